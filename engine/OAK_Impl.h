@@ -1,0 +1,153 @@
+#pragma once
+
+#include "engine/OAK.h"
+
+// The engine object behind OAK. Its operation groups live in one source file each:
+// OAK_Impl_System.cpp (states, window, loop), OAK_Impl_Input.cpp, OAK_Impl_Resource.cpp (files, packs, ini,
+// random, timer), OAK_Impl_Gfx.cpp, OAK_Impl_Texture.cpp (textures and render targets), OAK_Impl_Sound.cpp.
+class OAK_Impl final : public OAK
+{
+public:
+    static OAK_Impl* Interface(); //!< the shared instance, null before the first oakCreate
+
+    void Release() override;
+
+    bool System_Initiate() override;
+    void System_Shutdown() override;
+    bool System_Start() override;
+    char* System_GetErrorMessage() override;
+    void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3))) override;
+    bool System_Launch(const char* url) override;
+    void System_Snapshot(const char* filename) override;
+    bool System_IsActive() override;
+
+    void System_SetState(oakBoolState state, bool value) override;
+    void System_SetState(oakFuncState state, oakCallback value) override;
+    void System_SetState(oakHwndState state, HWND value) override;
+    void System_SetState(oakIntState state, int value) override;
+    void System_SetState(oakStringState state, const char* value) override;
+    bool System_GetState(oakBoolState state) override;
+    oakCallback System_GetState(oakFuncState state) override;
+    HWND System_GetState(oakHwndState state) override;
+    int System_GetState(oakIntState state) override;
+    const char* System_GetState(oakStringState state) override;
+
+    void* Resource_Load(const char* filename, DWORD* size) override;
+    void Resource_Free(void* res) override;
+    bool Resource_AttachPack(const char* filename, const char* password) override;
+    void Resource_RemovePack(const char* filename) override;
+    void Resource_RemoveAllPacks() override;
+    char* Resource_MakePath(const char* filename) override;
+    char* Resource_EnumFiles(const char* wildcard) override;
+    char* Resource_EnumFolders(const char* wildcard) override;
+
+    void Ini_SetInt(const char* section, const char* name, int value) override;
+    int Ini_GetInt(const char* section, const char* name, int def_val) override;
+    void Ini_SetFloat(const char* section, const char* name, float value) override;
+    float Ini_GetFloat(const char* section, const char* name, float def_val) override;
+    void Ini_SetString(const char* section, const char* name, const char* value) override;
+    char* Ini_GetString(const char* section, const char* name, const char* def_val) override;
+
+    void Random_Seed(int seed) override;
+    int Random_Int(int min, int max) override;
+    float Random_Float(float min, float max) override;
+
+    float Timer_GetTime() override;
+    float Timer_GetDelta() override;
+    int Timer_GetFPS() override;
+
+    HEFFECT Effect_Load(const char* filename, DWORD size) override;
+    void Effect_Free(HEFFECT eff) override;
+    HCHANNEL Effect_Play(HEFFECT eff) override;
+    HCHANNEL Effect_PlayEx(HEFFECT eff, int volume, int pan, float pitch, bool loop) override;
+
+    HMUSIC Music_Load(const char* filename, DWORD size) override;
+    void Music_Free(HMUSIC mus) override;
+    HCHANNEL Music_Play(HMUSIC mus, bool loop, int volume, int order, int row) override;
+    void Music_SetAmplification(HMUSIC music, int ampl) override;
+    int Music_GetAmplification(HMUSIC music) override;
+    int Music_GetLength(HMUSIC music) override;
+    void Music_SetPos(HMUSIC music, int order, int row) override;
+    bool Music_GetPos(HMUSIC music, int* order, int* row) override;
+    void Music_SetInstrVolume(HMUSIC music, int instr, int volume) override;
+    int Music_GetInstrVolume(HMUSIC music, int instr) override;
+    void Music_SetChannelVolume(HMUSIC music, int channel, int volume) override;
+    int Music_GetChannelVolume(HMUSIC music, int channel) override;
+
+    HSTREAM Stream_Load(const char* filename, DWORD size) override;
+    void Stream_Free(HSTREAM stream) override;
+    HCHANNEL Stream_Play(HSTREAM stream, bool loop, int volume) override;
+
+    void Channel_SetPanning(HCHANNEL chn, int pan) override;
+    void Channel_SetVolume(HCHANNEL chn, int volume) override;
+    void Channel_SetPitch(HCHANNEL chn, float pitch) override;
+    void Channel_Pause(HCHANNEL chn) override;
+    void Channel_Resume(HCHANNEL chn) override;
+    void Channel_Stop(HCHANNEL chn) override;
+    void Channel_PauseAll() override;
+    void Channel_ResumeAll() override;
+    void Channel_StopAll() override;
+    bool Channel_IsPlaying(HCHANNEL chn) override;
+    float Channel_GetLength(HCHANNEL chn) override;
+    float Channel_GetPos(HCHANNEL chn) override;
+    void Channel_SetPos(HCHANNEL chn, float fSeconds) override;
+    void Channel_SlideTo(HCHANNEL channel, float time, int volume, int pan, float pitch) override;
+    bool Channel_IsSliding(HCHANNEL channel) override;
+
+    void Input_GetMousePos(float* x, float* y) override;
+    void Input_SetMousePos(float x, float y) override;
+    int Input_GetMouseWheel() override;
+    bool Input_IsMouseOver() override;
+    bool Input_KeyDown(int key) override;
+    bool Input_KeyUp(int key) override;
+    bool Input_GetKeyState(int key) override;
+    const char* Input_GetKeyName(int key) override;
+    int Input_GetKey() override;
+    int Input_GetChar() override;
+    bool Input_GetEvent(oakInputEvent* event) override;
+
+    bool Gfx_BeginScene(HTARGET target) override;
+    void Gfx_EndScene() override;
+    void Gfx_Clear(DWORD color) override;
+    void Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z) override;
+    void Gfx_RenderTriple(const oakTriple* triple) override;
+    void Gfx_RenderQuad(const oakQuad* quad) override;
+    oakVertex* Gfx_StartBatch(int prim_type, HTEXTURE tex, HTEXTURE tex2, int blend, int* max_prim) override;
+    void Gfx_FinishBatch(int nprim) override;
+    void Gfx_SetClipping(int x, int y, int w, int h) override;
+    void Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) override;
+
+    HTARGET Target_Create(int width, int height, bool zbuffer) override;
+    void Target_Free(HTARGET target) override;
+    HTEXTURE Target_GetTexture(HTARGET target) override;
+
+    HTEXTURE Texture_Create(int width, int height) override;
+    HTEXTURE Texture_Load(const char* filename, DWORD size, bool bMipmap) override;
+    void Texture_Free(HTEXTURE tex) override;
+    int Texture_GetWidth(HTEXTURE tex, bool bOriginal) override;
+    int Texture_GetHeight(HTEXTURE tex, bool bOriginal) override;
+    DWORD* Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height) override;
+    void Texture_Unlock(HTEXTURE tex) override;
+
+    void System_SetCursor(HCURSOR cursor);
+
+    OAK_Impl(const OAK_Impl&) = delete;
+    OAK_Impl& operator=(const OAK_Impl&) = delete;
+
+private:
+    friend OAK* oakCreate(int version);
+    OAK_Impl();
+    ~OAK_Impl();
+
+    // ---- System (OAK_Impl_System.cpp) ----
+
+    // ---- Input (OAK_Impl_Input.cpp) ----
+
+    // ---- Resource, ini, random, timer (OAK_Impl_Resource.cpp) ----
+
+    // ---- Graphics, textures and render targets (OAK_Impl_Gfx.cpp, OAK_Impl_Texture.cpp) ----
+    bool GfxInit();
+    void GfxDone();
+
+    // ---- Sound layer (OAK_Impl_Sound.cpp) ----
+};

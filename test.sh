@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with the sanitizers and runs every test headless.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+bash tools/setup.sh
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOAK_SANITIZE=ON -DOAK_BUILD_TESTS=ON >/dev/null
+cmake --build build/test
+ctest --test-dir build/test --output-on-failure -j "$(nproc)"
