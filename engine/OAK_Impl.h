@@ -2,6 +2,18 @@
 
 #include "engine/OAK.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+struct Message;
+}
+
+class FramePacer;
+
 // The engine object behind OAK. Its operation groups live in one source file each:
 // OAK_Impl_System.cpp (states, window, loop), OAK_Impl_Input.cpp, OAK_Impl_Resource.cpp (files, packs, ini,
 // random, timer), OAK_Impl_Gfx.cpp, OAK_Impl_Texture.cpp (textures and render targets), OAK_Impl_Sound.cpp.
@@ -16,7 +28,7 @@ public:
     void System_Shutdown() override;
     bool System_Start() override;
     char* System_GetErrorMessage() override;
-    void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3))) override;
+    __attribute__((format(printf, 2, 3))) void System_Log(const char* format, ...) override;
     bool System_Launch(const char* url) override;
     void System_Snapshot(const char* filename) override;
     bool System_IsActive() override;
@@ -140,14 +152,123 @@ private:
     ~OAK_Impl();
 
     // ---- System (OAK_Impl_System.cpp) ----
+    void PostError(const std::string& message); //!< logs the message and keeps it as the error text
+    void LogStartBanner();
+    bool CreateEngineWindow();
+    void HandleMessage(const platform::Message& message); //!< the window procedure
+    void HandleSysKeyDown(const platform::Message& message);
+    void HandleClose();
+    void FocusChange(bool active);
+    bool ToggleWindowed(); //!< true only when the mode really changed
+    void SetWindowMode(bool windowed);
+    void SetFrameRate(int fps);
+    void UpdateCursor();
+    void UpdatePowerStatus();
+    bool PumpMessages();         //!< false when a quit ended the loop
+    bool RunFrame(std::uint32_t interval); //!< true when the frame callback asked to end the loop
+    void ResetTiming();
+
+    std::string m_error;   //!< last failure message
+    std::string m_appPath; //!< executable folder with a final "/"
+
+    HWND m_hwnd = nullptr; //!< not owned: the platform's main window, null outside System_Initiate..Shutdown
+    HWND m_hwndParent = nullptr;
+    bool m_active = false;
+    bool m_gfxReady = false;      //!< the graphics device exists
+    bool m_quitRequested = false; //!< sticky: a close ends every nested loop until the next System_Initiate
+    int m_startDepth = 0;         //!< System_Start nesting
+
+    oakCallback m_frameFunc = nullptr;
+    oakCallback m_renderFunc = nullptr;
+    oakCallback m_focusLostFunc = nullptr;
+    oakCallback m_focusGainFunc = nullptr;
+    oakCallback m_gfxRestoreFunc = nullptr;
+    oakCallback m_exitFunc = nullptr;
+    oakCallback m_afterToggleFunc = nullptr;
+    oakCallback m_beforeToggleFunc = nullptr;
+
+    const char* m_icon = nullptr; //!< not owned: the caller keeps the name alive
+    std::string m_winTitle = "OAK";
+    int m_screenWidth = 800;
+    int m_screenHeight = 600;
+    int m_screenBPP = 32;
+    bool m_windowed = false;
+    bool m_zBuffer = false;
+    bool m_textureFilter = true;
+    bool m_textureClamp = false;
+    std::string m_iniFile; //!< native absolute path, empty: no ini file
+    std::string m_logFile; //!< native absolute path, empty: no log
+    bool m_useSound = true;
+    int m_sampleRate = 44100;
+    int m_fxVolume = 100;
+    int m_musVolume = 100;
+    int m_streamVolume = 100;
+    int m_fpsSetting = 0; //!< OAK_FPS: 0 no cap, -1 vsync, else the cap in frames per second
+    bool m_hideMouse = true;
+    bool m_dontSuspend = false;
+    HCURSOR m_cursor = nullptr; //!< not owned; null until the platform hands out the arrow
+    int m_powerStatus = OAKPWR_UNSUPPORTED;
+
+    // Frame timing, read by the Timer operations.
+    float m_time = 0.0f;             //!< seconds: sum of the frame deltas
+    float m_deltaTime = 0.0f;        //!< seconds of the current frame
+    std::uint32_t m_fixedDelta = 0;  //!< milliseconds per frame under a cap, 0 without one
+    int m_fps = 0;                   //!< frames counted in the last whole second
+    std::uint32_t m_t0 = 0;          //!< clock at the last frame
+    std::uint32_t m_t0fps = 0;       //!< clock at the start of the running second
+    std::uint32_t m_dt = 0;          //!< last measured frame interval, milliseconds
+    int m_cfps = 0;                  //!< frames of the running second
+    bool m_framePacing = false;
+    std::uint32_t m_pacerExtraWait = 0; //!< milliseconds
+    std::unique_ptr<FramePacer> m_framePacer;
 
     // ---- Input (OAK_Impl_Input.cpp) ----
+    //! Queues an event; x -1 takes the stored mouse position.
+    void BuildEvent(int type, int key, int chr, int flags, int x, int y);
+    void UpdateMouse();
+    void UpdateMouseOver();
+    void ClearQueue();
 
-    // ---- Resource, ini, random, timer (OAK_Impl_Resource.cpp) ----
+    std::vector<oakInputEvent> m_queue; //!< oldest first from m_queueHead; keeps its capacity between frames
+    std::size_t m_queueHead = 0;
+    float m_xPos = 0.0f; //!< mouse, client pixels
+    float m_yPos = 0.0f;
+    int m_zPos = 0; //!< wheel steps of the frame
+    int m_vKey = 0;  //!< last key of the frame
+    int m_char = 0;  //!< last character of the frame
+    bool m_mouseOver = false;
+    bool m_captured = false;
+    std::uint8_t m_keyTable[256] = {}; //!< bit 1 pressed this frame, bit 2 released this frame
+
+    // ---- Resource, ini, random, timer (OAK_Impl_Resource.cpp, OAK_Impl_Ini.cpp) ----
+    struct ResourcePack
+    {
+        std::string key;      //!< absolute path upper-cased, for comparisons
+        std::string path;     //!< native path to open
+        std::string password; //!< empty when none
+    };
+    void* LoadFromPacks(const char* filename, DWORD* size, bool& found);
+    void* LoadFromDisk(const char* filename, DWORD* size);
+    char* EnumEntries(const char* wildcard, bool folders);
+
+    std::string m_iniString;  //!< result of Ini_GetString
+    std::string m_pathBuffer; //!< result of Resource_MakePath
+    std::vector<ResourcePack> m_packs; //!< newest first
+    std::vector<std::string> m_searchEntries; //!< open file search: the matching names not yet handed out
+    std::size_t m_searchNext = 0;
+    bool m_searchOpen = false;
+    bool m_searchFolders = false;
+    std::string m_searchResult; //!< result of Resource_EnumFiles / Resource_EnumFolders
 
     // ---- Graphics, textures and render targets (OAK_Impl_Gfx.cpp, OAK_Impl_Texture.cpp) ----
     bool GfxInit();
     void GfxDone();
+    bool GfxRestore();    //!< after a window-mode or vsync switch; runs the graphics-restore callback
+    bool GfxSceneOpen() const; //!< between Gfx_BeginScene and Gfx_EndScene
+    void GfxApplyTextureStates(); //!< draws the pending batch, applies m_textureFilter and m_textureClamp
+    void SaveSnapshot(const std::string& path); //!< the back buffer as a BMP file
 
     // ---- Sound layer (OAK_Impl_Sound.cpp) ----
+    bool SoundInit();
+    void SoundDone();
 };
