@@ -1,0 +1,84 @@
+#include "platform/IniFile.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using platform::IniRead;
+using platform::IniWrite;
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    std::string Write(const std::string& text) { return m_temp.Write("app.ini", text); }
+    std::string Contents() const { return m_temp.Read("app.ini"); }
+
+    TempFolder m_temp;
+};
+
+TEST_F(IniFileTest, ReadsWithWindowsRules)
+{
+    const std::string ini = Write("; settings\r\n"
+                                  "[Video]\r\n"
+                                  "Windowed = 1 \r\n"
+                                  "Gamma=12abc\r\n"
+                                  "Empty=\r\n"
+                                  ";Hidden=5\r\n"
+                                  "Title=\"  spaced  \"\r\n"
+                                  "[Sound]\r\n"
+                                  "Volume\t=\t80\r\n"
+                                  "[video]\r\n"
+                                  "Late=1\r\n");
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Video", "Windowed", "1"},   {"VIDEO", "windowed", "1"},  {"Video", "Gamma", "12abc"},
+        {"Video", "Empty", ""},       {"Video", "Hidden", "def"},  {"Video", "Title", "  spaced  "},
+        {"sound", "VOLUME", "80"},    {"Sound", "Windowed", "def"}, {"Missing", "Volume", "def"},
+        {"Video", "Late", "def"}, // only the first section of a name counts
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IniRead(ini, c.section, c.key, "def"), c.expected) << c.section << "/" << c.key;
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsDefaultsAndIsCreatedByAWrite)
+{
+    const std::string ini = m_temp.Path() + "/app.ini";
+    EXPECT_EQ(IniRead(ini, "Video", "Windowed", "0"), "0");
+    ASSERT_TRUE(IniWrite(ini, "Video", "Windowed", "1"));
+    EXPECT_EQ(Contents(), "[Video]\nWindowed=1\n");
+    EXPECT_EQ(IniRead(ini, "video", "WINDOWED", "0"), "1");
+}
+
+TEST_F(IniFileTest, WritesKeepEveryOtherLine)
+{
+    const std::string ini = Write("; my settings\r\n"
+                                  "[Video]\r\n"
+                                  "Windowed = 0\r\n"
+                                  "Depth=32\r\n"
+                                  "\r\n"
+                                  "[Sound]\r\n"
+                                  "Volume=80\r\n");
+    ASSERT_TRUE(IniWrite(ini, "VIDEO", "windowed", "1"));
+    ASSERT_TRUE(IniWrite(ini, "Video", "Gamma", "1.5"));
+    ASSERT_TRUE(IniWrite(ini, "Player", "Name", "Anna"));
+    EXPECT_EQ(Contents(), "; my settings\n"
+                          "[Video]\n"
+                          "windowed=1\n"
+                          "Depth=32\n"
+                          "Gamma=1.5\n"
+                          "\n"
+                          "[Sound]\n"
+                          "Volume=80\n"
+                          "\n"
+                          "[Player]\n"
+                          "Name=Anna\n");
+}
+
+TEST_F(IniFileTest, WriteIntoAMissingFolderFails)
+{
+    EXPECT_FALSE(IniWrite(m_temp.Path() + "/none/app.ini", "A", "b", "c"));
+}
