@@ -15,8 +15,9 @@ struct Message;
 class FramePacer;
 
 // The engine object behind OAK. Its operation groups live in one source file each:
-// OAK_Impl_System.cpp (states, window, loop), OAK_Impl_Input.cpp, OAK_Impl_Resource.cpp (files, packs, ini,
-// random, timer), OAK_Impl_Gfx.cpp, OAK_Impl_Texture.cpp (textures and render targets), OAK_Impl_Sound.cpp.
+// OAK_Impl_System.cpp (start-up, loop, log), OAK_Impl_State.cpp, OAK_Impl_Window.cpp (window messages, mode
+// switch), OAK_Impl_Input.cpp, OAK_Impl_Resource.cpp (files, packs), OAK_Impl_Ini.cpp, OAK_Impl_Timer.cpp
+// (timer, random numbers), OAK_Impl_Gfx.cpp, OAK_Impl_Texture.cpp (textures and render targets), OAK_Impl_Sound.cpp.
 class OAK_Impl final : public OAK
 {
 public:
@@ -151,7 +152,7 @@ private:
     OAK_Impl();
     ~OAK_Impl();
 
-    // ---- System (OAK_Impl_System.cpp) ----
+    // ---- System (OAK_Impl_System.cpp, OAK_Impl_State.cpp, OAK_Impl_Window.cpp) ----
     void PostError(const std::string& message); //!< logs the message and keeps it as the error text
     void LogStartBanner();
     bool CreateEngineWindow();
@@ -240,7 +241,7 @@ private:
     bool m_captured = false;
     std::uint8_t m_keyTable[256] = {}; //!< bit 1 pressed this frame, bit 2 released this frame
 
-    // ---- Resource, ini, random, timer (OAK_Impl_Resource.cpp, OAK_Impl_Ini.cpp) ----
+    // ---- Resource, ini, random, timer (OAK_Impl_Resource.cpp, OAK_Impl_Ini.cpp, OAK_Impl_Timer.cpp) ----
     struct ResourcePack
     {
         std::string key;      //!< absolute path upper-cased, for comparisons
@@ -249,15 +250,19 @@ private:
     };
     void* LoadFromPacks(const char* filename, DWORD* size, bool& found);
     void* LoadFromDisk(const char* filename, DWORD* size);
+    struct SearchEntry
+    {
+        std::string name; //!< bare name, without folder
+        bool folder;
+    };
     char* EnumEntries(const char* wildcard, bool folders);
+    void StartSearch(const char* wildcard);
 
     std::string m_iniString;  //!< result of Ini_GetString
     std::string m_pathBuffer; //!< result of Resource_MakePath
     std::vector<ResourcePack> m_packs; //!< newest first
-    std::vector<std::string> m_searchEntries; //!< open file search: the matching names not yet handed out
-    std::size_t m_searchNext = 0;
-    bool m_searchOpen = false;
-    bool m_searchFolders = false;
+    std::vector<SearchEntry> m_searchEntries; //!< the open file search, sorted by name; empty when none
+    std::size_t m_searchNext = 0;                //!< next entry to look at
     std::string m_searchResult; //!< result of Resource_EnumFiles / Resource_EnumFolders
 
     // ---- Graphics, textures and render targets (OAK_Impl_Gfx.cpp, OAK_Impl_Texture.cpp) ----

@@ -1,0 +1,294 @@
+#include "engine/OAK_Impl.h"
+
+#include "platform/Paths.h"
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+
+char ToUpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char ToLowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+//! Pack entry names and wanted names are compared upper-cased with "\\" for every "/".
+std::string PackKey(const std::string& name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = (c == '/') ? '\\' : ToUpperAscii(c);
+    return key;
+}
+
+//! Names that start at the root (or with a drive letter) never look into the packs.
+bool IsRootedName(const char* name)
+{
+    return name[0] == '\\' || name[0] == '/' || (name[0] != '\0' && name[1] == ':');
+}
+
+//! Windows wildcard match: '*' any run, '?' one character, letter case ignored.
+bool WildcardMatch(const char* pattern, const char* name)
+{
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    while (*name)
+    {
+        if (*pattern == '*')
+        {
+            starPattern = ++pattern;
+            starName = name;
+        }
+        else if (*pattern == '?' || ToLowerAscii(*pattern) == ToLowerAscii(*name))
+        {
+            ++pattern;
+            ++name;
+        }
+        else if (starPattern)
+        {
+            pattern = starPattern;
+            name = ++starName;
+        }
+        else
+            return false;
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
+//! An empty file still gives a block the caller can free.
+void* AllocateBlock(std::size_t size)
+{
+    return std::malloc(size > 0 ? size : 1);
+}
+
+//! Reads the current entry of an open pack whole; null on any failure, with the reason in why.
+void* ReadCurrentEntry(unzFile zip, const unz_file_info& info, std::string& why)
+{
+    if (info.flag & 1)
+    {
+        why = "the entry is encrypted, and encrypted packs are not supported";
+        return nullptr;
+    }
+    if (unzOpenCurrentFilePassword(zip, nullptr) != UNZ_OK)
+    {
+        why = "the entry cannot be opened";
+        return nullptr;
+    }
+    void* block = AllocateBlock(info.uncompressed_size);
+    if (!block)
+    {
+        unzCloseCurrentFile(zip);
+        why = "out of memory";
+        return nullptr;
+    }
+    std::size_t done = 0;
+    while (done < info.uncompressed_size)
+    {
+        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(info.uncompressed_size - done, 1u << 30));
+        const int got = unzReadCurrentFile(zip, static_cast<char*>(block) + done, chunk);
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    const int closed = unzCloseCurrentFile(zip);
+    if (done != info.uncompressed_size || closed != UNZ_OK)
+    {
+        std::free(block);
+        why = closed == UNZ_CRCERROR ? "the entry is corrupt (CRC mismatch)" : "the entry is truncated or corrupt";
+        return nullptr;
+    }
+    return block;
+}
+
+} // namespace
+
+void* OAK_Impl::Resource_Load(const char* filename, DWORD* size)
+{
+    if (!filename)
+        return nullptr;
+    if (!IsRootedName(filename))
+    {
+        bool found = false;
+        void* block = LoadFromPacks(filename, size, found);
+        if (found)
+            return block;
+    }
+    return LoadFromDisk(filename, size);
+}
+
+void* OAK_Impl::LoadFromPacks(const char* filename, DWORD* size, bool& found)
+{
+    const std::string wanted = PackKey(filename);
+    for (const ResourcePack& pack : m_packs)
+    {
+        unzFile zip = unzOpen(pack.path.c_str());
+        if (!zip)
+            continue;
+        for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip))
+        {
+            unz_file_info info;
+            char name[261];
+            if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
+                break;
+            if (PackKey(name) != wanted)
+                continue;
+            found = true;
+            std::string why;
+            void* block = ReadCurrentEntry(zip, info, why);
+            unzClose(zip);
+            if (!block)
+            {
+                System_Log("Pack %s: %s", pack.path.c_str(), why.c_str());
+                PostError(std::string("Can't load resource: ") + filename);
+                return nullptr;
+            }
+            if (size)
+                *size = static_cast<DWORD>(info.uncompressed_size);
+            return block;
+        }
+        unzClose(zip);
+    }
+    return nullptr;
+}
+
+void* OAK_Impl::LoadFromDisk(const char* filename, DWORD* size)
+{
+    const std::string path = platform::ResolvePath(Resource_MakePath(filename));
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    std::FILE* file = regular ? std::fopen(path.c_str(), "rb") : nullptr;
+    if (!file)
+    {
+        PostError(std::string("Can't load resource: ") + filename);
+        return nullptr;
+    }
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    void* block = error ? nullptr : AllocateBlock(static_cast<std::size_t>(length));
+    if (!block)
+    {
+        std::fclose(file);
+        PostError(std::string("Can't load resource: ") + filename);
+        return nullptr;
+    }
+    const std::size_t got = std::fread(block, 1, static_cast<std::size_t>(length), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+    {
+        std::free(block);
+        PostError(std::string("Can't load resource: ") + filename);
+        return nullptr;
+    }
+    if (size)
+        *size = static_cast<DWORD>(got);
+    return block;
+}
+
+void OAK_Impl::Resource_Free(void* res)
+{
+    std::free(res);
+}
+
+bool OAK_Impl::Resource_AttachPack(const char* filename, const char* password)
+{
+    ResourcePack pack;
+    pack.path = platform::ResolvePath(Resource_MakePath(filename));
+    pack.key = PackKey(Resource_MakePath(filename));
+    pack.password = password ? password : "";
+    for (const ResourcePack& attached : m_packs)
+        if (attached.key == pack.key)
+            return false;
+    unzFile zip = unzOpen(pack.path.c_str());
+    if (!zip)
+        return false;
+    unzClose(zip);
+    m_packs.insert(m_packs.begin(), std::move(pack));
+    return true;
+}
+
+void OAK_Impl::Resource_RemovePack(const char* filename)
+{
+    const std::string key = PackKey(Resource_MakePath(filename));
+    const auto found =
+        std::find_if(m_packs.begin(), m_packs.end(), [&](const ResourcePack& pack) { return pack.key == key; });
+    if (found != m_packs.end())
+        m_packs.erase(found);
+}
+
+void OAK_Impl::Resource_RemoveAllPacks()
+{
+    m_packs.clear();
+}
+
+char* OAK_Impl::Resource_MakePath(const char* filename)
+{
+    std::string path = filename ? filename : "";
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (!platform::IsAbsolutePath(path))
+        path.insert(0, m_appPath);
+    m_pathBuffer = std::move(path);
+    return m_pathBuffer.data();
+}
+
+char* OAK_Impl::Resource_EnumFiles(const char* wildcard)
+{
+    return EnumEntries(wildcard, false);
+}
+
+char* OAK_Impl::Resource_EnumFolders(const char* wildcard)
+{
+    return EnumEntries(wildcard, true);
+}
+
+char* OAK_Impl::EnumEntries(const char* wildcard, bool folders)
+{
+    if (wildcard)
+        StartSearch(wildcard);
+    while (m_searchNext < m_searchEntries.size())
+    {
+        const SearchEntry& entry = m_searchEntries[m_searchNext++];
+        if (entry.folder == folders)
+        {
+            m_searchResult = entry.name;
+            return m_searchResult.data();
+        }
+    }
+    m_searchEntries.clear();
+    m_searchNext = 0;
+    return nullptr;
+}
+
+void OAK_Impl::StartSearch(const char* wildcard)
+{
+    m_searchEntries.clear();
+    m_searchNext = 0;
+    const std::string path = Resource_MakePath(wildcard);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = platform::ResolvePath(path.substr(0, slash + 1));
+    std::string pattern = path.substr(slash + 1);
+    if (pattern == "*.*")
+        pattern = "*"; // as on Windows, where "*.*" also matches names without a dot
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    {
+        const std::string name = entry.path().filename().string();
+        std::error_code typeError;
+        if (WildcardMatch(pattern.c_str(), name.c_str()))
+            m_searchEntries.push_back({name, entry.is_directory(typeError)});
+    }
+    std::sort(m_searchEntries.begin(), m_searchEntries.end(),
+              [](const SearchEntry& a, const SearchEntry& b) { return a.name < b.name; });
+}
