@@ -1,0 +1,49 @@
+# luabind, built from Debian's source package (tools/setup.sh unpacks it into .deps/luabind) as a static library
+# against Lua 5.1. Debian's binary package targets Lua 5.2 and aborts under 5.1.
+set(LUABIND_SOURCE_DIR ${CMAKE_SOURCE_DIR}/.deps/luabind CACHE PATH "Unpacked luabind source package")
+
+if(EXISTS ${LUABIND_SOURCE_DIR}/luabind/luabind.hpp)
+    file(GLOB LUABIND_SOURCES CONFIGURE_DEPENDS ${LUABIND_SOURCE_DIR}/src/*.cpp)
+    # The package's own build generates this header from its options; all of them stay at their defaults.
+    set(LUABIND_GENERATED_DIR ${CMAKE_BINARY_DIR}/luabind-generated)
+    configure_file(${LUABIND_SOURCE_DIR}/build_information.hpp.cmake_in
+                   ${LUABIND_GENERATED_DIR}/luabind/build_information.hpp)
+
+    add_library(luabind STATIC ${LUABIND_SOURCES})
+    target_include_directories(luabind SYSTEM PUBLIC ${LUABIND_SOURCE_DIR} ${LUABIND_GENERATED_DIR})
+    # Without LUABIND_USE_CXX11 the headers and the library disagree and linking fails.
+    target_compile_definitions(luabind PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
+    target_compile_options(luabind PRIVATE -w)
+    target_link_libraries(luabind PUBLIC PkgConfig::LUA51 Boost::boost)
+else()
+    message(WARNING "luabind sources not found in ${LUABIND_SOURCE_DIR}: run tools/setup.sh. "
+                    "The script bindings are left out of the build.")
+endif()
+
+# oak_add_script_bindings(<layer> <wrap sources...>)
+#
+# Script bindings live beside their classes in wrap_<Class>.cpp files. Each file queues its registration from a
+# static initializer (AddScriptBinding), which nothing else refers to, so a plain static library would let the
+# linker drop it. The wrap files of a layer therefore go into <layer>_bindings, which <layer> links as a whole
+# archive: every program that links <layer> (directly or through a higher layer) keeps every registration. The
+# order in which registrations run is fixed by the keys they are queued with, not by link order.
+#
+# A layer calls this once with its glob of wrap_*.cpp, after add_library(<layer> ...). The wrap files share one
+# precompiled header, framework/services/ScriptBinding.h, the only header that pulls in luabind.
+function(oak_add_script_bindings layer)
+    set(sources ${ARGN})
+    if(NOT TARGET luabind OR NOT sources)
+        return()
+    endif()
+    set(bindings ${layer}_bindings)
+    add_library(${bindings} STATIC ${sources})
+    oak_warnings(${bindings})
+    target_link_libraries(${bindings} PRIVATE ${layer} luabind)
+    target_precompile_headers(${bindings} PRIVATE ${CMAKE_SOURCE_DIR}/framework/services/ScriptBinding.h)
+    # ccache caches compilations that use a precompiled header only when told to accept them.
+    if(CCACHE_PROGRAM)
+        set_target_properties(${bindings} PROPERTIES CXX_COMPILER_LAUNCHER
+            "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+    endif()
+    target_link_libraries(${layer} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${bindings}>")
+endfunction()
