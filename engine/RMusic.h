@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/ResDesc.h"
+
+//! Tracker music of the engine's sound layer.
+class RMusic final : public ResDesc
+{
+public:
+    std::uintptr_t Get(oakResourceManager* rm) override;
+    void Free() override;
+    std::unique_ptr<ResDesc> Clone() const override;
+    bool ParseParameter(ResourceScriptTokenizer& tz) override;
+
+    std::string filename;
+    int amplify = 50;
+};
