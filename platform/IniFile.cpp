@@ -130,8 +130,7 @@ Location Find(const std::vector<std::string>& lines, const std::string& section,
 
 } // namespace
 
-std::string IniRead(const std::string& file, const std::string& section, const std::string& key,
-                    const std::string& def)
+std::string IniRead(const std::string& file, const std::string& section, const std::string& key, const std::string& def)
 {
     std::vector<std::string> lines;
     if (!ReadLines(file, lines))

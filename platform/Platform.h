@@ -86,6 +86,14 @@ public:
     virtual void SwapBuffers() = 0;
     virtual void SetVSync(bool on) = 0;
     virtual void DrawableSize(int& width, int& height) const = 0; //!< the window's pixels
+    //! Where the back buffer shows in the window, in drawable pixels with y from the bottom (as glViewport
+    //! takes it): scaled and letterboxed in full screen.
+    virtual void BackBufferViewport(int& x, int& y, int& width, int& height) const
+    {
+        x = 0;
+        y = 0;
+        DrawableSize(width, height);
+    }
     virtual std::string LastError() const = 0;
 
     // Events: the next message for the main window, false when none is pending.

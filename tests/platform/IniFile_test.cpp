@@ -35,9 +35,9 @@ TEST_F(IniFileTest, ReadsWithWindowsRules)
         const char* key;
         const char* expected;
     } cases[] = {
-        {"Video", "Windowed", "1"},   {"VIDEO", "windowed", "1"},  {"Video", "Gamma", "12abc"},
-        {"Video", "Empty", ""},       {"Video", "Hidden", "def"},  {"Video", "Title", "  spaced  "},
-        {"sound", "VOLUME", "80"},    {"Sound", "Windowed", "def"}, {"Missing", "Volume", "def"},
+        {"Video", "Windowed", "1"}, {"VIDEO", "windowed", "1"},   {"Video", "Gamma", "12abc"},
+        {"Video", "Empty", ""},     {"Video", "Hidden", "def"},   {"Video", "Title", "  spaced  "},
+        {"sound", "VOLUME", "80"},  {"Sound", "Windowed", "def"}, {"Missing", "Volume", "def"},
         {"Video", "Late", "def"}, // only the first section of a name counts
     };
     for (const auto& c : cases)
