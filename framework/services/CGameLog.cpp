@@ -1,0 +1,229 @@
+#include "framework/services/CGameLog.h"
+
+#include "framework/services/MachineDescription.h"
+
+#include "platform/Paths.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+
+CGameLog* s_instance = nullptr;
+
+void DeleteGameLog()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+const char* const kPageHead = "<html>\n<head>\n<title>Game log</title></head>\n<body>\n"
+                              "\t\t<P><FONT face=\"Arial\" color=\"#999999\">\n"
+                              "\t\t\t<TABLE id=\"Table1\" cellSpacing=\"0\" cellPadding=\"0\" border=\"0\">\n"
+                              "\t\t\t\t<TBODY>\n";
+const char* const kTrailer = "</TBODY></TABLE></FONT><FONT color=\"#999999\"></P></FONT></body></html>";
+const char* const kRunMarker = "Computername:";
+const std::size_t kPageHeadLines = 7;
+const int kRunsKept = 5;
+
+const char* const kInfoLabel = "\t\t<STRONG><FONT color=\"black\">Info:</FONT>\n\t\t</STRONG></FONT>";
+const char* const kDebugLabel = "\t\t<STRONG><FONT color=\"green\">Debug:</FONT>\n\t\t</STRONG></FONT>";
+const char* const kErrorLabel = "\t\t<STRONG><FONT color=\"red\">Error:</FONT>\n\t\t</STRONG></FONT>";
+const char* const kWarningLabel = "\t\t<STRONG><FONT color=\"blue\">Warning:</FONT>\n\t\t</STRONG></FONT>";
+
+std::string TwoDigits(int value)
+{
+    return (value < 10 ? "0" : "") + ToString(value);
+}
+
+std::tm LocalTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    return *std::localtime(&now);
+}
+
+// "05.03.2010, 09:07"
+std::string DateText(const std::tm& time)
+{
+    return TwoDigits(time.tm_mday) + "." + TwoDigits(time.tm_mon + 1) + "." + ToString(time.tm_year + 1900) + ", " +
+           TwoDigits(time.tm_hour) + ":" + TwoDigits(time.tm_min);
+}
+
+std::string StartBlock(const std::tm& time, const SMachineDescription& machine)
+{
+    const std::string hyphens(224, '-');
+    const std::string separator = "\t\t\t\t\t<TR>\n\t\t\t\t\t\t<TD colSpan=\"2\" height=\"19\"><FONT color=\"#999999\" size=\"2\">" +
+                                  hyphens + "</FONT>\n\t\t\t</TD></TR>\n";
+    const std::string cellStart = "\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n";
+    const std::string cellEnd = "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
+    const std::string shortCellEnd = "</FONT></P>\n\t\t\t\t</TD>\n</TR>\n";
+    const std::string text = "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">";
+
+    return separator + cellStart + "\t\t\t\t\t<P><STRONG><FONT color=\"black\" size=\"2\">" + DateText(time) +
+           "</FONT></STRONG></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n" + separator + cellStart + text + "Computername: " +
+           machine.computerName + cellEnd + cellStart + text + "OS: " + machine.os + cellEnd + cellStart + text +
+           "Language: " + machine.language + shortCellEnd + cellStart + text + "Processor: " + machine.processor +
+           shortCellEnd + cellStart + text + "Video: " + machine.video + cellEnd +
+           "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"1\">\n" + text + "Memory status: " + machine.memory +
+           "\t\t\t\t\t</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n"
+           "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"17\"><FONT color=\"#999999\" size=\"2\">" +
+           hyphens + "</FONT>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
+}
+
+std::string EntryRow(const std::tm& time, const char* label, const std::string& message)
+{
+    return "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" size=\"2\">\n" +
+           TwoDigits(time.tm_hour) + ":" + TwoDigits(time.tm_min) + ":" + TwoDigits(time.tm_sec) + ":  " +
+           "\t\t</FONT></TD>\t<TD width=\"1800\" height=\"8\"><FONT size=\"2\">\n\t<FONT color=\"black\" size=\"2\">\n" +
+           label + message + "\t</FONT></TD>\n</TR>\n";
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A run that crashed while writing leaves a file without its closing tags, perhaps ending inside a row: keep
+// what stands before the last complete row and close the page again.
+std::string RepairedLog(const std::string& text)
+{
+    if (EndsWith(text, kTrailer))
+        return text;
+    const std::string rowEnd = "</TR>\n";
+    const std::size_t lastRowEnd = text.rfind(rowEnd);
+    if (lastRowEnd == std::string::npos)
+        return std::string();
+    return text.substr(0, lastRowEnd + rowEnd.size()) + kTrailer;
+}
+
+// Lines keep their "\n"; the text after the last "\n" is the last line.
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size())
+    {
+        const std::size_t newline = text.find('\n', begin);
+        const std::size_t end = newline == std::string::npos ? text.size() : newline + 1;
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end;
+    }
+    return lines;
+}
+
+// The rows of the last five runs: from the row holding the fifth "Computername:" from the end (its date and
+// separator rows are dropped) up to the line before the old trailer.
+std::string KeptRows(const std::string& oldText)
+{
+    if (oldText.find(kRunMarker) == std::string::npos)
+        return std::string();
+    const std::vector<std::string> lines = SplitLines(oldText);
+    if (lines.size() < 2)
+        return std::string();
+    const std::size_t last = lines.size() - 2;
+    std::size_t first = kPageHeadLines;
+    int runs = 0;
+    for (std::size_t index = last + 1; index-- > kPageHeadLines;)
+    {
+        if (lines[index].find(kRunMarker) != std::string::npos && ++runs == kRunsKept)
+        {
+            first = index - 2;
+            break;
+        }
+    }
+    std::string kept;
+    for (std::size_t index = first; index <= last; ++index)
+        kept += lines[index];
+    return kept;
+}
+
+} // namespace
+
+CGameLog* CGameLog::Instance()
+{
+    if (!s_instance)
+    {
+        s_instance = new CGameLog();
+        std::atexit(&DeleteGameLog);
+    }
+    return s_instance;
+}
+
+void CGameLog::SetFileName(const std::string& path)
+{
+    m_fileName = path;
+}
+
+void CGameLog::SetMachineDescriber(MachineDescriber describer)
+{
+    m_describeMachine = std::move(describer);
+}
+
+void CGameLog::Start()
+{
+    if (m_fileName.empty())
+        return;
+    const std::string path = platform::ResolvePath(m_fileName);
+    const std::string oldText = RepairedLog(ReadWholeFile(path));
+    const SMachineDescription machine = m_describeMachine ? m_describeMachine() : DescribeMachine();
+    const std::string content = kPageHead + KeptRows(oldText) + StartBlock(LocalTimeNow(), machine) + kTrailer;
+    // The new file replaces the old one whole, so a crash during the start never leaves a broken log.
+    if (platform::WriteFileAtomically(path, content))
+        m_trailer = kTrailer;
+}
+
+void CGameLog::Info(const std::string& message)
+{
+    WriteEntry(kInfoLabel, message);
+}
+
+void CGameLog::Debug(const std::string& message)
+{
+    WriteEntry(kDebugLabel, message);
+}
+
+void CGameLog::Error(const std::string& message)
+{
+    WriteEntry(kErrorLabel, message);
+}
+
+void CGameLog::Warning(const std::string& message)
+{
+    WriteEntry(kWarningLabel, message);
+}
+
+void CGameLog::WriteEntry(const char* label, const std::string& message)
+{
+    if (m_fileName.empty() || m_trailer.empty())
+        return;
+    std::fstream file(platform::ResolvePath(m_fileName), std::ios::in | std::ios::out | std::ios::binary);
+    if (!file)
+        return;
+    // The row goes in front of the closing tags, which follow it again. Should the file not end with them
+    // (another writer, a full disk), the row is appended instead of overwriting what is there.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    const std::streamoff trailerSize = static_cast<std::streamoff>(m_trailer.size());
+    std::streamoff position = size;
+    if (size >= trailerSize)
+    {
+        std::string tail(m_trailer.size(), '\0');
+        file.seekg(size - trailerSize);
+        file.read(&tail[0], trailerSize);
+        if (file && tail == m_trailer)
+            position = size - trailerSize;
+    }
+    file.clear();
+    file.seekp(position);
+    file << EntryRow(LocalTimeNow(), label, message) << m_trailer;
+}

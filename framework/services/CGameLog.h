@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <locale>
+#include <sstream>
+#include <string>
+
+//! What the start block of each run says about the machine.
+struct SMachineDescription
+{
+    std::string computerName;
+    std::string os;
+    std::string language;
+    std::string processor;
+    std::string video;
+    std::string memory;
+};
+
+//! The game's diagnostic log, an HTML page ("Log.html" in the save folder). Each entry is one table row with the
+//! time of day and a coloured level; the file is complete HTML again after every entry, and each start keeps the
+//! rows of the five runs before it.
+class CGameLog
+{
+public:
+    using MachineDescriber = std::function<SMachineDescription()>;
+
+    //! The instance, created on first call; never null. Deleted at exit.
+    static CGameLog* Instance();
+
+    void SetFileName(const std::string& path);
+    const std::string& GetFileName() const { return m_fileName; }
+
+    //! Where Start takes the machine description from (DescribeMachine unless set; tests install fakes).
+    void SetMachineDescriber(MachineDescriber describer);
+
+    //! Rewrites the file for a new run: page head, the rows of at most five earlier runs, a new start block.
+    //! Nothing is written when the file cannot be created.
+    void Start();
+
+    // One row each; dropped before Start, without a file name, or when the file cannot be opened.
+    void Info(const std::string& message);
+    void Debug(const std::string& message);
+    void Error(const std::string& message);
+    void Warning(const std::string& message);
+
+private:
+    CGameLog() = default;
+
+    void WriteEntry(const char* label, const std::string& message);
+
+    std::string m_fileName;           //!< full path of the log file; empty until set
+    std::string m_trailer;            //!< closing tags of the page; empty until Start
+    MachineDescriber m_describeMachine;
+};
+
+//! value as a standard text stream writes it (numbers in the classic locale).
+template <class T>
+std::string ToString(const T& value)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    return stream.str();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// The one header that pulls in the binding library. Only the script host, the wrap_<Class>.cpp binding files and
+// code that calls scripts with arguments include it; the binding files get it as their precompiled header.
+
+#include "framework/services/CScriptBindingRegistry.h"
+#include "framework/services/CScriptManager.h"
+
+#include <luabind/adopt_policy.hpp>
+#include <luabind/luabind.hpp>
+#include <luabind/object.hpp>
+#include <luabind/operator.hpp>
+
+#include <lua.hpp>
+
+#include <type_traits>
+
+namespace Bellwright
+{
+
+template <class R, class... Args>
+R CScriptManager::CallFunction(const std::string& name, const Args&... args)
+{
+    lua_State* L = GetState();
+    try
+    {
+        if constexpr (std::is_void_v<R>)
+        {
+            // The call runs when the binding library's proxy is destroyed at the end of this statement.
+            luabind::call_function<void>(L, name.c_str(), args...);
+            return;
+        }
+        else
+        {
+            return luabind::call_function<R>(L, name.c_str(), args...);
+        }
+    }
+    catch (const luabind::error& error)
+    {
+        // LuaErrorCallback has reported it; the message is still on the stack.
+        lua_pop(error.state(), 1);
+    }
+    catch (const luabind::cast_failed&)
+    {
+    }
+    if constexpr (!std::is_void_v<R>)
+        return R{};
+}
+
+template <class T>
+void CScriptManager::SetGlobal(const std::string& name, const T& value)
+{
+    lua_State* L = GetState();
+    luabind::globals(L)[name] = value;
+}
+
+} // namespace Bellwright

@@ -1,0 +1,272 @@
+#include "framework/services/CGameLog.h"
+#include "framework/services/MachineDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const std::string kHead = "<html>\n<head>\n<title>Game log</title></head>\n<body>\n"
+                          "\t\t<P><FONT face=\"Arial\" color=\"#999999\">\n"
+                          "\t\t\t<TABLE id=\"Table1\" cellSpacing=\"0\" cellPadding=\"0\" border=\"0\">\n"
+                          "\t\t\t\t<TBODY>\n";
+const std::string kTrailer = "</TBODY></TABLE></FONT><FONT color=\"#999999\"></P></FONT></body></html>";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size())
+    {
+        const std::size_t end = std::min(text.find('\n', begin), text.size() - 1) + 1;
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end;
+    }
+    return lines;
+}
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// The page is the fixed head, a body whose tags all close in order, and the fixed trailer (whose <P> and <FONT>
+// cross each other, as the head opens them).
+::testing::AssertionResult IsCompletePage(const std::string& page)
+{
+    if (page.compare(0, kHead.size(), kHead) != 0)
+        return ::testing::AssertionFailure() << "page head missing";
+    if (page.size() < kHead.size() + kTrailer.size() || page.compare(page.size() - kTrailer.size(), kTrailer.size(), kTrailer) != 0)
+        return ::testing::AssertionFailure() << "page does not end with the closing tags";
+    const std::string body = page.substr(kHead.size(), page.size() - kHead.size() - kTrailer.size());
+    std::vector<std::string> open;
+    for (std::size_t at = body.find('<'); at != std::string::npos; at = body.find('<', at + 1))
+    {
+        const bool closing = body[at + 1] == '/';
+        std::size_t nameBegin = at + (closing ? 2 : 1);
+        std::size_t nameEnd = nameBegin;
+        while (nameEnd < body.size() && std::isalpha(static_cast<unsigned char>(body[nameEnd])))
+            ++nameEnd;
+        const std::string name = body.substr(nameBegin, nameEnd - nameBegin);
+        if (!closing)
+            open.push_back(name);
+        else if (open.empty() || open.back() != name)
+            return ::testing::AssertionFailure() << "</" << name << "> does not close the open tag at " << at;
+        else
+            open.pop_back();
+    }
+    if (!open.empty())
+        return ::testing::AssertionFailure() << open.size() << " tags left open, last <" << open.back() << ">";
+    return ::testing::AssertionSuccess();
+}
+
+SMachineDescription FakeMachine()
+{
+    return {"testhost", "Test OS", "en_US", "Test CPU, ~1000 Mhz", "Test GPU", "physical 1.0 mb"};
+}
+
+class CGameLogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("gamelog_test_" + std::to_string(::getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_file = m_folder / "Log.html";
+        m_log = CGameLog::Instance();
+        m_log->SetMachineDescriber(&FakeMachine);
+        m_log->SetFileName(m_file.string());
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string Page() const { return ReadFile(m_file); }
+
+    fs::path m_folder;
+    fs::path m_file;
+    CGameLog* m_log = nullptr;
+};
+
+TEST_F(CGameLogTest, FirstRunWritesHeadOneStartBlockAndTrailer)
+{
+    m_log->Start();
+    const std::string page = Page();
+    EXPECT_TRUE(IsCompletePage(page));
+    const std::vector<std::string> lines = Lines(page);
+    ASSERT_EQ(lines.size(), 7u + 45u + 1u);
+    EXPECT_EQ(lines[7 + 11], "\t\t\t<TR>\n");
+    EXPECT_EQ(lines[7 + 13], "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">Computername: testhost</FONT></P>\n");
+    EXPECT_NE(page.find("OS: Test OS</FONT>"), std::string::npos);
+    EXPECT_NE(page.find("Language: en_US</FONT>"), std::string::npos);
+    EXPECT_NE(page.find("Processor: Test CPU, ~1000 Mhz</FONT>"), std::string::npos);
+    EXPECT_NE(page.find("Video: Test GPU</FONT>"), std::string::npos);
+    EXPECT_NE(page.find("Memory status: physical 1.0 mb\t\t\t\t\t</FONT>"), std::string::npos);
+    EXPECT_EQ(Count(page, std::string(224, '-')), 3u);
+    EXPECT_EQ(lines.back(), kTrailer);
+    EXPECT_EQ(kTrailer.size(), 70u);
+}
+
+TEST_F(CGameLogTest, EveryEntryLeavesACompletePageWithItsLevelColour)
+{
+    m_log->Start();
+    const std::pair<std::function<void(const std::string&)>, std::string> levels[] = {
+        {[this](const std::string& m) { m_log->Info(m); },
+         "<STRONG><FONT color=\"black\">Info:</FONT>\n\t\t</STRONG></FONT>"},
+        {[this](const std::string& m) { m_log->Debug(m); },
+         "<STRONG><FONT color=\"green\">Debug:</FONT>\n\t\t</STRONG></FONT>"},
+        {[this](const std::string& m) { m_log->Error(m); },
+         "<STRONG><FONT color=\"red\">Error:</FONT>\n\t\t</STRONG></FONT>"},
+        {[this](const std::string& m) { m_log->Warning(m); },
+         "<STRONG><FONT color=\"blue\">Warning:</FONT>\n\t\t</STRONG></FONT>"},
+    };
+    int entry = 0;
+    for (const auto& [write, label] : levels)
+    {
+        const std::string message = "message " + std::to_string(++entry);
+        write(message);
+        const std::string page = Page();
+        ASSERT_TRUE(IsCompletePage(page)) << message;
+        EXPECT_NE(page.find(label + message + "\t</FONT></TD>\n</TR>\n" + kTrailer),
+                  std::string::npos)
+            << message;
+    }
+    // Rows are in the order written.
+    const std::string page = Page();
+    EXPECT_LT(page.find("message 1"), page.find("message 4"));
+}
+
+TEST_F(CGameLogTest, EntryRowCarriesTheTimeOfDay)
+{
+    m_log->Start();
+    m_log->Info("timed");
+    const std::string page = Page();
+    const std::string cellStart = "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" size=\"2\">\n";
+    const std::size_t at = page.rfind(cellStart);
+    ASSERT_NE(at, std::string::npos);
+    const std::string time = page.substr(at + cellStart.size(), 11);
+    for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(time[i]))) << time;
+    EXPECT_EQ(time.substr(8), ":  ");
+    EXPECT_EQ(time[2], ':');
+}
+
+TEST_F(CGameLogTest, MessagesAreStoredUnchanged)
+{
+    m_log->Start();
+    const std::string message = "100% <b>bold</b> %s %d\nsecond line";
+    m_log->Warning(message);
+    const std::string page = Page();
+    EXPECT_NE(page.find(message), std::string::npos);
+    EXPECT_EQ(page.compare(page.size() - kTrailer.size(), kTrailer.size(), kTrailer), 0);
+}
+
+TEST_F(CGameLogTest, SeventhRunKeepsTheRowsOfTheFivePreviousRuns)
+{
+    for (int run = 1; run <= 7; ++run)
+    {
+        m_log->Start();
+        m_log->Info("entry of run " + std::to_string(run) + "\nwith a second line");
+        ASSERT_TRUE(IsCompletePage(Page())) << "run " << run;
+    }
+    const std::string page = Page();
+    EXPECT_EQ(Count(page, "Computername:"), 6u);
+    EXPECT_EQ(page.find("entry of run 1\n"), std::string::npos);
+    for (int run = 2; run <= 7; ++run)
+        EXPECT_EQ(Count(page, "entry of run " + std::to_string(run) + "\n"), 1u) << run;
+    // The oldest kept run starts at the row holding its computer name.
+    const std::vector<std::string> lines = Lines(page);
+    EXPECT_EQ(lines[7], "\t\t\t<TR>\n");
+    EXPECT_NE(lines[9].find("Computername:"), std::string::npos);
+}
+
+TEST_F(CGameLogTest, MessageContainingTheRunMarkerCountsAsARun)
+{
+    m_log->Start();
+    m_log->Info("Computername: looks like a start block");
+    for (int run = 2; run <= 6; ++run)
+        m_log->Start();
+    // Five markers after the first start block: the block itself is dropped, the marker row starts the file.
+    const std::vector<std::string> lines = Lines(Page());
+    EXPECT_EQ(Count(Page(), "Computername: testhost"), 5u);
+    EXPECT_NE(lines[9].find("Computername: looks like"), std::string::npos);
+}
+
+TEST_F(CGameLogTest, LogCutShortByACrashIsClosedAgainAtTheNextStart)
+{
+    m_log->Start();
+    m_log->Info("complete entry");
+    std::string page = Page();
+    page = page.substr(0, page.size() - kTrailer.size());
+    page += "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" si";
+    std::ofstream(m_file, std::ios::binary) << page;
+
+    m_log->Start();
+    const std::string repaired = Page();
+    EXPECT_TRUE(IsCompletePage(repaired));
+    EXPECT_NE(repaired.find("complete entry"), std::string::npos);
+    EXPECT_EQ(Count(repaired, "Computername:"), 2u);
+}
+
+TEST_F(CGameLogTest, EntryAfterForeignTextIsAppendedAndClosed)
+{
+    m_log->Start();
+    const std::string before = Page();
+    std::ofstream(m_file, std::ios::binary | std::ios::app) << "x";
+    m_log->Info("after foreign text");
+    const std::string page = Page();
+    EXPECT_EQ(page.compare(0, before.size(), before), 0);
+    EXPECT_EQ(page.compare(page.size() - kTrailer.size(), kTrailer.size(), kTrailer), 0);
+}
+
+TEST_F(CGameLogTest, EntriesBeforeStartOrWithoutFileAreDropped)
+{
+    CGameLog* log = CGameLog::Instance();
+    log->SetFileName((m_folder / "missing" / "Log.html").string());
+    log->Start();
+    log->Error("dropped");
+    EXPECT_FALSE(fs::exists(m_folder / "missing"));
+
+    log->SetFileName(m_file.string());
+    log->Start();
+    fs::remove(m_file);
+    log->Info("dropped as well");
+    EXPECT_FALSE(fs::exists(m_file));
+}
+
+TEST(MachineDescriptionTest, MemoryAbove4GiBDoesNotWrap)
+{
+    const std::uint64_t gib = 1024ull * 1024 * 1024;
+    EXPECT_EQ(FormatMemoryStatus(16 * gib, 5 * gib + 512ull * 1024 * 1024, 48 * gib, 0),
+              "physical 16384.0 mb (available 5632.0 mb), virtual 49152.0 mb (available 0.0 mb)");
+}
+
+TEST(MachineDescriptionTest, VideoIsWhatTheGraphicsDeviceNamed)
+{
+    EXPECT_EQ(DescribeMachine().video, "");
+    SetVideoString("llvmpipe, GL 4.5");
+    EXPECT_EQ(DescribeMachine().video, "llvmpipe, GL 4.5");
+    SetVideoString("");
+}
+
+} // namespace
