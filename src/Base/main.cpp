@@ -34,6 +34,7 @@ int main()
     g_oak->System_SetState(OAK_SCREENWIDTH, 1024);
     g_oak->System_SetState(OAK_SCREENHEIGHT, 768);
     g_oak->System_SetState(OAK_HIDEMOUSE, false);
+    g_oak->System_SetState(OAK_USESOUND, false);
     g_oak->System_SetState(OAK_FRAMEFUNC, &FrameFunc);
     g_oak->System_SetState(OAK_RENDERFUNC, &RenderFunc);
     const bool started = g_oak->System_Initiate();
