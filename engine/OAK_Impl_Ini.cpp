@@ -51,8 +51,8 @@ float ParseLeadingFloat(const std::string& text)
 std::string FormatFixed(float value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
-                                      std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value), std::chars_format::fixed, 6);
     return std::string(buffer, result.ptr);
 }
 

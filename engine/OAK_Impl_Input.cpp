@@ -24,7 +24,7 @@ std::array<const char*, 256> MakeKeyNames()
                                           "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
     static const char* const numPad[] = {"NumPad 0", "NumPad 1", "NumPad 2", "NumPad 3", "NumPad 4",
                                          "NumPad 5", "NumPad 6", "NumPad 7", "NumPad 8", "NumPad 9"};
-    static const char* const functionKeys[] = {"F1", "F2", "F3", "F4", "F5", "F6",
+    static const char* const functionKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                "F7", "F8", "F9", "F10", "F11", "F12"};
     for (int i = 0; i < 10; ++i)
     {
@@ -35,16 +35,50 @@ std::array<const char*, 256> MakeKeyNames()
         names[65 + i] = letters[i];
     for (int i = 0; i < 12; ++i)
         names[112 + i] = functionKeys[i];
-    const std::pair<int, const char*> named[] = {
-        {1, "Left Mouse Button"}, {2, "Right Mouse Button"}, {4, "Middle Mouse Button"}, {8, "Backspace"},
-        {9, "Tab"}, {13, "Enter"}, {16, "Shift"}, {17, "Ctrl"}, {18, "Alt"}, {19, "Pause"}, {20, "Caps Lock"},
-        {27, "Escape"}, {32, "Space"}, {33, "Page Up"}, {34, "Page Down"}, {35, "End"}, {36, "Home"},
-        {37, "Left Arrow"}, {38, "Up Arrow"}, {39, "Right Arrow"}, {40, "Down Arrow"}, {45, "Insert"},
-        {46, "Delete"}, {91, "Left Win"}, {92, "Right Win"}, {93, "Application"}, {106, "Multiply"},
-        {107, "Add"}, {109, "Subtract"}, {110, "Decimal"}, {111, "Divide"}, {144, "Num Lock"},
-        {145, "Scroll Lock"}, {186, "Semicolon"}, {187, "Equals"}, {188, "Comma"}, {189, "Minus"},
-        {190, "Period"}, {191, "Slash"}, {192, "Grave"}, {219, "Left bracket"}, {220, "Backslash"},
-        {221, "Right bracket"}, {222, "Apostrophe"}};
+    const std::pair<int, const char*> named[] = {{1, "Left Mouse Button"},
+                                                 {2, "Right Mouse Button"},
+                                                 {4, "Middle Mouse Button"},
+                                                 {8, "Backspace"},
+                                                 {9, "Tab"},
+                                                 {13, "Enter"},
+                                                 {16, "Shift"},
+                                                 {17, "Ctrl"},
+                                                 {18, "Alt"},
+                                                 {19, "Pause"},
+                                                 {20, "Caps Lock"},
+                                                 {27, "Escape"},
+                                                 {32, "Space"},
+                                                 {33, "Page Up"},
+                                                 {34, "Page Down"},
+                                                 {35, "End"},
+                                                 {36, "Home"},
+                                                 {37, "Left Arrow"},
+                                                 {38, "Up Arrow"},
+                                                 {39, "Right Arrow"},
+                                                 {40, "Down Arrow"},
+                                                 {45, "Insert"},
+                                                 {46, "Delete"},
+                                                 {91, "Left Win"},
+                                                 {92, "Right Win"},
+                                                 {93, "Application"},
+                                                 {106, "Multiply"},
+                                                 {107, "Add"},
+                                                 {109, "Subtract"},
+                                                 {110, "Decimal"},
+                                                 {111, "Divide"},
+                                                 {144, "Num Lock"},
+                                                 {145, "Scroll Lock"},
+                                                 {186, "Semicolon"},
+                                                 {187, "Equals"},
+                                                 {188, "Comma"},
+                                                 {189, "Minus"},
+                                                 {190, "Period"},
+                                                 {191, "Slash"},
+                                                 {192, "Grave"},
+                                                 {219, "Left bracket"},
+                                                 {220, "Backslash"},
+                                                 {221, "Right bracket"},
+                                                 {222, "Apostrophe"}};
     for (const auto& entry : named)
         names[entry.first] = entry.second;
     return names;

@@ -95,13 +95,34 @@ inline bool CallHook(const std::function<bool()>& hook)
 {
     return hook ? hook() : false;
 }
-inline bool FrameHook() { return CallHook(CurrentHooks().frame); }
-inline bool RenderHook() { return CallHook(CurrentHooks().render); }
-inline bool FocusLostHook() { return CallHook(CurrentHooks().focusLost); }
-inline bool FocusGainHook() { return CallHook(CurrentHooks().focusGain); }
-inline bool ExitHook() { return CallHook(CurrentHooks().exit); }
-inline bool BeforeToggleHook() { return CallHook(CurrentHooks().beforeToggle); }
-inline bool AfterToggleHook() { return CallHook(CurrentHooks().afterToggle); }
+inline bool FrameHook()
+{
+    return CallHook(CurrentHooks().frame);
+}
+inline bool RenderHook()
+{
+    return CallHook(CurrentHooks().render);
+}
+inline bool FocusLostHook()
+{
+    return CallHook(CurrentHooks().focusLost);
+}
+inline bool FocusGainHook()
+{
+    return CallHook(CurrentHooks().focusGain);
+}
+inline bool ExitHook()
+{
+    return CallHook(CurrentHooks().exit);
+}
+inline bool BeforeToggleHook()
+{
+    return CallHook(CurrentHooks().beforeToggle);
+}
+inline bool AfterToggleHook()
+{
+    return CallHook(CurrentHooks().afterToggle);
+}
 
 inline std::string ReadFile(const std::string& path)
 {
@@ -125,7 +146,8 @@ protected:
         platform::SetGraphicsDeviceFactory([] { return std::make_unique<NullGraphicsDevice>(); });
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
-              ("oak_engine_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" + info->test_suite_name() + "_" + info->name());
+              ("oak_engine_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
+               info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         logPath = (dir / "app.log").string();
@@ -158,7 +180,8 @@ protected:
     void RunFrames(int frames, const std::function<void(int)>& perFrame = nullptr)
     {
         int count = 0;
-        CurrentHooks().frame = [&] {
+        CurrentHooks().frame = [&]
+        {
             if (perFrame)
                 perFrame(count);
             return ++count >= frames;

@@ -94,8 +94,7 @@ TEST_F(EngineTest, RandomSequencesFollowTheGenerator)
         const std::uint32_t s = Step(state);
         EXPECT_EQ(oak->Random_Int(0, 9), static_cast<int>(((s >> 15) ^ s) % 10u));
         const std::uint32_t f = Step(state);
-        EXPECT_FLOAT_EQ(oak->Random_Float(-1.0f, 3.0f),
-                        -1.0f + static_cast<float>(f >> 16) * (1.0f / 65535.0f) * 4.0f);
+        EXPECT_FLOAT_EQ(oak->Random_Float(-1.0f, 3.0f), -1.0f + static_cast<float>(f >> 16) * (1.0f / 65535.0f) * 4.0f);
     }
 }
 

@@ -24,13 +24,15 @@ protected:
     std::vector<oakInputEvent> Frame(const std::function<void()>& during = nullptr)
     {
         std::vector<oakInputEvent> events;
-        RunFrames(1, [&](int) {
-            if (during)
-                during();
-            oakInputEvent event;
-            while (oak->Input_GetEvent(&event))
-                events.push_back(event);
-        });
+        RunFrames(1,
+                  [&](int)
+                  {
+                      if (during)
+                          during();
+                      oakInputEvent event;
+                      while (oak->Input_GetEvent(&event))
+                          events.push_back(event);
+                  });
         return events;
     }
 };
@@ -39,13 +41,15 @@ TEST_F(InputTest, KeyDownQueuesItsCharacterAndTheMousePosition)
 {
     fake.PushKeyDown(OAKK_SHIFT);
     fake.PushKeyDown('A', 'A');
-    const auto events = Frame([&] {
-        EXPECT_TRUE(oak->Input_KeyDown('A'));
-        EXPECT_FALSE(oak->Input_KeyUp('A'));
-        EXPECT_EQ(oak->Input_GetKey(), 'A');
-        EXPECT_EQ(oak->Input_GetChar(), 'A');
-        EXPECT_TRUE(oak->Input_GetKeyState('A'));
-    });
+    const auto events = Frame(
+        [&]
+        {
+            EXPECT_TRUE(oak->Input_KeyDown('A'));
+            EXPECT_FALSE(oak->Input_KeyUp('A'));
+            EXPECT_EQ(oak->Input_GetKey(), 'A');
+            EXPECT_EQ(oak->Input_GetChar(), 'A');
+            EXPECT_TRUE(oak->Input_GetKeyState('A'));
+        });
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].type, INPUT_KEYDOWN);
     EXPECT_EQ(events[1].key, 'A');
@@ -55,11 +59,13 @@ TEST_F(InputTest, KeyDownQueuesItsCharacterAndTheMousePosition)
     EXPECT_FLOAT_EQ(events[1].x, 100.0f);
     EXPECT_FLOAT_EQ(events[1].y, 50.0f);
 
-    const auto next = Frame([&] {
-        EXPECT_FALSE(oak->Input_KeyDown('A')) << "the key table is per frame";
-        EXPECT_EQ(oak->Input_GetKey(), 0);
-        EXPECT_TRUE(oak->Input_GetKeyState('A')) << "the key is still held";
-    });
+    const auto next = Frame(
+        [&]
+        {
+            EXPECT_FALSE(oak->Input_KeyDown('A')) << "the key table is per frame";
+            EXPECT_EQ(oak->Input_GetKey(), 0);
+            EXPECT_TRUE(oak->Input_GetKeyState('A')) << "the key is still held";
+        });
     EXPECT_TRUE(next.empty());
 }
 
@@ -77,11 +83,13 @@ TEST_F(InputTest, PressAndReleaseInOneFrameSetBothBits)
 {
     fake.PushKeyDown(OAKK_SPACE, ' ');
     fake.PushKeyUp(OAKK_SPACE, ' ');
-    const auto events = Frame([&] {
-        EXPECT_TRUE(oak->Input_KeyDown(OAKK_SPACE));
-        EXPECT_TRUE(oak->Input_KeyUp(OAKK_SPACE));
-        EXPECT_FALSE(oak->Input_GetKeyState(OAKK_SPACE));
-    });
+    const auto events = Frame(
+        [&]
+        {
+            EXPECT_TRUE(oak->Input_KeyDown(OAKK_SPACE));
+            EXPECT_TRUE(oak->Input_KeyUp(OAKK_SPACE));
+            EXPECT_FALSE(oak->Input_GetKeyState(OAKK_SPACE));
+        });
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].type, INPUT_KEYUP);
     EXPECT_EQ(events[1].chr, ' ');
@@ -139,12 +147,14 @@ TEST_F(InputTest, ButtonsCaptureAndReleaseAtTheLastMovePosition)
     fake.PushButton(MessageType::ButtonDown, OAKK_LBUTTON, 30, 40);
     fake.PushButton(MessageType::ButtonUp, OAKK_LBUTTON, 35, 45);
     bool releasedCapture = false;
-    const auto events = Frame([&] {
-        EXPECT_TRUE(oak->Input_KeyDown(OAKK_LBUTTON));
-        EXPECT_TRUE(oak->Input_KeyUp(OAKK_LBUTTON));
-        EXPECT_EQ(oak->Input_GetKey(), OAKK_LBUTTON);
-        releasedCapture = !fake.captured;
-    });
+    const auto events = Frame(
+        [&]
+        {
+            EXPECT_TRUE(oak->Input_KeyDown(OAKK_LBUTTON));
+            EXPECT_TRUE(oak->Input_KeyUp(OAKK_LBUTTON));
+            EXPECT_EQ(oak->Input_GetKey(), OAKK_LBUTTON);
+            releasedCapture = !fake.captured;
+        });
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1].type, INPUT_MBUTTONDOWN);
     EXPECT_EQ(events[2].type, INPUT_MBUTTONUP);
@@ -202,25 +212,45 @@ TEST_F(InputTest, KeyCodesOutsideTheTableAreRejected)
     odd.type = MessageType::KeyDown;
     odd.key = 300;
     fake.Push(odd);
-    const auto events = Frame([&] {
-        for (int key : {-1, 256, 300, 100000})
+    const auto events = Frame(
+        [&]
         {
-            EXPECT_FALSE(oak->Input_KeyDown(key)) << key;
-            EXPECT_FALSE(oak->Input_KeyUp(key)) << key;
-            EXPECT_FALSE(oak->Input_GetKeyState(key)) << key;
-            EXPECT_STREQ(oak->Input_GetKeyName(key), "?") << key;
-        }
-    });
+            for (int key : {-1, 256, 300, 100000})
+            {
+                EXPECT_FALSE(oak->Input_KeyDown(key)) << key;
+                EXPECT_FALSE(oak->Input_KeyUp(key)) << key;
+                EXPECT_FALSE(oak->Input_GetKeyState(key)) << key;
+                EXPECT_STREQ(oak->Input_GetKeyName(key), "?") << key;
+            }
+        });
     EXPECT_EQ(events.size(), 1u);
 }
 
 TEST_F(InputTest, KeyNamesCoverTheNamedCodes)
 {
-    const std::pair<int, const char*> names[] = {
-        {1, "Left Mouse Button"}, {8, "Backspace"}, {13, "Enter"}, {27, "Escape"}, {40, "Down Arrow"},
-        {48, "0"},  {57, "9"},    {65, "A"},        {90, "Z"},     {91, "Left Win"},  {93, "Application"},
-        {96, "NumPad 0"}, {105, "NumPad 9"}, {107, "Add"}, {108, "?"}, {112, "F1"}, {123, "F12"}, {124, "?"},
-        {145, "Scroll Lock"}, {192, "Grave"}, {222, "Apostrophe"}, {3, "?"}, {255, "?"}};
+    const std::pair<int, const char*> names[] = {{1, "Left Mouse Button"},
+                                                 {8, "Backspace"},
+                                                 {13, "Enter"},
+                                                 {27, "Escape"},
+                                                 {40, "Down Arrow"},
+                                                 {48, "0"},
+                                                 {57, "9"},
+                                                 {65, "A"},
+                                                 {90, "Z"},
+                                                 {91, "Left Win"},
+                                                 {93, "Application"},
+                                                 {96, "NumPad 0"},
+                                                 {105, "NumPad 9"},
+                                                 {107, "Add"},
+                                                 {108, "?"},
+                                                 {112, "F1"},
+                                                 {123, "F12"},
+                                                 {124, "?"},
+                                                 {145, "Scroll Lock"},
+                                                 {192, "Grave"},
+                                                 {222, "Apostrophe"},
+                                                 {3, "?"},
+                                                 {255, "?"}};
     for (const auto& name : names)
         EXPECT_STREQ(oak->Input_GetKeyName(name.first), name.second) << name.first;
     int unnamed = 0;

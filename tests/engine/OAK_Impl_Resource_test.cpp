@@ -186,8 +186,7 @@ void MarkEncrypted(const std::string& path)
     const std::pair<std::string, std::size_t> headers[] = {{std::string("PK\x03\x04", 4), 6},
                                                            {std::string("PK\x01\x02", 4), 8}};
     for (const auto& header : headers)
-        for (std::size_t at = bytes.find(header.first); at != std::string::npos;
-             at = bytes.find(header.first, at + 4))
+        for (std::size_t at = bytes.find(header.first); at != std::string::npos; at = bytes.find(header.first, at + 4))
             bytes[at + header.second] = static_cast<char>(bytes[at + header.second] | 1);
     WriteFile(path, bytes);
 }
@@ -219,7 +218,8 @@ TEST_F(ResourceTest, EnumerationMatchesWildcardsWithoutCase)
     std::filesystem::create_directories(Path("list/sub1"));
     std::filesystem::create_directories(Path("list/Sub2"));
 
-    auto collect = [&](char* (OAK::*enumerate)(const char*), const std::string& wildcard) {
+    auto collect = [&](char* (OAK::*enumerate)(const char*), const std::string& wildcard)
+    {
         std::vector<std::string> names;
         for (char* name = (oak->*enumerate)(wildcard.c_str()); name; name = (oak->*enumerate)(nullptr))
             names.push_back(name);

@@ -120,9 +120,12 @@ TEST_F(EngineTest, StartUpAndShutDownAreLogged)
 
     const std::string log = ReadFile(logPath);
     EXPECT_EQ(log.rfind("OAK Started..\n\nOAK version: 1.80\nDate: ", 0), 0u) << log;
-    EXPECT_THAT(log, MatchesRegex("(.|\n)*Date: [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}\n\n(.|\n)*"));
+    EXPECT_THAT(log,
+                MatchesRegex("(.|\n)*Date: [0-9]{2}\\.[0-9]{2}\\.[0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}\n\n(.|\n)*"));
     EXPECT_THAT(log, HasSubstr("\nApplication: Test Game\nOS: Windows "));
-    EXPECT_THAT(log, MatchesRegex("(.|\n)*OS: Windows [0-9]+\\.[0-9]+\\.[0-9]+\nMemory: [0-9]+K total, [0-9]+K free\n\n(.|\n)*"));
+    EXPECT_THAT(
+        log,
+        MatchesRegex("(.|\n)*OS: Windows [0-9]+\\.[0-9]+\\.[0-9]+\nMemory: [0-9]+K total, [0-9]+K free\n\n(.|\n)*"));
     EXPECT_THAT(log, HasSubstr("Init done.\n\n"));
     const std::size_t finishing = log.find("\nFinishing..\nThe End.\n");
     EXPECT_NE(finishing, std::string::npos) << log;
@@ -166,12 +169,14 @@ TEST_F(EngineTest, LoopRunsFramesWithInputAndRendersEach)
     int renders = 0;
     std::vector<bool> escapeSeen;
     CurrentHooks().render = [&] { return ++renders, false; };
-    RunFrames(3, [&](int frame) {
-        EXPECT_TRUE(oak->System_IsActive());
-        escapeSeen.push_back(oak->Input_KeyDown(OAKK_ESCAPE));
-        if (frame == 0)
-            fake.PushKeyDown(OAKK_ESCAPE);
-    });
+    RunFrames(3,
+              [&](int frame)
+              {
+                  EXPECT_TRUE(oak->System_IsActive());
+                  escapeSeen.push_back(oak->Input_KeyDown(OAKK_ESCAPE));
+                  if (frame == 0)
+                      fake.PushKeyDown(OAKK_ESCAPE);
+              });
     EXPECT_EQ(escapeSeen, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(renders, 2) << "the frame that ends the loop is not rendered";
     EXPECT_FALSE(oak->System_IsActive());
@@ -206,10 +211,12 @@ TEST_F(EngineTest, FramesPerSecondCountsThePreviousSecond)
 {
     Initiate();
     std::vector<int> fps;
-    RunFrames(102, [&](int) {
-        fps.push_back(oak->Timer_GetFPS());
-        fake.Advance(10);
-    });
+    RunFrames(102,
+              [&](int)
+              {
+                  fps.push_back(oak->Timer_GetFPS());
+                  fake.Advance(10);
+              });
     EXPECT_EQ(fps[99], 0) << "the first second is still running";
     EXPECT_EQ(fps[100], 100) << "frames 1 to 100 fell into the first second; the closing frame is not counted";
     EXPECT_EQ(fps[101], 100);
@@ -235,18 +242,21 @@ TEST_F(EngineTest, InactiveWindowSuspendsFramesButNotMessages)
     int gained = 0;
     CurrentHooks().focusLost = [&] { return ++lost, false; };
     CurrentHooks().focusGain = [&] { return ++gained, false; };
-    fake.onQueueEmpty = [&] {
+    fake.onQueueEmpty = [&]
+    {
         if (lost == 1 && gained == 0 && fake.slept >= 500)
             fake.PushActivate(true);
     };
     std::vector<float> times;
     std::vector<float> deltas;
-    RunFrames(3, [&](int frame) {
-        times.push_back(oak->Timer_GetTime());
-        deltas.push_back(oak->Timer_GetDelta());
-        if (frame == 0)
-            fake.PushActivate(false);
-    });
+    RunFrames(3,
+              [&](int frame)
+              {
+                  times.push_back(oak->Timer_GetTime());
+                  deltas.push_back(oak->Timer_GetDelta());
+                  if (frame == 0)
+                      fake.PushActivate(false);
+              });
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(gained, 1);
     EXPECT_GE(fake.slept, 500u);
@@ -259,11 +269,13 @@ TEST_F(EngineTest, DontSuspendKeepsFramesRunningWhileInactive)
     oak->System_SetState(OAK_DONTSUSPEND, true);
     Initiate();
     int frames = 0;
-    RunFrames(3, [&](int frame) {
-        ++frames;
-        if (frame == 0)
-            fake.PushActivate(false);
-    });
+    RunFrames(3,
+              [&](int frame)
+              {
+                  ++frames;
+                  if (frame == 0)
+                      fake.PushActivate(false);
+              });
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(fake.slept, 0u);
 }
@@ -275,7 +287,8 @@ TEST_F(EngineTest, CloseAsksTheExitCallback)
     int asked = 0;
     CurrentHooks().exit = [&] { return ++asked >= 2; };
     int frames = 0;
-    CurrentHooks().frame = [&] {
+    CurrentHooks().frame = [&]
+    {
         if (++frames <= 2)
             fake.PushClose();
         return frames >= 100;
@@ -298,7 +311,8 @@ TEST_F(EngineTest, AltF4AsksTheExitCallbackBeforeClosing)
     bool allow = false;
     CurrentHooks().exit = [&] { return ++asked, allow; };
     int frames = 0;
-    CurrentHooks().frame = [&] {
+    CurrentHooks().frame = [&]
+    {
         ++frames;
         if (frames == 1)
             fake.PushSysKeyDown(OAKK_F4);
@@ -321,7 +335,8 @@ TEST_F(EngineTest, NestedLoopQuitEndsEveryLoop)
     int outerFrames = 0;
     int innerFrames = 0;
     int depth = 0;
-    CurrentHooks().frame = [&] {
+    CurrentHooks().frame = [&]
+    {
         if (depth == 0)
         {
             ++outerFrames;
@@ -356,15 +371,17 @@ TEST_F(EngineTest, AltEnterTogglesUnlessVetoed)
     CurrentHooks().beforeToggle = [&] { return allow; };
     CurrentHooks().afterToggle = [&] { return ++after, false; };
     std::vector<bool> windowed;
-    RunFrames(5, [&](int frame) {
-        windowed.push_back(oak->System_GetState(OAK_WINDOWED));
-        if (frame == 1)
-            allow = true;
-        if (frame == 3)
-            fake.failSetFullscreen = true;
-        fake.PushSysKeyDown(OAKK_ENTER);
-        EXPECT_FALSE(oak->Input_KeyDown(OAKK_ENTER)) << "Alt+Enter is no key event";
-    });
+    RunFrames(5,
+              [&](int frame)
+              {
+                  windowed.push_back(oak->System_GetState(OAK_WINDOWED));
+                  if (frame == 1)
+                      allow = true;
+                  if (frame == 3)
+                      fake.failSetFullscreen = true;
+                  fake.PushSysKeyDown(OAKK_ENTER);
+                  EXPECT_FALSE(oak->Input_KeyDown(OAKK_ENTER)) << "Alt+Enter is no key event";
+              });
     EXPECT_EQ(windowed, (std::vector<bool>{true, true, false, true, true}));
     EXPECT_EQ(after, 2) << "a vetoed or failed switch runs no after-toggle callback";
     EXPECT_THAT(ReadFile(logPath), HasSubstr("Failed to switch the window mode: "));
