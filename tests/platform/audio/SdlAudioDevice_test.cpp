@@ -72,3 +72,28 @@ TEST_F(SdlAudioDeviceTest, TwoDevicesAtOnceAndReleaseWhilePlaying)
     device.reset();
     music.reset();
 }
+
+TEST_F(SdlAudioDeviceTest, StreamsComeAndGoWhileSdlMixes)
+{
+    Ref<AudioDevice> device = AdrOpenDevice(nullptr, "global=false");
+    ASSERT_TRUE(device) << LastError();
+    const std::string path = m_temp.Path() + "/click.wav";
+    ASSERT_TRUE(WriteSound(path, kWav16, 2, 44100, ToneSamples(4410, 2)));
+    Ref<SampleSource> source = AdrOpenSampleSource(path);
+    ASSERT_TRUE(source);
+    Ref<OutputStream> held = AdrOpenSound(device, source, false);
+    held->setRepeat(true);
+    held->play();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i)
+    {
+        Ref<OutputStream> stream = AdrOpenSound(device, AdrOpenSampleSource(path), i % 2 == 0);
+        ASSERT_TRUE(stream);
+        stream->play();
+        stream->setVolume(0.5f);
+        stream->setPosition(i % 4000);
+        held->setPan(i % 2 == 0 ? -0.5f : 0.5f);
+        EXPECT_TRUE(held->isPlaying());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
