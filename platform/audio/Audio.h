@@ -25,7 +25,7 @@ enum class AudioBackend
 };
 
 //! The backend AdrOpenDevice uses. Until SetAudioBackend is called it comes from the environment variable
-//! OAK_AUDIO ("sdl", "none" or "virtual"); anything else means Sdl.
+//! OAK_AUDIO ("sdl", "none" or "virtual"); anything else means Sdl. Main thread only.
 AudioBackend GetAudioBackend();
 void SetAudioBackend(AudioBackend backend);
 

@@ -19,8 +19,9 @@ class AudioDevice : public RefCounted
 {
 public:
     //! A stream that plays source on this device, stopped at position 0. With streaming the source is decoded
-    //! while the stream plays (the stream keeps the source); without, the rest of the source is decoded into
-    //! memory now. Null when source is null or yields no audio.
+    //! on the mixing thread while the stream plays (the stream keeps the source, and nobody else may read it
+    //! from then on); without, the rest of the source is decoded into memory now. Null when source is null or
+    //! has no channels or no sample rate.
     Ref<OutputStream> openStream(const Ref<SampleSource>& source, bool streaming);
 
     int SampleRate() const { return m_sampleRate; }
