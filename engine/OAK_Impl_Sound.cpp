@@ -1,13 +1,19 @@
 #include "engine/OAK_Impl.h"
 
-// The engine's own sound layer is switched off in this system (all audio goes through the framework's audio
-// manager): no library is loaded, nothing plays, and every operation gives the answer of a missing library.
+// The engine's own sound layer sits on the BASS audio library, which it would load at run time from "bass.dll".
+// BASS does not exist on this platform, so loading it always fails: the layer never starts, and every operation
+// gives the answer of a missing library (nothing plays; 0, false or -1). The system switches the layer off
+// before System_Initiate anyway; all audio goes through the framework's audio manager.
 
 bool OAK_Impl::SoundInit()
 {
-    return true;
+    if (!m_useSound)
+        return true;
+    PostError("Can't load BASS.DLL");
+    return false;
 }
 
+// No library is ever loaded, so there is nothing to stop, unload or free.
 void OAK_Impl::SoundDone() {}
 
 HEFFECT OAK_Impl::Effect_Load(const char*, DWORD)
