@@ -118,9 +118,8 @@ void oakAnimation::Update(float dt)
     else
         fSinceLastFrame += dt;
 
-    if (nFrames < 1 || !(fSpeed > 0.0f) || !std::isfinite(fSpeed))
-        return;
-    if (!std::isfinite(fSinceLastFrame))
+    // Without frames or a positive finite rate nothing moves, and no time piles up for later.
+    if (nFrames < 1 || !(fSpeed > 0.0f) || !std::isfinite(fSpeed) || !std::isfinite(fSinceLastFrame))
     {
         fSinceLastFrame = 0.0f;
         return;

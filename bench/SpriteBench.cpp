@@ -1,0 +1,256 @@
+// Sprite drawing cost against the device's own batch path, headless on the OpenGL device.
+//
+// For N textured, alpha-blended sprites at fixed-seed random positions on a 1024 x 768 screen, one frame is
+// Gfx_BeginScene, Gfx_Clear, the sprites, Gfx_EndScene and a device finish (the offscreen driver does not wait
+// for the frame on its own). The sprite path calls oakSprite::Render for each sprite; the direct path copies
+// the same precomputed vertices into the device's vertex buffer through Gfx_StartBatch and draws each full
+// buffer with one Gfx_FinishBatch. Both issue the same number of draw calls, so the ratio is the cost the
+// sprite path adds per sprite. 32 x 32 sprites mostly measure the software rasterizer's fill; 8 x 8 sprites
+// show the per-sprite overhead. Operator new is counted during the sprite frames.
+//
+// Usage: sprite_bench [frames per round]
+
+#include "engine/OAK.h"
+#include "engine/oakSprite.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/gl/GLDevice.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+const int kScreenWidth = 1024;
+const int kScreenHeight = 768;
+const int kRounds = 5;
+
+struct Result
+{
+    double spriteMs;
+    double directMs;
+    double allocationsPerFrame;
+};
+
+class Bench
+{
+public:
+    bool Start()
+    {
+        platform::SetGraphicsDeviceFactory([this] {
+            auto device = std::make_unique<platform::GLDevice>();
+            m_device = device.get();
+            return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
+        });
+        m_log = (std::filesystem::temp_directory_path() / "sprite_bench.log").string();
+        m_oak = oakCreate(OAK_VERSION);
+        m_oak->System_SetState(OAK_LOGFILE, m_log.c_str());
+        m_oak->System_SetState(OAK_WINDOWED, true);
+        m_oak->System_SetState(OAK_USESOUND, false);
+        m_oak->System_SetState(OAK_SCREENWIDTH, kScreenWidth);
+        m_oak->System_SetState(OAK_SCREENHEIGHT, kScreenHeight);
+        m_oak->System_SetState(OAK_FPS, OAKFPS_UNLIMITED);
+        if (!m_oak->System_Initiate())
+        {
+            std::fprintf(stderr, "sprite_bench: %s\n", m_oak->System_GetErrorMessage());
+            return false;
+        }
+        m_texture = MakeTexture();
+        return m_texture != 0;
+    }
+
+    void Stop()
+    {
+        m_oak->Texture_Free(m_texture);
+        m_oak->System_Shutdown();
+        m_oak->Release();
+        platform::SetGraphicsDeviceFactory(nullptr);
+    }
+
+    Result Measure(int count, int size, int frames)
+    {
+        std::mt19937 random(20240611u);
+        std::uniform_real_distribution<float> x(0.0f, static_cast<float>(kScreenWidth - size));
+        std::uniform_real_distribution<float> y(0.0f, static_cast<float>(kScreenHeight - size));
+        const float inset = static_cast<float>(32 - size) / 2;
+
+        std::vector<oakSprite> sprites;
+        std::vector<float> positions;
+        sprites.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            sprites.emplace_back(m_texture, inset, inset, static_cast<float>(size), static_cast<float>(size));
+            positions.push_back(x(random));
+            positions.push_back(y(random));
+        }
+        const std::vector<oakVertex> vertices = DirectVertices(sprites, positions);
+
+        const auto spriteFrame = [&] {
+            for (int i = 0; i < count; ++i)
+                sprites[static_cast<std::size_t>(i)].Render(positions[2 * i], positions[2 * i + 1]);
+        };
+        const auto directFrame = [&] { DrawDirect(vertices, count); };
+
+        Time(spriteFrame, 3);
+        Time(directFrame, 3);
+        std::vector<double> spriteMs, directMs;
+        g_allocations = 0;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            g_counting = true;
+            spriteMs.push_back(Time(spriteFrame, frames));
+            g_counting = false;
+            directMs.push_back(Time(directFrame, frames));
+        }
+        return {Median(spriteMs), Median(directMs),
+                static_cast<double>(g_allocations.load()) / (kRounds * static_cast<double>(frames))};
+    }
+
+private:
+    HTEXTURE MakeTexture()
+    {
+        // A soft disc, so blending does real work at every pixel.
+        const HTEXTURE tex = m_oak->Texture_Create(32, 32);
+        DWORD* texels = tex ? m_oak->Texture_Lock(tex, false) : nullptr;
+        if (texels == nullptr)
+            return 0;
+        const int pitch = m_oak->Texture_GetWidth(tex);
+        for (int ty = 0; ty < 32; ++ty)
+            for (int tx = 0; tx < 32; ++tx)
+            {
+                const float dx = static_cast<float>(tx) - 15.5f;
+                const float dy = static_cast<float>(ty) - 15.5f;
+                const float alpha = std::clamp(1.0f - (dx * dx + dy * dy) / 256.0f, 0.0f, 1.0f);
+                texels[ty * pitch + tx] = ARGB(static_cast<int>(alpha * 255), 255, 200 - tx * 4, 100 + ty * 4);
+            }
+        m_oak->Texture_Unlock(tex);
+        return tex;
+    }
+
+    static std::vector<oakVertex> DirectVertices(const std::vector<oakSprite>& sprites,
+                                                 const std::vector<float>& positions)
+    {
+        std::vector<oakVertex> vertices;
+        vertices.reserve(sprites.size() * 4);
+        for (std::size_t i = 0; i < sprites.size(); ++i)
+        {
+            oakQuad quad = sprites[i].quad;
+            const float left = positions[2 * i];
+            const float top = positions[2 * i + 1];
+            const float right = left + sprites[i].GetWidth();
+            const float bottom = top + sprites[i].GetHeight();
+            const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+            for (int v = 0; v < 4; ++v)
+            {
+                quad.v[v].x = corners[v][0];
+                quad.v[v].y = corners[v][1];
+                vertices.push_back(quad.v[v]);
+            }
+        }
+        return vertices;
+    }
+
+    void DrawDirect(const std::vector<oakVertex>& vertices, int count)
+    {
+        int done = 0;
+        while (done < count)
+        {
+            int capacity = 0;
+            oakVertex* buffer = m_oak->Gfx_StartBatch(OAKPRIM_QUADS, m_texture, 0, BLEND_DEFAULT, &capacity);
+            if (buffer == nullptr || capacity <= 0)
+                return;
+            const int quads = std::min(capacity, count - done);
+            std::memcpy(buffer, &vertices[static_cast<std::size_t>(done) * 4],
+                        static_cast<std::size_t>(quads) * 4 * sizeof(oakVertex));
+            m_oak->Gfx_FinishBatch(quads);
+            done += quads;
+        }
+    }
+
+    template <typename Draw>
+    double Time(const Draw& draw, int frames)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            m_oak->Gfx_BeginScene();
+            m_oak->Gfx_Clear(0xFF203040);
+            draw();
+            m_oak->Gfx_EndScene();
+            m_device->Finish();
+        }
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        return elapsed.count() / frames;
+    }
+
+    static double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    OAK* m_oak = nullptr;
+    platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
+    HTEXTURE m_texture = 0;
+    std::string m_log;
+};
+}
+
+void* operator new(std::size_t size)
+{
+    if (g_counting)
+        ++g_allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+int main(int argc, char** argv)
+{
+    // Keep llvmpipe's per-frame memory instead of returning it to the system after every frame.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+
+    Bench bench;
+    if (!bench.Start())
+        return 1;
+    std::printf("%-6s %7s %12s %12s %7s %14s\n", "size", "N", "sprite ms", "direct ms", "ratio", "allocs/frame");
+    for (int size : {32, 8})
+    {
+        for (int count : {1000, 5000, 20000})
+        {
+            const Result r = bench.Measure(count, size, frames);
+            std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %14.2f\n", size, size, count, r.spriteMs, r.directMs,
+                        r.spriteMs / r.directMs, r.allocationsPerFrame);
+            std::fflush(stdout);
+        }
+    }
+    bench.Stop();
+    return 0;
+}
