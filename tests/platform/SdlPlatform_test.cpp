@@ -404,26 +404,29 @@ TEST_F(SdlPlatformTest, CursorsAndClock)
 
 TEST(SdlPlatformUrl, OpensOnlyWebAddressesWithoutAShell)
 {
-    // A stand-in xdg-open that records its argument, found first on PATH.
+    // A stand-in xdg-open, found first on PATH, that appends its argument to a file: a refused address that ran
+    // anyway would show up there beside the accepted one.
     TempFolder temp;
-    const std::string script = temp.Write("xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
+    const std::string script =
+        temp.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
     ::chmod(script.c_str(), 0755);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (temp.Path() + ":" + oldPath).c_str(), 1);
 
     platform::SdlPlatform platform;
-    const char* refused[] = {"file:///etc/passwd",   "javascript:alert(1)", "http://",       "https://a b",
-                             "http://x\n; rm -rf ~", "ftp://example.org",   "/usr/bin/xterm"};
+    const char* refused[] = {"file:///etc/passwd",   "javascript:alert(1)", "http://",        "https://a b",
+                             "http://x\n; rm -rf ~", "ftp://example.org",   "/usr/bin/xterm", "-h"};
     for (const char* url : refused)
         EXPECT_FALSE(platform.OpenUrl(url)) << url;
-    EXPECT_TRUE(platform.OpenUrl("HTTPS://example.org/a?b=c&d='e'"));
+    const std::string accepted = "HTTPS://example.org/a?b=c&d='e'$(id)";
+    EXPECT_TRUE(platform.OpenUrl(accepted));
 
     std::string opened;
-    for (int i = 0; i < 200 && opened.empty(); ++i)
+    for (int i = 0; i < 500 && opened.empty(); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         opened = temp.Read("opened");
     }
     setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(opened, "HTTPS://example.org/a?b=c&d='e'");
+    EXPECT_EQ(opened, accepted + "\n");
 }
