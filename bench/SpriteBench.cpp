@@ -51,11 +51,13 @@ class Bench
 public:
     bool Start()
     {
-        platform::SetGraphicsDeviceFactory([this] {
-            auto device = std::make_unique<platform::GLDevice>();
-            m_device = device.get();
-            return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
-        });
+        platform::SetGraphicsDeviceFactory(
+            [this]
+            {
+                auto device = std::make_unique<platform::GLDevice>();
+                m_device = device.get();
+                return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
+            });
         m_log = (std::filesystem::temp_directory_path() / "sprite_bench.log").string();
         m_oak = oakCreate(OAK_VERSION);
         m_oak->System_SetState(OAK_LOGFILE, m_log.c_str());
@@ -99,7 +101,8 @@ public:
         }
         const std::vector<oakVertex> vertices = DirectVertices(sprites, positions);
 
-        const auto spriteFrame = [&] {
+        const auto spriteFrame = [&]
+        {
             for (int i = 0; i < count; ++i)
                 sprites[static_cast<std::size_t>(i)].Render(positions[2 * i], positions[2 * i + 1]);
         };
@@ -181,8 +184,7 @@ private:
         }
     }
 
-    template <typename Draw>
-    double Time(const Draw& draw, int frames)
+    template <typename Draw> double Time(const Draw& draw, int frames)
     {
         const auto start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < frames; ++frame)
@@ -208,7 +210,7 @@ private:
     HTEXTURE m_texture = 0;
     std::string m_log;
 };
-}
+} // namespace
 
 void* operator new(std::size_t size)
 {

@@ -32,7 +32,7 @@ EndAction ActionFor(int mode, bool atEnd)
         return EndAction::Step;
     }
 }
-}
+} // namespace
 
 oakAnimation::oakAnimation(HTEXTURE tex, int nframes, float FPS, float x, float y, float w, float h)
     : oakSprite(tex, x, y, w, h), orig_width(oak->Texture_GetWidth(tex, true)), bPlaying(false), fSpeed(1.0f / FPS),

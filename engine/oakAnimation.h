@@ -40,7 +40,7 @@ public:
     //! Frame 0's rectangle and the frame size.
     void SetTextureRect(float x, float y, float w, float h);
 
-    int orig_width;        //!< image width in pixels, bounds the frame rows
+    int orig_width; //!< image width in pixels, bounds the frame rows
     bool bPlaying;
     float fSpeed;          //!< seconds per frame
     float fSinceLastFrame; //!< seconds towards the next frame; -1 right after Play

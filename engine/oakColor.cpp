@@ -11,7 +11,7 @@ DWORD ChannelByte(float channel)
         return 255;
     return static_cast<DWORD>(channel * 255.0f);
 }
-}
+} // namespace
 
 oakColor& oakColor::operator+=(const oakColor& c)
 {

@@ -65,7 +65,7 @@ std::string FolderOf(const char* path)
         cut = p.rfind('/');
     return cut == std::string_view::npos ? std::string() : std::string(p.substr(0, cut + 1));
 }
-}
+} // namespace
 
 oakFont::oakFont(const char* filename, HTEXTURE tex, bool bMipmap, const char* text, int textLength)
     : hTexture(tex), pre{}, post{}, fHeight(0.0f), fScale(1.0f), fProportion(1.0f), fRot(0.0f), fTracking(0.0f),

@@ -62,6 +62,7 @@ public:
     float GetSpacing() const { return fSpacing; }
     //! The tallest glyph in pixels, before scaling.
     float GetHeight() const { return fHeight; }
+
 private:
     //! The letter drawn for chr: its own, else '?', else null (skipped, no width).
     oakSprite* Letter(unsigned char chr) const;

@@ -89,7 +89,7 @@ std::string ReadValue(Reader& in)
     }
     return value;
 }
-}
+} // namespace
 
 oakStringTable::oakStringTable(const char* filename)
 {

@@ -101,14 +101,8 @@ TEST_F(oakAnimationTest, EveryPlayModeStepsThroughItsFrames)
         int mode;
         std::vector<int> frames; //!< after each step of one frame's time; -1 marks the step that stops it
     } cases[] = {
-        {0, {1, 2, -1}},
-        {1, {1, 0, -1}},
-        {2, {1, 2, 1, 0, -1}},
-        {3, {1, 0, 1, 2, -1}},
-        {4, {1, 2, 0, 1, 2, 0}},
-        {5, {1, 0, 2, 1, 0, 2}},
-        {6, {1, 2, 1, 0, 1, 2, 1, 0}},
-        {7, {1, 0, 1, 2, 1, 0, 1, 2}},
+        {0, {1, 2, -1}},         {1, {1, 0, -1}},         {2, {1, 2, 1, 0, -1}},         {3, {1, 0, 1, 2, -1}},
+        {4, {1, 2, 0, 1, 2, 0}}, {5, {1, 0, 2, 1, 0, 2}}, {6, {1, 2, 1, 0, 1, 2, 1, 0}}, {7, {1, 0, 1, 2, 1, 0, 1, 2}},
         {12, {1, 2, 0, 1}},
     };
     for (const auto& c : cases)
@@ -244,4 +238,4 @@ TEST_F(oakAnimationTest, SetTextureRectMovesFrameZeroAndKeepsTheFrame)
     anim.SetFrame(2);
     EXPECT_FLOAT_EQ(anim.quad.v[1].tx * anim.tex_width, 64.0f);
 }
-}
+} // namespace

@@ -38,4 +38,4 @@ TEST(oakColor, ChannelArithmetic)
     const oakColor none;
     EXPECT_EQ(none.GetHWColor(), 0u);
 }
-}
+} // namespace

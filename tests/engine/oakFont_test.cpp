@@ -100,7 +100,7 @@ TEST_F(oakFontTest, FontFilesLoadThroughTheResourceLoader)
     EXPECT_FLOAT_EQ(missing.GetStringWidth("AB"), 0.0f);
     EXPECT_FALSE(Logged("incorrect format"));
 }
-}
+} // namespace
 
 #include "engine/oakSystemFont.h"
 #include "tests/engine/oakPixelTest.h"
@@ -277,4 +277,4 @@ TEST_F(oakFontPixelTest, SystemFontDrawsFromTheProgramsOwnData)
     EXPECT_NE(LitSpan(150).first, -1);
     EXPECT_EQ(LitSpan(180).first, -1);
 }
-}
+} // namespace

@@ -36,11 +36,13 @@ protected:
 
     void SetUp() override
     {
-        platform::SetGraphicsDeviceFactory([this] {
-            auto device = std::make_unique<platform::GLDevice>();
-            m_device = device.get();
-            return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
-        });
+        platform::SetGraphicsDeviceFactory(
+            [this]
+            {
+                auto device = std::make_unique<platform::GLDevice>();
+                m_device = device.get();
+                return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
+            });
         m_logPath = (std::filesystem::temp_directory_path() /
                      ("oak_pixel_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log"))
                         .string();

@@ -36,7 +36,7 @@ TEST(oakRect, TestPointExcludesRightAndBottomEdges)
     {
         float x, y;
         bool inside;
-    } cases[] = {{0.0f, 0.0f, true}, {9.99f, 4.99f, true}, {10.0f, 2.0f, false},
+    } cases[] = {{0.0f, 0.0f, true},  {9.99f, 4.99f, true},  {10.0f, 2.0f, false},
                  {5.0f, 5.0f, false}, {-0.01f, 2.0f, false}, {5.0f, -0.01f, false}};
     for (const auto& c : cases)
         EXPECT_EQ(r.TestPoint(c.x, c.y), c.inside) << c.x << ", " << c.y;
@@ -50,10 +50,8 @@ TEST(oakRect, IntersectIsStrict)
         oakRect other;
         bool intersects;
     } cases[] = {
-        {oakRect(10.0f, 0.0f, 20.0f, 10.0f), false},
-        {oakRect(0.0f, 10.0f, 10.0f, 20.0f), false},
-        {oakRect(9.5f, 9.5f, 20.0f, 20.0f), true},
-        {oakRect(2.0f, 2.0f, 3.0f, 3.0f), true},
+        {oakRect(10.0f, 0.0f, 20.0f, 10.0f), false},  {oakRect(0.0f, 10.0f, 10.0f, 20.0f), false},
+        {oakRect(9.5f, 9.5f, 20.0f, 20.0f), true},    {oakRect(2.0f, 2.0f, 3.0f, 3.0f), true},
         {oakRect(-5.0f, -5.0f, -1.0f, 20.0f), false},
     };
     for (const auto& c : cases)
@@ -62,4 +60,4 @@ TEST(oakRect, IntersectIsStrict)
         EXPECT_EQ(c.other.Intersect(&a), c.intersects);
     }
 }
-}
+} // namespace

@@ -112,10 +112,12 @@ TEST_F(oakSpriteTest, ZeroSizedStretchIsRefused)
 {
     oakSprite sprite(tex, 0, 0, 32, 32);
     sprite.SetSecondTexture(tex, 0, 0, 32, 32);
-    Frame([&] {
-        sprite.RenderStretch(10, 10, 10, 40);
-        sprite.RenderStretch(10, 10, 40, 10);
-    });
+    Frame(
+        [&]
+        {
+            sprite.RenderStretch(10, 10, 10, 40);
+            sprite.RenderStretch(10, 10, 40, 10);
+        });
     EXPECT_EQ(Pixel(10, 10), kBlack);
     EXPECT_EQ(Pixel(20, 20), kBlack);
 }
@@ -262,4 +264,4 @@ TEST_F(oakSpriteTest, CopiesDrawLikeTheOriginal)
     Frame([&] { assigned.Render(10, 10); });
     ExpectQuadrants(10, 10, 32, kGreen, kRed, kWhite, kBlue);
 }
-}
+} // namespace

@@ -116,4 +116,4 @@ TEST_F(oakStringTableTest, MissingFileGivesAnEmptyTable)
     table.AddString("A", "added");
     EXPECT_STREQ(table.GetString("A"), "added");
 }
-}
+} // namespace

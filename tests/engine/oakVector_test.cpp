@@ -63,4 +63,4 @@ TEST(oakVector, RotateTurnsClockwiseOnScreen)
     EXPECT_NEAR(v.x, 0.0f, 1e-6f);
     EXPECT_NEAR(v.y, 1.0f, 1e-6f);
 }
-}
+} // namespace

@@ -25,9 +25,9 @@ const int kLastCode = 255;
 const int kGap = 1; // between cells, so filtering never mixes neighbours
 
 // Windows-1252 codes 0x80 to 0x9F; 0 marks the five unassigned codes, which become blank letters like DEL.
-const int kCp1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                             0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                             0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+const int kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                             0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                             0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 int CodePoint(int code)
 {
@@ -132,8 +132,7 @@ std::string Description(const std::vector<Cell>& cells)
             std::snprintf(name, sizeof name, "\"%c\"", cell.code);
         else
             std::snprintf(name, sizeof name, "%02X", cell.code);
-        out << "Char=" << name << ',' << cell.x << ',' << cell.y << ',' << cell.w << ',' << kCellHeight
-            << ",-1,-1\n";
+        out << "Char=" << name << ',' << cell.x << ',' << cell.y << ',' << cell.w << ',' << kCellHeight << ",-1,-1\n";
     }
     return out.str();
 }
@@ -145,7 +144,7 @@ std::vector<unsigned char> ReadFile(const char* path)
         throw std::runtime_error(std::string("Failed to open ") + path);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
