@@ -14,6 +14,11 @@ if(EXISTS ${LUABIND_SOURCE_DIR}/luabind/luabind.hpp)
     # Without LUABIND_USE_CXX11 the headers and the library disagree and linking fails.
     target_compile_definitions(luabind PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
     target_compile_options(luabind PRIVATE -w)
+    # Lua 5.1 aligns userdata to 8 bytes, and luabind places its 16-byte aligned object record there. x86-64
+    # does not fault on it; the sanitizer's alignment check would stop every script that creates an object.
+    if(OAK_SANITIZE)
+        target_compile_options(luabind PUBLIC -fno-sanitize=alignment)
+    endif()
     target_link_libraries(luabind PUBLIC PkgConfig::LUA51 Boost::boost)
 else()
     message(WARNING "luabind sources not found in ${LUABIND_SOURCE_DIR}: run tools/setup.sh. "
