@@ -5,9 +5,7 @@ std::uintptr_t RScript::Get(oakResourceManager*)
     return 0;
 }
 
-void RScript::Free()
-{
-}
+void RScript::Free() {}
 
 std::unique_ptr<ResDesc> RScript::Clone() const
 {

@@ -62,19 +62,18 @@ struct FlagRule
 };
 
 const FlagRule s_blendFlags[] = {
-    {TT_CON_COLORMUL, BLEND_COLORADD, false}, {TT_CON_COLORADD, BLEND_COLORADD, true},
+    {TT_CON_COLORMUL, BLEND_COLORADD, false},    {TT_CON_COLORADD, BLEND_COLORADD, true},
     {TT_CON_ALPHABLEND, BLEND_ALPHABLEND, true}, {TT_CON_ALPHAADD, BLEND_ALPHABLEND, false},
-    {TT_CON_ZWRITE, BLEND_ZWRITE, true},        {TT_CON_NOZWRITE, BLEND_ZWRITE, false},
+    {TT_CON_ZWRITE, BLEND_ZWRITE, true},         {TT_CON_NOZWRITE, BLEND_ZWRITE, false},
 };
 
 // The bits of oakAnimation's play mode: 1 reverse, 2 ping-pong, 4 loop.
 const FlagRule s_modeFlags[] = {
-    {TT_CON_FORWARD, 1, false}, {TT_CON_REVERSE, 1, true}, {TT_CON_PINGPONG, 2, true},
-    {TT_CON_NOPINGPONG, 2, false}, {TT_CON_LOOP, 4, true},  {TT_CON_NOLOOP, 4, false},
+    {TT_CON_FORWARD, 1, false},    {TT_CON_REVERSE, 1, true}, {TT_CON_PINGPONG, 2, true},
+    {TT_CON_NOPINGPONG, 2, false}, {TT_CON_LOOP, 4, true},    {TT_CON_NOLOOP, 4, false},
 };
 
-template <std::size_t N>
-void ReadFlags(ResourceScriptTokenizer& tz, int& bits, const FlagRule (&rules)[N])
+template <std::size_t N> void ReadFlags(ResourceScriptTokenizer& tz, int& bits, const FlagRule (&rules)[N])
 {
     for (;;)
     {

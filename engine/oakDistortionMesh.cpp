@@ -10,8 +10,7 @@ oakDistortionMesh::oakDistortionMesh(int cols, int rows)
 
     if (cols < 1 || rows < 1 || static_cast<long>(cols) * rows > MaxNodes)
     {
-        engine->System_Log("Failed to create distortion mesh: %d columns and %d rows are out of range", cols,
-                           rows);
+        engine->System_Log("Failed to create distortion mesh: %d columns and %d rows are out of range", cols, rows);
         return;
     }
     nCols = cols;
@@ -23,8 +22,8 @@ oakDistortionMesh::oakDistortionMesh(int cols, int rows)
 }
 
 oakDistortionMesh::oakDistortionMesh(const oakDistortionMesh& other)
-    : disp_array(other.disp_array), nRows(other.nRows), nCols(other.nCols), cellw(other.cellw),
-      cellh(other.cellh), tx(other.tx), ty(other.ty), width(other.width), height(other.height), quad(other.quad)
+    : disp_array(other.disp_array), nRows(other.nRows), nCols(other.nCols), cellw(other.cellw), cellh(other.cellh),
+      tx(other.tx), ty(other.ty), width(other.width), height(other.height), quad(other.quad)
 {
     engine = oakCreate(OAK_VERSION);
 }

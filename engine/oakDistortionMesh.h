@@ -46,19 +46,16 @@ public:
 private:
     bool Contains(int col, int row) const { return col >= 0 && col < nCols && row >= 0 && row < nRows; }
     oakVertex& Node(int col, int row) { return disp_array[static_cast<std::size_t>(row * nCols + col)]; }
-    const oakVertex& Node(int col, int row) const
-    {
-        return disp_array[static_cast<std::size_t>(row * nCols + col)];
-    }
+    const oakVertex& Node(int col, int row) const { return disp_array[static_cast<std::size_t>(row * nCols + col)]; }
     //! The origin of a reference mode for a node; false for an unknown mode.
     bool ReferencePoint(int col, int row, int ref, float& x, float& y) const;
 
     std::vector<oakVertex> disp_array; //!< rows x cols nodes, row by row; positions relative to the mesh
     int nRows;
     int nCols;
-    float cellw, cellh; //!< rest size of one cell, 0 for a single column or row
+    float cellw, cellh;          //!< rest size of one cell, 0 for a single column or row
     float tx, ty, width, height; //!< texture rectangle, pixels
-    oakQuad quad; //!< reused to draw each cell
+    oakQuad quad;                //!< reused to draw each cell
 
     static OAK* engine;
 };

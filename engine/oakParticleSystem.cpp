@@ -17,8 +17,7 @@ constexpr float HalfPi = 1.5707964f;
 std::uint32_t ReadU32(const unsigned char* data, int offset)
 {
     const unsigned char* p = data + offset;
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 float ReadFloat(const unsigned char* data, int offset)
@@ -83,8 +82,8 @@ oakParticleSystem::oakParticleSystem(const char* filename, oakSprite* sprite) : 
     if (!data)
         engine->System_Log("Failed to load particle system: cannot read \"%s\"", filename ? filename : "");
     else if (size < PsiFileSize)
-        engine->System_Log("Failed to load particle system: \"%s\" holds %u bytes, a description needs %u",
-                           filename, static_cast<unsigned>(size), static_cast<unsigned>(PsiFileSize));
+        engine->System_Log("Failed to load particle system: \"%s\" holds %u bytes, a description needs %u", filename,
+                           static_cast<unsigned>(size), static_cast<unsigned>(PsiFileSize));
     else
         ReadInfo(static_cast<const unsigned char*>(data), info);
     engine->Resource_Free(data);
@@ -215,10 +214,12 @@ void oakParticleSystem::SpawnParticle(oakParticle& par)
     par.fRadialAccel = engine->Random_Float(info.fRadialAccelMin, info.fRadialAccelMax);
     par.fTangentialAccel = engine->Random_Float(info.fTangentialAccelMin, info.fTangentialAccelMax);
 
-    par.fSize = engine->Random_Float(info.fSizeStart, info.fSizeStart + (info.fSizeEnd - info.fSizeStart) * info.fSizeVar);
+    par.fSize =
+        engine->Random_Float(info.fSizeStart, info.fSizeStart + (info.fSizeEnd - info.fSizeStart) * info.fSizeVar);
     par.fSizeDelta = (info.fSizeEnd - par.fSize) / par.fTerminalAge;
 
-    par.fSpin = engine->Random_Float(info.fSpinStart, info.fSpinStart + (info.fSpinEnd - info.fSpinStart) * info.fSpinVar);
+    par.fSpin =
+        engine->Random_Float(info.fSpinStart, info.fSpinStart + (info.fSpinEnd - info.fSpinStart) * info.fSpinVar);
     par.fSpinDelta = (info.fSpinEnd - par.fSpin) / par.fTerminalAge;
 
     const oakColor& start = info.colColorStart;
@@ -298,8 +299,8 @@ void oakParticleSystem::RenderParticles(float alpha)
         color.a *= alpha;
         sprite->SetColor(keepSpriteColor ? SETA(spriteColor, AlphaByte(color.a)) : color.GetHWColor(), -1);
         const float size = par.fSize * fScale;
-        sprite->RenderEx(par.vecLocation.x * fScale + fTx, par.vecLocation.y * fScale + fTy, par.fSpin * par.fAge,
-                         size, size);
+        sprite->RenderEx(par.vecLocation.x * fScale + fTx, par.vecLocation.y * fScale + fTy, par.fSpin * par.fAge, size,
+                         size);
     }
     sprite->SetColor(spriteColor, -1);
 }

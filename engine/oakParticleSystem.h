@@ -81,7 +81,11 @@ public:
     void Update(float dt);
     //! With bMoveParticles the live particles move along; otherwise new particles spread along the path.
     void MoveTo(float x, float y, bool bMoveParticles = false);
-    void Transpose(float x, float y) { fTx = x; fTy = y; }
+    void Transpose(float x, float y)
+    {
+        fTx = x;
+        fTy = y;
+    }
     void SetScale(float scale) { fScale = scale; }
     void TrackBoundingBox(bool bTrack) { bUpdateBoundingBox = bTrack; }
 

@@ -120,9 +120,9 @@ std::uintptr_t oakResourceManager::GetOrRegister(int type, const char* name, int
 
 void* oakResourceManager::GetResource(const char* name, int resgroup)
 {
-    return reinterpret_cast<void*>(GetOrRegister<RResource>(RES_RESOURCE, name, resgroup, [](const char* file) {
-        return reinterpret_cast<std::uintptr_t>(engine->Resource_Load(file, nullptr));
-    }));
+    return reinterpret_cast<void*>(GetOrRegister<RResource>(
+        RES_RESOURCE, name, resgroup,
+        [](const char* file) { return reinterpret_cast<std::uintptr_t>(engine->Resource_Load(file, nullptr)); }));
 }
 
 HTEXTURE oakResourceManager::GetTexture(const char* name, int resgroup)
@@ -151,10 +151,9 @@ HSTREAM oakResourceManager::GetStream(const char* name, int resgroup)
 
 oakStringTable* oakResourceManager::GetStringTable(const char* name, int resgroup)
 {
-    return reinterpret_cast<oakStringTable*>(
-        GetOrRegister<RStringTable>(RES_STRTABLE, name, resgroup, [](const char* file) {
-            return reinterpret_cast<std::uintptr_t>(new oakStringTable(file));
-        }));
+    return reinterpret_cast<oakStringTable*>(GetOrRegister<RStringTable>(
+        RES_STRTABLE, name, resgroup,
+        [](const char* file) { return reinterpret_cast<std::uintptr_t>(new oakStringTable(file)); }));
 }
 
 HTARGET oakResourceManager::GetTarget(const char* name)
