@@ -46,8 +46,7 @@ protected:
         return Path("main.res") + ", line " + std::to_string(line) + ": " + message + "\n";
     }
 
-    template <class Kind>
-    Kind* Find(int type, const char* name) const
+    template <class Kind> Kind* Find(int type, const char* name) const
     {
         return dynamic_cast<Kind*>(rm->FindResDesc(type, name));
     }
@@ -208,14 +207,15 @@ TEST_F(ResourceScriptParserTest, FlagListsChangeTheBitsTheyStartFrom)
         const char* flags;
         int blend;
     } blendCases[] = {
-        {"COLORADD", 3},           {"ALPHAADD", 0},  {"ZWRITE", 6}, {"COLORADD, ZWRITE, NOZWRITE", 3},
-        {"ALPHAADD, ALPHABLEND", 2}, {"COLORMUL", 2},
+        {"COLORADD", 3}, {"ALPHAADD", 0}, {"ZWRITE", 6}, {"COLORADD, ZWRITE, NOZWRITE", 3}, {"ALPHAADD, ALPHABLEND", 2},
+        {"COLORMUL", 2},
     };
     std::string script;
     int n = 0;
     for (const auto& c : blendCases)
         script += "Sprite s" + std::to_string(n++) + " { blendmode = " + c.flags + " }\n";
-    script += "Animation a { mode = NOLOOP } Animation b { mode = REVERSE, PINGPONG } Animation c : b { mode = FORWARD }";
+    script +=
+        "Animation a { mode = NOLOOP } Animation b { mode = REVERSE, PINGPONG } Animation c : b { mode = FORWARD }";
     EXPECT_EQ(Load(script), "");
 
     n = 0;
@@ -233,8 +233,8 @@ TEST_F(ResourceScriptParserTest, BaseResourcesAreCopiedAndOverridden)
                                  "Sprite lit : btn { rect = 0, 32, 128, 32 }\n"
                                  "Sprite orphan : nothing { hotspot = 1, 1 }\n"
                                  "Texture btn : btn { }\n");
-    EXPECT_EQ(log, Error(4, "Base resource 'nothing' is not defined.") +
-                       Error(5, "Base resource 'btn' is not defined."));
+    EXPECT_EQ(log,
+              Error(4, "Base resource 'nothing' is not defined.") + Error(5, "Base resource 'btn' is not defined."));
 
     const RSprite* lit = Find<RSprite>(RES_SPRITE, "lit");
     ASSERT_NE(lit, nullptr);
@@ -320,8 +320,7 @@ TEST_F(ResourceScriptParserTest, IncludesJoinTheSameListsOnce)
     EXPECT_NE(log.find(included + ", line 2: Script '" + Path("main.res") + "' already has been parsed.\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find(included + ", line 3: Script '" + included + "' already has been parsed.\n"),
-              std::string::npos)
+    EXPECT_NE(log.find(included + ", line 3: Script '" + included + "' already has been parsed.\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find(Error(3, "Script '" + Path("missing.res") + "' not found.")), std::string::npos) << log;
 
@@ -342,8 +341,8 @@ TEST_F(ResourceScriptParserTest, ScriptsAreIncludedFromPacks)
     ASSERT_NE(zip, nullptr);
     const std::string packed = "Sprite packed { rect = 1, 2, 3, 4 }\n";
     zip_fileinfo info{};
-    ASSERT_EQ(zipOpenNewFileInZip(zip, "Data/Resource/Packed.res", &info, nullptr, 0, nullptr, 0, nullptr,
-                                  Z_DEFLATED, Z_DEFAULT_COMPRESSION),
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "Data/Resource/Packed.res", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION),
               ZIP_OK);
     ASSERT_EQ(zipWriteInFileInZip(zip, packed.data(), static_cast<unsigned>(packed.size())), ZIP_OK);
     ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
