@@ -47,6 +47,13 @@ R CScriptManager::CallFunction(const std::string& name, const Args&... args)
         return R{};
 }
 
+//! Declared in framework/bellwright/CScriptInvocationArg.h; see there for the instantiation each argument type needs.
+template <class T>
+void PushScriptArgument(lua_State* L, T argument)
+{
+    luabind::object(L, argument).push(L);
+}
+
 template <class T>
 void CScriptManager::SetGlobal(const std::string& name, const T& value)
 {
