@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+// The save folder: the first application-data folder in which the game can create a file. On this platform the
+// three shell folders of the design are $XDG_DATA_HOME (default ~/.local/share), /var/games and $XDG_STATE_HOME
+// (default ~/.local/state). Only the game's own sub-folders are ever created, never the shell folders themselves.
+
+constexpr int CSIDL_APPDATA = 0x1A;        //!< the user's roaming application data
+constexpr int CSIDL_COMMON_APPDATA = 0x23; //!< application data of all users
+constexpr int CSIDL_LOCAL_APPDATA = 0x1C;  //!< the user's local application data
+
+//! The first writable of the three shell folders followed by subPath (e.g. "Maker\\Product\\"), ending in "/";
+//! when none is, logs a warning and returns fallback ending in "/" ("./" for "." or the empty text).
+std::string FindSaveFolder(const std::string& subPath, const std::string& fallback);
+
+//! The shell folder + "/" + subPath + "/" with every level of subPath created; empty when the shell folder is
+//! unknown or does not exist.
+std::string GetShellFolderPath(int folderId, std::string subPath);
+
+//! The shell folder's location on this platform, whether it exists or not; empty when it cannot be told.
+std::string GetShellFolderBase(int folderId);
+
+//! Points the machine-wide folder (CSIDL_COMMON_APPDATA, "/var/games") elsewhere; the empty text restores it.
+//! For tests, which must not write to system folders.
+void SetCommonDataFolder(const std::string& folder);
+
+//! True when a test file "writetest.dat" could be created and written in folder. Only a file the test created
+//! is deleted.
+bool TestFolderWritable(const std::string& folder);
+
+//! path with a final "/", each of its levels created where missing (folders that exist with another letter
+//! case are used as they are).
+std::string CreateFolderPath(const std::string& path);
