@@ -25,30 +25,33 @@ else()
                     "The script bindings are left out of the build.")
 endif()
 
-# oak_add_script_bindings(<layer> <wrap sources...>)
+# oak_add_layer(<layer> <library> [<wrap sources...>])
 #
 # Script bindings live beside their classes in wrap_<Class>.cpp files. Each file queues its registration from a
-# static initializer (AddScriptBinding), which nothing else refers to, so a plain static library would let the
-# linker drop it. The wrap files of a layer therefore go into <layer>_bindings, which <layer> links as a whole
-# archive: every program that links <layer> (directly or through a higher layer) keeps every registration. The
-# order in which registrations run is fixed by the keys they are queued with, not by link order.
+# static initializer (AddScriptBinding) that nothing else refers to, so in a plain static library the linker
+# would drop it. A layer therefore builds its classes into the static library <library> and its wrap files into
+# <layer>_bindings, and the target the rest of the build links is <layer>: an interface that brings in
+# <layer>_bindings as a whole archive, followed by <library>. Every program that links <layer>, directly or
+# through a higher layer, keeps every registration exactly once. The order in which registrations run is fixed
+# by the EScriptBindingOrder they are queued with, not by link order.
 #
-# A layer calls this once with its glob of wrap_*.cpp, after add_library(<layer> ...). The wrap files share one
-# precompiled header, framework/services/ScriptBinding.h, the only header that pulls in luabind.
-function(oak_add_script_bindings layer)
+# The wrap files share one precompiled header, framework/services/ScriptBinding.h, the only header that pulls
+# in luabind. Without luabind (setup not run) the layer is its library alone.
+function(oak_add_layer layer library)
     set(sources ${ARGN})
-    if(NOT TARGET luabind OR NOT sources)
-        return()
+    add_library(${layer} INTERFACE)
+    if(TARGET luabind AND sources)
+        set(bindings ${layer}_bindings)
+        add_library(${bindings} STATIC ${sources})
+        oak_warnings(${bindings})
+        target_link_libraries(${bindings} PRIVATE ${library} luabind)
+        target_precompile_headers(${bindings} PRIVATE ${CMAKE_SOURCE_DIR}/framework/services/ScriptBinding.h)
+        # ccache caches compilations that use a precompiled header only when told to accept them.
+        if(CCACHE_PROGRAM)
+            set_target_properties(${bindings} PROPERTIES CXX_COMPILER_LAUNCHER
+                "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+        endif()
+        target_link_libraries(${layer} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${bindings}>")
     endif()
-    set(bindings ${layer}_bindings)
-    add_library(${bindings} STATIC ${sources})
-    oak_warnings(${bindings})
-    target_link_libraries(${bindings} PRIVATE ${layer} luabind)
-    target_precompile_headers(${bindings} PRIVATE ${CMAKE_SOURCE_DIR}/framework/services/ScriptBinding.h)
-    # ccache caches compilations that use a precompiled header only when told to accept them.
-    if(CCACHE_PROGRAM)
-        set_target_properties(${bindings} PROPERTIES CXX_COMPILER_LAUNCHER
-            "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
-    endif()
-    target_link_libraries(${layer} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${bindings}>")
+    target_link_libraries(${layer} INTERFACE ${library})
 endfunction()

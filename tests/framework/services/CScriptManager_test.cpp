@@ -146,6 +146,13 @@ TEST_F(CScriptManagerTest, QueuedRegistrationsBindBaseBeforeDerived)
     EXPECT_TRUE(LoggedErrors().empty());
 }
 
+TEST_F(CScriptManagerTest, RegistrationOfALinkedLibraryRunsThoughNothingRefersToIt)
+{
+    m_scripts->RunString("probeAnswer = BindingProbe():Answer()");
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(m_scripts->GetState())["probeAnswer"]), "bound");
+    EXPECT_TRUE(LoggedErrors().empty());
+}
+
 TEST_F(CScriptManagerTest, RegistrationQueuedAfterTheStateExistsIsBoundByTheNextUse)
 {
     m_scripts->GetState();
