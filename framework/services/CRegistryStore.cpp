@@ -1,5 +1,6 @@
 #include "framework/services/CRegistryStore.h"
 
+#include "framework/services/CGameLog.h"
 #include "platform/Paths.h"
 
 #include <cstdio>
@@ -112,6 +113,7 @@ void CRegistryStore::Load(const std::string& text)
     std::istringstream lines(text);
     std::string line;
     Values* current = nullptr;
+    int skipped = 0;
     while (std::getline(lines, line))
     {
         if (!line.empty() && line.back() == '\r')
@@ -124,7 +126,12 @@ void CRegistryStore::Load(const std::string& text)
         const std::size_t equals = line.find('=');
         if (current && equals != std::string::npos)
             (*current)[Unescape(line.substr(0, equals))] = Unescape(line.substr(equals + 1));
+        else if (!line.empty())
+            ++skipped;
     }
+    if (skipped > 0)
+        CGameLog::Instance()->Warning("Failed to read registry file: " + std::to_string(skipped) +
+                                      " damaged lines skipped (" + m_file + ")");
 }
 
 std::string CRegistryStore::Serialize() const

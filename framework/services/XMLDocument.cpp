@@ -1,5 +1,6 @@
 #include "framework/services/XMLDocument.h"
 
+#include "framework/services/CGameLog.h"
 #include "platform/Paths.h"
 
 #include <tinyxml.h>
@@ -129,7 +130,12 @@ bool XMLDocument::Load(const std::string& path)
 
 bool XMLDocument::Save(const std::string& path) const
 {
-    if (!CreateFolderOf(path) || !platform::WriteFileAtomically(path, m_root->GetString(std::string())))
-        return false;
-    return true;
+    const char* failure = nullptr;
+    if (!CreateFolderOf(path))
+        failure = "its folder cannot be created";
+    else if (!platform::WriteFileAtomically(path, m_root->GetString(std::string())))
+        failure = "the file cannot be written";
+    if (failure)
+        CGameLog::Instance()->Error("Failed to save XML document: " + std::string(failure) + " (" + path + ")");
+    return failure == nullptr;
 }

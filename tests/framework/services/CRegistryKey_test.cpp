@@ -1,5 +1,6 @@
 #include "framework/services/CRegistryKey.h"
 
+#include "framework/services/CGameLog.h"
 #include "framework/services/CRegistryStore.h"
 
 #include <gtest/gtest.h>
@@ -86,11 +87,21 @@ TEST_F(RegistryKeyTest, SkipsDamagedLinesOfItsFile)
     const std::string file = (folder / "registry.txt").string();
     std::ofstream(file) << "orphan=1\r\n[Key]\r\nno equals sign\r\ngood=yes\r\n[broken\r\n";
 
+    CGameLog::Instance()->SetFileName((folder / "Log.html").string());
+    CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
+    CGameLog::Instance()->Start();
+
     CRegistryStore::Instance().UseFile(file);
     CRegistryKey key("Key");
     EXPECT_FALSE(key.IsNew());
     EXPECT_EQ(key.GetString("good"), "yes");
     EXPECT_EQ(key.GetString("orphan"), "");
+
+    std::ifstream log(folder / "Log.html");
+    std::ostringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("Failed to read registry file: 3 damaged lines skipped"), std::string::npos);
+    CGameLog::Instance()->SetFileName(std::string());
     std::filesystem::remove_all(folder);
 }
 

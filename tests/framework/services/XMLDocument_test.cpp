@@ -1,5 +1,7 @@
 #include "framework/services/XMLDocument.h"
 
+#include "framework/services/CGameLog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,10 +38,22 @@ protected:
                    (std::string("XMLDocument_") + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
+        m_logFolder = m_folder.string() + "-log";
+        fs::create_directories(m_logFolder);
+        CGameLog::Instance()->SetFileName((m_logFolder / "Log.html").string());
+        CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
+        CGameLog::Instance()->Start();
     }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void TearDown() override
+    {
+        CGameLog::Instance()->SetFileName(std::string());
+        fs::remove_all(m_folder);
+        fs::remove_all(m_logFolder);
+    }
+    std::string GameLog() const { return ReadFile(m_logFolder / "Log.html"); }
 
     fs::path m_folder;
+    fs::path m_logFolder;
 };
 
 std::shared_ptr<Element> MakeElement(const std::string& name, const std::string& text = std::string())
@@ -185,11 +199,14 @@ TEST_F(XMLDocumentTest, AFailedSaveLeavesTheOldFileWhole)
     WriteFile(longName, "<Old/>");
     EXPECT_FALSE(document.Save(longName.string()));
     EXPECT_EQ(ReadFile(longName), "<Old/>");
+    EXPECT_NE(GameLog().find("Failed to save XML document: the file cannot be written (" + longName.string() + ")"),
+              std::string::npos);
 
     // The folder part names a file, so the folder cannot be made.
     WriteFile(m_folder / "plain", "not a folder");
     EXPECT_FALSE(document.Save((m_folder / "plain" / "doc.xml").string()));
     EXPECT_EQ(ReadFile(m_folder / "plain"), "not a folder");
+    EXPECT_NE(GameLog().find("Failed to save XML document: its folder cannot be created"), std::string::npos);
 
     // Nothing but the old file is left behind.
     std::size_t entries = 0;
