@@ -19,8 +19,7 @@ template <class Track> Track* FindIn(const std::vector<std::unique_ptr<Track>>& 
 
 //! The cross-fade of music and ambient tracks: every track of that name takes over from the current one.
 template <class Track>
-void CrossFadeTo(const std::vector<std::unique_ptr<Track>>& tracks, Track*& current, const std::string& name,
-                 bool fade)
+void CrossFadeTo(const std::vector<std::unique_ptr<Track>>& tracks, Track*& current, const std::string& name, bool fade)
 {
     for (const auto& track : tracks)
     {
@@ -88,8 +87,8 @@ bool CAudioManager::OpenDevice()
 }
 
 template <class Track>
-bool CAudioManager::Load(std::vector<std::unique_ptr<Track>>& tracks, const std::string& name,
-                         const std::string& file, float volume, bool streaming)
+bool CAudioManager::Load(std::vector<std::unique_ptr<Track>>& tracks, const std::string& name, const std::string& file,
+                         float volume, bool streaming)
 {
     if (!m_device)
         return true;
@@ -133,8 +132,7 @@ CAmbientSoundTrack* CAudioManager::FindAmbient(const std::string& name) const
     return m_device ? FindIn(m_ambientTracks, name) : nullptr;
 }
 
-template <class Track>
-void CAudioManager::Remove(std::vector<std::unique_ptr<Track>>& tracks, const std::string& name)
+template <class Track> void CAudioManager::Remove(std::vector<std::unique_ptr<Track>>& tracks, const std::string& name)
 {
     // Entities and fades may still point at a removed track, so it is detached and kept rather than deleted.
     const auto removed = std::stable_partition(tracks.begin(), tracks.end(),
