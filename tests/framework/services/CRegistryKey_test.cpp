@@ -105,6 +105,19 @@ TEST_F(RegistryKeyTest, SkipsDamagedLinesOfItsFile)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(RegistryKeyTest, AValueThatCannotBeWrittenKeepsTheOldOne)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "RegistryKeyUnwritable";
+    std::filesystem::create_directories(folder);
+    CRegistryStore::Instance().UseFile((folder / "registry.txt").string());
+    CRegistryKey key("Software\\Test");
+    ASSERT_TRUE(key.SetString("Name", "old"));
+
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(key.SetString("Name", "new"));
+    EXPECT_EQ(key.GetString("Name"), "old");
+}
+
 TEST_F(RegistryKeyTest, AKeyThatCannotBeStoredStaysClosed)
 {
     // The store's file lies in a folder that does not exist, so no new key can be written.
