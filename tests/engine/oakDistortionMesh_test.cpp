@@ -1,6 +1,7 @@
 #include "engine/oakDistortionMesh.h"
 
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/engine/oakPixelTest.h"
 
 namespace
 {
@@ -99,16 +100,13 @@ TEST_F(DistortionMeshTest, BadGridsAndReferenceModesAreRefused)
     ExpectDisplacement(mesh, 1, 1, -1, 0.0f, 0.0f);
 
     const std::string log = ReadFile(logPath);
-    EXPECT_NE(log.find("Failed to create distortion mesh: 0 columns and 3 rows are out of range\n"),
-              std::string::npos);
+    EXPECT_NE(log.find("Failed to create distortion mesh: 0 columns and 3 rows are out of range\n"), std::string::npos);
     EXPECT_NE(log.find("Failed to create distortion mesh: -2 columns and 4 rows are out of range\n"),
               std::string::npos);
     EXPECT_NE(log.find("Failed to create distortion mesh: 100000 columns and 100000 rows are out of range\n"),
               std::string::npos);
-    EXPECT_NE(log.find("Failed to use distortion mesh displacement: unknown reference mode 7\n"),
-              std::string::npos);
-    EXPECT_NE(log.find("Failed to use distortion mesh displacement: unknown reference mode -1\n"),
-              std::string::npos);
+    EXPECT_NE(log.find("Failed to use distortion mesh displacement: unknown reference mode 7\n"), std::string::npos);
+    EXPECT_NE(log.find("Failed to use distortion mesh displacement: unknown reference mode -1\n"), std::string::npos);
 }
 
 TEST_F(DistortionMeshTest, SingleColumnHasNoCellWidth)
@@ -134,6 +132,52 @@ TEST_F(DistortionMeshTest, CopiesOwnTheirNodes)
     ExpectDisplacement(copy, 0, 0, DISP_NODE, 0.0f, 0.0f);
     ExpectDisplacement(assigned, 1, 1, DISP_TOPLEFT, 10.0f, 10.0f);
     EXPECT_EQ(assigned.GetZ(4, 4), 0.0f);
+}
+
+// Drawn on the real device.
+class DistortionMeshPixelTest : public pixel_test::oakPixelTest
+{
+};
+
+TEST_F(DistortionMeshPixelTest, TextureRectangleMapsOntoTheGrid)
+{
+    // Only the top-left quadrant of the 128 x 128 texture is red.
+    const HTEXTURE tex = MakeTexture(128, 128, [](int x, int y) { return x < 64 && y < 64 ? 0xFFFF0000 : 0xFF0000FF; });
+    oakDistortionMesh mesh(2, 2);
+    mesh.SetTexture(tex);
+    mesh.SetBlendMode(BLEND_DEFAULT);
+    mesh.SetTextureRect(0.0f, 0.0f, 64.0f, 64.0f);
+    Frame([&] { mesh.Render(10.0f, 20.0f); });
+
+    for (const auto& at : {std::make_pair(11, 21), std::make_pair(72, 82), std::make_pair(40, 50)})
+        EXPECT_EQ(Pixel(at.first, at.second), 0xFFFF0000u) << at.first << "," << at.second;
+    EXPECT_EQ(Pixel(9, 50), kBackground);
+    EXPECT_EQ(Pixel(75, 50), kBackground);
+    EXPECT_EQ(Pixel(40, 85), kBackground);
+    oak->Texture_Free(tex);
+}
+
+TEST_F(DistortionMeshPixelTest, DisplacedNodesBendThePictureAndColoursTintIt)
+{
+    const HTEXTURE tex = MakeTexture(64, 64, [](int, int) { return 0xFFFFFFFF; });
+    oakDistortionMesh mesh(3, 3);
+    mesh.SetTexture(tex);
+    mesh.SetTextureRect(0.0f, 0.0f, 64.0f, 64.0f);
+    Frame([&] { mesh.Render(0.0f, 0.0f); });
+    EXPECT_EQ(Pixel(75, 72), kBackground);
+    EXPECT_EQ(Pixel(60, 60), 0xFFFFFFFFu);
+
+    // The bottom-right node moves out by (32, 32): its cell now reaches (75, 72).
+    mesh.SetDisplacement(2, 2, 32.0f, 32.0f, DISP_NODE);
+    Frame([&] { mesh.Render(0.0f, 0.0f); });
+    EXPECT_EQ(Pixel(75, 72), 0xFFFFFFFFu);
+
+    // Node colours tint the cells around them.
+    mesh.Clear(0xFF00FF00, 0.5f);
+    Frame([&] { mesh.Render(0.0f, 0.0f); });
+    EXPECT_EQ(Pixel(75, 72), kBackground);
+    EXPECT_TRUE(pixel_test::Near(Pixel(16, 16), 0xFF00FF00u)) << std::hex << Pixel(16, 16);
+    oak->Texture_Free(tex);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/oakParticleSystem.h"
 
+#include "engine/oakSprite.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/engine/oakPixelTest.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,11 +19,13 @@ using engine_test::WriteFile;
 std::string PsiBytes(const oakParticleSystemInfo& info)
 {
     std::string bytes(128, '\0');
-    const auto put32 = [&bytes](int offset, std::uint32_t value) {
+    const auto put32 = [&bytes](int offset, std::uint32_t value)
+    {
         for (int i = 0; i < 4; ++i)
             bytes[static_cast<std::size_t>(offset + i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
     };
-    const auto putFloat = [&put32](int offset, float value) {
+    const auto putFloat = [&put32](int offset, float value)
+    {
         std::uint32_t bits;
         std::memcpy(&bits, &value, 4);
         put32(offset, bits);
@@ -34,13 +38,30 @@ std::string PsiBytes(const oakParticleSystemInfo& info)
         putFloat(12 + 4 * i, fields[i]);
     bytes[28] = info.bRelative ? 1 : 0;
     bytes[29] = 0x55; // padding bytes mean nothing
-    const float rest[] = {info.fSpeedMin, info.fSpeedMax, info.fGravityMin, info.fGravityMax,
-                          info.fRadialAccelMin, info.fRadialAccelMax, info.fTangentialAccelMin,
-                          info.fTangentialAccelMax, info.fSizeStart, info.fSizeEnd, info.fSizeVar,
-                          info.fSpinStart, info.fSpinEnd, info.fSpinVar,
-                          info.colColorStart.r, info.colColorStart.g, info.colColorStart.b, info.colColorStart.a,
-                          info.colColorEnd.r, info.colColorEnd.g, info.colColorEnd.b, info.colColorEnd.a,
-                          info.fColorVar, info.fAlphaVar};
+    const float rest[] = {info.fSpeedMin,
+                          info.fSpeedMax,
+                          info.fGravityMin,
+                          info.fGravityMax,
+                          info.fRadialAccelMin,
+                          info.fRadialAccelMax,
+                          info.fTangentialAccelMin,
+                          info.fTangentialAccelMax,
+                          info.fSizeStart,
+                          info.fSizeEnd,
+                          info.fSizeVar,
+                          info.fSpinStart,
+                          info.fSpinEnd,
+                          info.fSpinVar,
+                          info.colColorStart.r,
+                          info.colColorStart.g,
+                          info.colColorStart.b,
+                          info.colColorStart.a,
+                          info.colColorEnd.r,
+                          info.colColorEnd.g,
+                          info.colColorEnd.b,
+                          info.colColorEnd.a,
+                          info.fColorVar,
+                          info.fAlphaVar};
     for (std::size_t i = 0; i < sizeof rest / sizeof rest[0]; ++i)
         putFloat(32 + 4 * static_cast<int>(i), rest[i]);
     return bytes;
@@ -289,7 +310,8 @@ TEST_F(ParticleSystemTest, SameSeedSameSystem)
     info.fRadialAccelMax = 50.0f;
     info.fTangentialAccelMin = -30.0f;
     info.fTangentialAccelMax = 30.0f;
-    const auto run = [&](int seed) {
+    const auto run = [&](int seed)
+    {
         oak->Random_Seed(seed);
         oakParticleSystem ps(&info);
         ps.TrackBoundingBox(true);
@@ -318,6 +340,82 @@ TEST_F(ParticleSystemTest, CopiesAreIndependent)
     EXPECT_EQ(copy.GetParticlesAlive(), 10);
     copy.Update(0.1f);
     EXPECT_EQ(copy.GetParticlesAlive(), 20);
+}
+
+// Drawn on the real device: one still particle drawn with a 4 x 4 white sprite whose hot spot is its centre.
+class ParticleSystemPixelTest : public pixel_test::oakPixelTest
+{
+protected:
+    void SetUp() override
+    {
+        oakPixelTest::SetUp();
+        tex = MakeTexture(4, 4, [](int, int) { return 0xFFFFFFFF; });
+        sprite = std::make_unique<oakSprite>(tex, 0.0f, 0.0f, 4.0f, 4.0f);
+        sprite->SetHotSpot(2.0f, 2.0f);
+        sprite->SetColor(0xFF00FF00);
+    }
+    void TearDown() override
+    {
+        sprite.reset();
+        oak->Texture_Free(tex);
+        oakPixelTest::TearDown();
+    }
+
+    //! A system with one particle at (x, y) in colour (r, g, b, a).
+    std::unique_ptr<oakParticleSystem> OneParticle(float x, float y, oakColor color)
+    {
+        oakParticleSystemInfo info = StillInfo(100, 0.015f);
+        info.sprite = sprite.get();
+        info.colColorStart = info.colColorEnd = color;
+        auto ps = std::make_unique<oakParticleSystem>(&info);
+        ps->FireAt(x, y);
+        ps->Update(0.01f);
+        EXPECT_EQ(ps->GetParticlesAlive(), 1);
+        return ps;
+    }
+
+    HTEXTURE tex = 0;
+    std::unique_ptr<oakSprite> sprite;
+};
+
+TEST_F(ParticleSystemPixelTest, ParticlesDrawInTheirColourWhereTheyAre)
+{
+    oak->Random_Seed(1);
+    auto ps = OneParticle(100.0f, 100.0f, oakColor(1.0f, 0.0f, 0.0f, 1.0f));
+    oakRect box;
+    ps->TrackBoundingBox(true);
+    ps->Update(0.0f);
+    ps->GetBoundingBox(&box);
+    const int x = static_cast<int>(box.x1);
+    const int y = static_cast<int>(box.y1);
+
+    Frame([&] { ps->Render(); });
+    EXPECT_EQ(Pixel(x, y), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(x + 4, y), kBackground);
+    EXPECT_EQ(sprite->GetColor(0), 0xFF00FF00u);
+
+    // Scale moves and grows the particle; the offset moves it.
+    ps->SetScale(2.0f);
+    ps->Transpose(-100.0f, -50.0f);
+    Frame([&] { ps->Render(); });
+    EXPECT_EQ(Pixel(x, y), kBackground);
+    EXPECT_EQ(Pixel(static_cast<int>(box.x1 * 2.0f - 100.0f) + 3, static_cast<int>(box.y1 * 2.0f - 50.0f) + 3),
+              0xFFFF0000u);
+}
+
+TEST_F(ParticleSystemPixelTest, NegativeStartRedKeepsTheSpriteColour)
+{
+    auto ps = OneParticle(50.0f, 50.0f, oakColor(-1.0f, 0.0f, 0.0f, 0.5f));
+    Frame([&] { ps->Render(); });
+    // Green at half alpha over black.
+    const DWORD drawn = Pixel(50, 50);
+    EXPECT_EQ(GETR(drawn), 0u);
+    EXPECT_EQ(GETB(drawn), 0u);
+    EXPECT_NEAR(static_cast<int>(GETG(drawn)), 127, 2);
+    EXPECT_EQ(sprite->GetColor(0), 0xFF00FF00u);
+
+    Frame([&] { ps->Render(0.5f); });
+    EXPECT_NEAR(static_cast<int>(GETG(Pixel(50, 50))), 63, 2);
 }
 
 } // namespace
