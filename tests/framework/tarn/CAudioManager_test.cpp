@@ -62,6 +62,44 @@ TEST(AudioManagerWithoutDevice, LoadsSucceedLookupsFindNothingAndNothingCrashes)
     manager.ReleaseAll();
 }
 
+class AudioManagerOnBackend : public ::testing::TestWithParam<platform::audio::AudioBackend>
+{
+};
+
+TEST_P(AudioManagerOnBackend, CrossFadeAndGroupVolumesFollowTheFrameTime)
+{
+    TempFolder folder;
+    const std::vector<char> wav = ConstantWav(kTestRate * 20);
+    const std::string path = folder.Path() + "/m.wav";
+    std::ofstream(path, std::ios::binary).write(wav.data(), static_cast<std::streamsize>(wav.size()));
+
+    platform::audio::SetAudioBackend(GetParam());
+    CAudioManager manager;
+    ASSERT_TRUE(manager.OpenDevice());
+    ASSERT_TRUE(manager.LoadMusic("a", path, 1.0f));
+    ASSERT_TRUE(manager.LoadMusic("b", path, 1.0f));
+    CMusicTrack& a = *manager.FindMusic("a");
+    CMusicTrack& b = *manager.FindMusic("b");
+    manager.PlayMusic("a", false);
+    manager.PlayMusic("b", true);
+    manager.SetMusicVolume(0.5f);
+    for (int frame = 0; frame < 250; ++frame)
+        manager.Update(0.01f);
+    EXPECT_NEAR(a.GetFadeLevel(), 0.499f, 1e-3f);
+    EXPECT_NEAR(b.GetFadeLevel(), 0.501f, 1e-3f);
+    EXPECT_FLOAT_EQ(b.GetStream()->getVolume(), 0.25f);
+    for (int frame = 0; frame < 260; ++frame)
+        manager.Update(0.01f);
+    EXPECT_FALSE(a.GetStream()->isPlaying());
+    EXPECT_TRUE(b.GetStream()->isPlaying());
+    EXPECT_FLOAT_EQ(b.GetStream()->getVolume(), 0.49f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AudioManagerOnBackend,
+                         ::testing::Values(platform::audio::AudioBackend::Virtual, platform::audio::AudioBackend::Sdl),
+                         [](const auto& info)
+                         { return info.param == platform::audio::AudioBackend::Sdl ? "Sdl" : "Virtual"; });
+
 TEST_F(AudioManagerTest, FilesThatAreMissingOrNotAudioLoadNothing)
 {
     const std::string notAudio = m_folder.Write("notes.wav", "this is not a sound");
