@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/OAK.h"
+#include "platform/GraphicsDevice.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform
@@ -265,13 +267,79 @@ private:
     std::size_t m_searchNext = 0;                //!< next entry to look at
     std::string m_searchResult; //!< result of Resource_EnumFiles / Resource_EnumFolders
 
-    // ---- Graphics, textures and render targets (OAK_Impl_Gfx.cpp, OAK_Impl_Texture.cpp) ----
+    // ---- Graphics, textures and render targets (OAK_Impl_Gfx.cpp, OAK_Impl_Batch.cpp, OAK_Impl_Texture.cpp) ----
+    //! Back-buffer and display formats, ranked for choosing modes and deriving bits per pixel.
+    enum class PixelFormat
+    {
+        Unknown,
+        R5G6B5,
+        X1R5G5B5,
+        A1R5G5B5,
+        X8R8G8B8,
+        A8R8G8B8,
+    };
+
+    struct TextureRecord
+    {
+        bool owned = false;  //!< made by Texture_Create or Texture_Load (Texture_Free releases only these)
+        bool listed = false; //!< made by Texture_Load: image size known
+        int imageWidth = 0;
+        int imageHeight = 0;
+        bool locked = false;
+        bool lockReadOnly = false;
+        int lockRect[4] = {0, 0, 0, 0};  //!< left, top, width, height
+        std::vector<DWORD> lockBuffer;   //!< the whole surface, row pitch = surface width; kept for the next lock
+    };
+
+    //! Stage-1 coordinate transform of a quad with a second texture.
+    struct Stage1Transform
+    {
+        float scaleX = 1.0f, scaleY = 1.0f, offsetX = 0.0f, offsetY = 0.0f;
+        bool operator!=(const Stage1Transform& o) const
+        {
+            return scaleX != o.scaleX || scaleY != o.scaleY || offsetX != o.offsetX || offsetY != o.offsetY;
+        }
+    };
+
     bool GfxInit();
     void GfxDone();
     bool GfxRestore();    //!< after a window-mode or vsync switch; runs the graphics-restore callback
     bool GfxSceneOpen() const; //!< between Gfx_BeginScene and Gfx_EndScene
     void GfxApplyTextureStates(); //!< draws the pending batch, applies m_textureFilter and m_textureClamp
     void SaveSnapshot(const std::string& path); //!< the back buffer as a BMP file
+    bool ChooseFormats(); //!< desktop and full-screen formats; false (error posted) when the mode cannot run
+    bool InitLost();      //!< buffers, states and render targets after creation and after every reset
+    void RenderBatch(bool endScene);
+    void SetBlendMode(int blend);
+    void SetProjectionMatrix(int width, int height);
+    void BindTexture(int stage, HTEXTURE texture); //!< also caches the surface size for the stage-1 transform
+    Stage1Transform Stage1For(const oakQuad& quad) const;
+    void TargetSize(HTARGET target, int& width, int& height) const; //!< the screen size for 0
+    void ReleaseTextureRecords(); //!< frees every texture the engine made
+    static int FormatRank(PixelFormat format);
+    static const char* FormatName(PixelFormat format);
+    static PixelFormat FormatOfDepth(int bitsPerPixel);
+
+    std::unique_ptr<platform::GraphicsDevice> m_device; //!< null outside GfxInit..GfxDone
+    PixelFormat m_windowedFormat = PixelFormat::Unknown;
+    PixelFormat m_fullscreenFormat = PixelFormat::Unknown;
+    std::vector<HTARGET> m_targets;   //!< render targets, newest first; HTARGET is the device's target id
+    HTARGET m_curTarget = 0;          //!< 0: the screen
+    std::unordered_map<HTEXTURE, TextureRecord> m_textures; //!< HTEXTURE is the device's texture id
+    platform::Matrix m_viewMatrix = platform::Matrix::Identity();
+    platform::Matrix m_projMatrix = platform::Matrix::Identity();
+
+    // The batch: primitives written into the device's vertex memory since the last draw.
+    oakVertex* m_vertArray = nullptr; //!< not owned; non-null exactly while a scene is open
+    int m_prim = 0;
+    int m_curPrimType = OAKPRIM_QUADS;
+    int m_curBlendMode = -1; //!< -1: unknown, the next blend mode sets every state
+    bool m_colorAdd = false; //!< stage-0 colour op and depth writes as applied (custom modes leave them)
+    bool m_zWrite = true;
+    HTEXTURE m_curTexture = 0;
+    HTEXTURE m_curTexture2 = 0;
+    int m_texSize[2][2] = {{0, 0}, {0, 0}}; //!< surface sizes of the bound textures
+    Stage1Transform m_stage1;
 
     // ---- Sound layer (OAK_Impl_Sound.cpp) ----
     bool SoundInit();

@@ -1,0 +1,210 @@
+#include "platform/gl/GLDevice.h"
+
+#include "tests/platform/GLTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace platform;
+
+namespace
+{
+
+constexpr int kSize = 16;
+
+struct Vertex
+{
+    float x, y, z;
+    std::uint32_t col;
+    float u, v, u2, v2;
+};
+static_assert(sizeof(Vertex) == kVertexStride, "vertex layout");
+
+//! The screen projection the engine uses: pixel coordinates, y down.
+Matrix ScreenProjection(int width, int height)
+{
+    return Matrix::Scaling(1, -1, 1) * Matrix::Translation(-0.5f, height + 0.5f, 0) *
+           Matrix::OrthoOffCenter(0, float(width), 0, float(height), 0, 1);
+}
+
+class GLDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(context.Ok()) << context.Error();
+        ASSERT_TRUE(device.Create(kSize, kSize, true, 4000)) << device.LastError();
+        device.SetProjection(ScreenProjection(kSize, kSize));
+    }
+
+    //! Writes one quad from (x0, y0) to (x1, y1) and draws it.
+    void Quad(float x0, float y0, float x1, float y1, std::uint32_t color, float z = 0.5f, float uvMax = 1.0f)
+    {
+        const Vertex quad[4] = {{x0, y0, z, color, 0, 0, 0, 0},
+                                {x1, y0, z, color, uvMax, 0, 1, 0},
+                                {x1, y1, z, color, uvMax, uvMax, 1, 1},
+                                {x0, y1, z, color, 0, uvMax, 0, 1}};
+        std::memcpy(device.Vertices(), quad, sizeof(quad));
+        device.Draw(Primitive::Quads, 1);
+    }
+
+    std::vector<std::uint32_t> Read(TargetId target = 0, int size = kSize)
+    {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0xDEADBEEF);
+        EXPECT_TRUE(device.ReadTarget(target, 0, 0, size, size, pixels.data(), size)) << device.LastError();
+        return pixels;
+    }
+
+    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y, int size = kSize)
+    {
+        return pixels[static_cast<std::size_t>(y) * size + x];
+    }
+
+    testing_support::GLTestContext context;
+    GLDevice device;
+};
+
+TEST_F(GLDeviceTest, QuadCoversExactlyItsPixelsWithTopRowFirst)
+{
+    device.Clear(0xFF000000, true);
+    Quad(2, 3, 6, 5, 0xFFFF0000);
+    const auto pixels = Read();
+    EXPECT_EQ(At(pixels, 2, 3), 0xFFFF0000u);
+    EXPECT_EQ(At(pixels, 5, 4), 0xFFFF0000u);
+    EXPECT_EQ(At(pixels, 1, 3), 0xFF000000u);
+    EXPECT_EQ(At(pixels, 6, 3), 0xFF000000u);
+    EXPECT_EQ(At(pixels, 2, 2), 0xFF000000u);
+    EXPECT_EQ(At(pixels, 2, 5), 0xFF000000u);
+}
+
+TEST_F(GLDeviceTest, TextureWrittenWithPitchIsSampledAndReadBack)
+{
+    const TextureId texture = device.CreateTexture(2, 2, false);
+    ASSERT_NE(texture, 0u);
+    // Pitch 3: the third word of each row is padding.
+    const std::uint32_t texels[6] = {0xFFFF0000, 0xFF00FF00, 0x12345678, 0xFF0000FF, 0xFFFFFFFF, 0x12345678};
+    ASSERT_TRUE(device.WriteTexture(texture, 0, 0, 2, 2, texels, 3));
+    std::uint32_t back[4] = {};
+    ASSERT_TRUE(device.ReadTexture(texture, 0, 0, 2, 2, back, 2));
+    EXPECT_EQ(back[0], 0xFFFF0000u);
+    EXPECT_EQ(back[1], 0xFF00FF00u);
+    EXPECT_EQ(back[2], 0xFF0000FFu);
+    EXPECT_EQ(back[3], 0xFFFFFFFFu);
+
+    device.SetTextureFilter(false);
+    device.SetTexture(0, texture);
+    device.Clear(0xFF000000, true);
+    Quad(0, 0, 4, 4, 0xFFFFFFFF);
+    const auto pixels = Read();
+    EXPECT_EQ(At(pixels, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(At(pixels, 3, 0), 0xFF00FF00u);
+    EXPECT_EQ(At(pixels, 0, 3), 0xFF0000FFu);
+    EXPECT_EQ(At(pixels, 3, 3), 0xFFFFFFFFu);
+}
+
+TEST_F(GLDeviceTest, RectanglesOutsideATextureAreRefused)
+{
+    const TextureId texture = device.CreateTexture(4, 4, false);
+    std::uint32_t pixels[32] = {};
+    EXPECT_FALSE(device.WriteTexture(texture, 2, 2, 3, 1, pixels, 3));
+    EXPECT_FALSE(device.ReadTexture(texture, -1, 0, 2, 2, pixels, 2));
+    EXPECT_FALSE(device.ReadTexture(texture + 100, 0, 0, 1, 1, pixels, 1));
+    EXPECT_EQ(device.CreateTexture(0, 4, false), 0u);
+}
+
+TEST_F(GLDeviceTest, ColorOpAddAndStageOneModulate)
+{
+    const TextureId grey = device.CreateTexture(1, 1, false);
+    const TextureId half = device.CreateTexture(1, 1, false);
+    const std::uint32_t greyTexel = 0xFF404040;
+    const std::uint32_t halfTexel = 0x80FFFFFF;
+    device.WriteTexture(grey, 0, 0, 1, 1, &greyTexel, 1);
+    device.WriteTexture(half, 0, 0, 1, 1, &halfTexel, 1);
+    device.Clear(0xFF000000, true);
+    device.SetTexture(0, grey);
+    device.SetColorOp(ColorOp::Add);
+    Quad(0, 0, 4, 4, 0xFF102030);
+    device.SetColorOp(ColorOp::Modulate);
+    device.SetBlendFactors(BlendFactor::One, BlendFactor::Zero);
+    device.SetTexture(1, half);
+    Quad(4, 0, 8, 4, 0xFFFFFFFF);
+    const auto pixels = Read();
+    EXPECT_EQ(At(pixels, 1, 1), 0xFF506070u);
+    EXPECT_EQ(At(pixels, 5, 1), 0xFF404040u); // no destination alpha: it reads as opaque
+}
+
+TEST_F(GLDeviceTest, TargetWithDepthKeepsTheNearerQuadAndSurvivesRecreation)
+{
+    const TargetId target = device.CreateTarget(8, 8, true);
+    ASSERT_NE(target, 0u);
+    const TextureId texture = device.TargetTexture(target);
+    ASSERT_TRUE(device.SetRenderTarget(target));
+    device.SetProjection(ScreenProjection(8, 8));
+    device.SetDepthTest(device.TargetHasDepth(target));
+    device.Clear(0xFF000000, true);
+    Quad(0, 0, 8, 8, 0xFF00FF00, 0.2f);
+    Quad(0, 0, 8, 8, 0xFFFF0000, 0.7f);
+    EXPECT_EQ(At(Read(target, 8), 4, 4, 8), 0xFF00FF00u);
+
+    ASSERT_TRUE(device.RecreateTarget(target));
+    EXPECT_EQ(device.TargetTexture(target), texture);
+    EXPECT_EQ(At(Read(target, 8), 4, 4, 8), 0xFF000000u);
+    device.DeleteTarget(target);
+    device.DeleteTarget(target);
+    EXPECT_EQ(device.TargetTexture(target), 0u);
+}
+
+TEST_F(GLDeviceTest, ViewportLimitsDrawingAndClearTakesTheWholeTarget)
+{
+    device.SetViewport(4, 4, 4, 4);
+    device.SetProjection(Matrix::Scaling(1, -1, 1) * Matrix::Translation(-0.5f, 0.5f, 0) *
+                         Matrix::OrthoOffCenter(4, 8, -8, -4, 0, 1));
+    device.Clear(0xFF000000, true);
+    Quad(0, 0, 16, 16, 0xFFFFFFFF);
+    const auto pixels = Read();
+    EXPECT_EQ(At(pixels, 0, 0), 0xFF000000u);
+    EXPECT_EQ(At(pixels, 4, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(At(pixels, 7, 7), 0xFFFFFFFFu);
+    EXPECT_EQ(At(pixels, 8, 8), 0xFF000000u);
+}
+
+TEST_F(GLDeviceTest, DrawBeyondTheBufferIsRefused)
+{
+    device.Clear(0xFF000000, true);
+    Quad(0, 0, 4, 4, 0xFFFFFFFF);
+    device.Clear(0xFF000000, true);
+    device.Draw(Primitive::Quads, 1001);
+    device.Draw(Primitive::Lines, 2001);
+    EXPECT_EQ(At(Read(), 1, 1), 0xFF000000u);
+}
+
+TEST_F(GLDeviceTest, PresentLetterboxesTheBackBuffer)
+{
+    device.Clear(0xFFFFFFFF, true);
+    device.Present(64, 32);
+    std::vector<std::uint32_t> window(64 * 32);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 64, 32, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, window.data());
+    EXPECT_EQ(window[16 * 64 + 32], 0xFFFFFFFFu); // centre
+    EXPECT_EQ(window[16 * 64 + 2], 0xFF000000u);  // left bar
+    EXPECT_EQ(window[16 * 64 + 61], 0xFF000000u); // right bar
+}
+
+TEST_F(GLDeviceTest, ResetKeepsTexturesAndResizesTheBackBuffer)
+{
+    const TextureId texture = device.CreateTexture(1, 1, false);
+    const std::uint32_t texel = 0xFF123456;
+    device.WriteTexture(texture, 0, 0, 1, 1, &texel, 1);
+    ASSERT_TRUE(device.Reset(8, 8, false));
+    EXPECT_FALSE(device.TargetHasDepth(0));
+    std::uint32_t back = 0;
+    ASSERT_TRUE(device.ReadTexture(texture, 0, 0, 1, 1, &back, 1));
+    EXPECT_EQ(back, texel);
+    std::uint32_t pixels[64];
+    EXPECT_TRUE(device.ReadTarget(0, 0, 0, 8, 8, pixels, 8));
+    EXPECT_FALSE(device.ReadTarget(0, 0, 0, 9, 9, pixels, 9));
+}
+
+} // namespace
