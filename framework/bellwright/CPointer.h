@@ -6,8 +6,7 @@ namespace Bellwright
 {
 
 //! Holds one counted object (a CRefCounter) and deletes it when the last holder lets go.
-template <class T>
-class CPointer
+template <class T> class CPointer
 {
 public:
     CPointer() = default;

@@ -26,8 +26,7 @@ namespace Bellwright
 //! Defined in framework/services/ScriptBinding.h; the binding file of every type used as an invocation argument
 //! instantiates it, e.g. in wrap_CGUIControl.cpp:
 //!     template void Bellwright::PushScriptArgument<Bellwright::CGUIControl*>(lua_State*, Bellwright::CGUIControl*);
-template <class T>
-void PushScriptArgument(lua_State* L, T argument);
+template <class T> void PushScriptArgument(lua_State* L, T argument);
 
 //! Leaves one value on the Lua stack.
 using ScriptArgumentPusher = std::function<void(lua_State* L)>;
@@ -43,8 +42,7 @@ std::shared_ptr<luabind::adl::object> ShareScriptObject(const luabind::adl::obje
 
 //! An invocation that calls a script function: a global function named by text, or a function of a script object
 //! (a table or a bound object) called as its method.
-template <class T>
-class CScriptInvocationArg : public CInvocationArg<T>, private boost::noncopyable
+template <class T> class CScriptInvocationArg : public CInvocationArg<T>, private boost::noncopyable
 {
 public:
     //! The global form.
@@ -66,7 +64,7 @@ public:
     }
 
 private:
-    std::string m_functionName;                            //!< may be empty: the call then fails as calling nil
+    std::string m_functionName;                           //!< may be empty: the call then fails as calling nil
     std::shared_ptr<luabind::adl::object> m_scriptObject; //!< empty unless given
 };
 

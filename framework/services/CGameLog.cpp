@@ -56,18 +56,19 @@ std::string DateText(const std::tm& time)
 std::string StartBlock(const std::tm& time, const SMachineDescription& machine)
 {
     const std::string hyphens(224, '-');
-    const std::string separator = "\t\t\t\t\t<TR>\n\t\t\t\t\t\t<TD colSpan=\"2\" height=\"19\"><FONT color=\"#999999\" size=\"2\">" +
-                                  hyphens + "</FONT>\n\t\t\t</TD></TR>\n";
+    const std::string separator =
+        "\t\t\t\t\t<TR>\n\t\t\t\t\t\t<TD colSpan=\"2\" height=\"19\"><FONT color=\"#999999\" size=\"2\">" + hyphens +
+        "</FONT>\n\t\t\t</TD></TR>\n";
     const std::string cellStart = "\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n";
     const std::string cellEnd = "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
     const std::string shortCellEnd = "</FONT></P>\n\t\t\t\t</TD>\n</TR>\n";
     const std::string text = "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">";
 
     return separator + cellStart + "\t\t\t\t\t<P><STRONG><FONT color=\"black\" size=\"2\">" + DateText(time) +
-           "</FONT></STRONG></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n" + separator + cellStart + text + "Computername: " +
-           machine.computerName + cellEnd + cellStart + text + "OS: " + machine.os + cellEnd + cellStart + text +
-           "Language: " + machine.language + shortCellEnd + cellStart + text + "Processor: " + machine.processor +
-           shortCellEnd + cellStart + text + "Video: " + machine.video + cellEnd +
+           "</FONT></STRONG></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n" + separator + cellStart + text +
+           "Computername: " + machine.computerName + cellEnd + cellStart + text + "OS: " + machine.os + cellEnd +
+           cellStart + text + "Language: " + machine.language + shortCellEnd + cellStart + text +
+           "Processor: " + machine.processor + shortCellEnd + cellStart + text + "Video: " + machine.video + cellEnd +
            "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"1\">\n" + text + "Memory status: " + machine.memory +
            "\t\t\t\t\t</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n"
            "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"17\"><FONT color=\"#999999\" size=\"2\">" +
@@ -78,7 +79,8 @@ std::string EntryRow(const std::tm& time, const char* label, const std::string& 
 {
     return "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" size=\"2\">\n" +
            TwoDigits(time.tm_hour) + ":" + TwoDigits(time.tm_min) + ":" + TwoDigits(time.tm_sec) + ":  " +
-           "\t\t</FONT></TD>\t<TD width=\"1800\" height=\"8\"><FONT size=\"2\">\n\t<FONT color=\"black\" size=\"2\">\n" +
+           "\t\t</FONT></TD>\t<TD width=\"1800\" height=\"8\"><FONT size=\"2\">\n\t<FONT color=\"black\" "
+           "size=\"2\">\n" +
            label + message + "\t</FONT></TD>\n</TR>\n";
 }
 

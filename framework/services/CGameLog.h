@@ -48,14 +48,13 @@ private:
 
     void WriteEntry(const char* label, const std::string& message);
 
-    std::string m_fileName;           //!< full path of the log file; empty until set
-    std::string m_trailer;            //!< closing tags of the page; empty until Start
+    std::string m_fileName; //!< full path of the log file; empty until set
+    std::string m_trailer;  //!< closing tags of the page; empty until Start
     MachineDescriber m_describeMachine;
 };
 
 //! value as a standard text stream writes it (numbers in the classic locale).
-template <class T>
-std::string ToString(const T& value)
+template <class T> std::string ToString(const T& value)
 {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());

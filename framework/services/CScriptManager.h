@@ -45,12 +45,10 @@ public:
     void CallFunction(const std::string& name);
     //! Calls the global script function name with args and converts its first result to R; a script error or a
     //! result that does not convert yields R's default value.
-    template <class R, class... Args>
-    R CallFunction(const std::string& name, const Args&... args);
+    template <class R, class... Args> R CallFunction(const std::string& name, const Args&... args);
 
     //! Sets the global script variable name; errors of the binding library are not caught.
-    template <class T>
-    void SetGlobal(const std::string& name, const T& value);
+    template <class T> void SetGlobal(const std::string& name, const T& value);
 
     //! Logs the error value on top of the stack (a string or a number; anything else as an empty text) and shows
     //! it in the console. The value stays on the stack.

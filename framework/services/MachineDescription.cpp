@@ -70,8 +70,7 @@ std::string FormatMemoryStatus(std::uint64_t physicalBytes, std::uint64_t physic
                                std::uint64_t virtualBytes, std::uint64_t virtualAvailableBytes)
 {
     return "physical " + Megabytes(physicalBytes) + " mb (available " + Megabytes(physicalAvailableBytes) +
-           " mb), virtual " + Megabytes(virtualBytes) + " mb (available " + Megabytes(virtualAvailableBytes) +
-           " mb)";
+           " mb), virtual " + Megabytes(virtualBytes) + " mb (available " + Megabytes(virtualAvailableBytes) + " mb)";
 }
 
 SMachineDescription DescribeMachine()

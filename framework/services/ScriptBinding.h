@@ -18,8 +18,7 @@
 namespace Bellwright
 {
 
-template <class R, class... Args>
-R CScriptManager::CallFunction(const std::string& name, const Args&... args)
+template <class R, class... Args> R CScriptManager::CallFunction(const std::string& name, const Args&... args)
 {
     lua_State* L = GetState();
     try
@@ -48,14 +47,12 @@ R CScriptManager::CallFunction(const std::string& name, const Args&... args)
 }
 
 //! Declared in framework/bellwright/CScriptInvocationArg.h; see there for the instantiation each argument type needs.
-template <class T>
-void PushScriptArgument(lua_State* L, T argument)
+template <class T> void PushScriptArgument(lua_State* L, T argument)
 {
     luabind::object(L, argument).push(L);
 }
 
-template <class T>
-void CScriptManager::SetGlobal(const std::string& name, const T& value)
+template <class T> void CScriptManager::SetGlobal(const std::string& name, const T& value)
 {
     lua_State* L = GetState();
     luabind::globals(L)[name] = value;

@@ -55,9 +55,10 @@ void ReplaceHeldAction()
 
 bool RegisterTestControl()
 {
-    luabind::module(CScriptManager::Instance()->GetState())[
-        luabind::class_<CTestControl>("TestControl").def("GetName", &CTestControl::GetName),
-        luabind::def("ReplaceHeldAction", &ReplaceHeldAction)];
+    luabind::module(
+        CScriptManager::Instance()
+            ->GetState())[luabind::class_<CTestControl>("TestControl").def("GetName", &CTestControl::GetName),
+                          luabind::def("ReplaceHeldAction", &ReplaceHeldAction)];
     return true;
 }
 const bool s_registered = Bellwright::AddScriptBinding(&RegisterTestControl);

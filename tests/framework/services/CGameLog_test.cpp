@@ -57,7 +57,8 @@ std::size_t Count(const std::string& text, const std::string& what)
 {
     if (page.compare(0, kHead.size(), kHead) != 0)
         return ::testing::AssertionFailure() << "page head missing";
-    if (page.size() < kHead.size() + kTrailer.size() || page.compare(page.size() - kTrailer.size(), kTrailer.size(), kTrailer) != 0)
+    if (page.size() < kHead.size() + kTrailer.size() ||
+        page.compare(page.size() - kTrailer.size(), kTrailer.size(), kTrailer) != 0)
         return ::testing::AssertionFailure() << "page does not end with the closing tags";
     const std::string body = page.substr(kHead.size(), page.size() - kHead.size() - kTrailer.size());
     std::vector<std::string> open;
@@ -147,9 +148,7 @@ TEST_F(CGameLogTest, EveryEntryLeavesACompletePageWithItsLevelColour)
         write(message);
         const std::string page = Page();
         ASSERT_TRUE(IsCompletePage(page)) << message;
-        EXPECT_NE(page.find(label + message + "\t</FONT></TD>\n</TR>\n" + kTrailer),
-                  std::string::npos)
-            << message;
+        EXPECT_NE(page.find(label + message + "\t</FONT></TD>\n</TR>\n" + kTrailer), std::string::npos) << message;
     }
     // Rows are in the order written.
     const std::string page = Page();
@@ -161,7 +160,8 @@ TEST_F(CGameLogTest, EntryRowCarriesTheTimeOfDay)
     m_log->Start();
     m_log->Info("timed");
     const std::string page = Page();
-    const std::string cellStart = "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" size=\"2\">\n";
+    const std::string cellStart =
+        "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" size=\"2\">\n";
     const std::size_t at = page.rfind(cellStart);
     ASSERT_NE(at, std::string::npos);
     const std::string time = page.substr(at + cellStart.size(), 11);

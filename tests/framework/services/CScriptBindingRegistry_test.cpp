@@ -33,10 +33,12 @@ TEST(CScriptBindingRegistryTest, RegistrationQueuedWhileRunningWaitsForTheNextRu
     CScriptBindingRegistry* registry = CScriptBindingRegistry::Instance();
     registry->RegisterPending();
     int inner = 0;
-    AddScriptBinding([&] {
-        registry->RegisterPending(); // what every registration does through GetState: finds nothing
-        AddScriptBinding([&] { ++inner; });
-    });
+    AddScriptBinding(
+        [&]
+        {
+            registry->RegisterPending(); // what every registration does through GetState: finds nothing
+            AddScriptBinding([&] { ++inner; });
+        });
     registry->RegisterPending();
     EXPECT_EQ(inner, 0);
     registry->RegisterPending();

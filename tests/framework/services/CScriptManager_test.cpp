@@ -156,9 +156,12 @@ TEST_F(CScriptManagerTest, RegistrationOfALinkedLibraryRunsThoughNothingRefersTo
 TEST_F(CScriptManagerTest, RegistrationQueuedAfterTheStateExistsIsBoundByTheNextUse)
 {
     m_scripts->GetState();
-    AddScriptBinding([] {
-        luabind::module(CScriptManager::Instance()->GetState())[luabind::def("LateValue", +[] { return 42; })];
-    });
+    AddScriptBinding(
+        []
+        {
+            luabind::module(CScriptManager::Instance()->GetState())[luabind::def(
+                "LateValue", +[] { return 42; })];
+        });
     EXPECT_EQ(m_scripts->CallFunction<int>("LateValue"), 42);
 }
 
