@@ -361,33 +361,34 @@ protected:
         oakPixelTest::TearDown();
     }
 
-    //! A system with one particle at (x, y) in colour (r, g, b, a).
+    //! A system with one particle born near (x, y) in color; px, py is where it is.
     std::unique_ptr<oakParticleSystem> OneParticle(float x, float y, oakColor color)
     {
         oakParticleSystemInfo info = StillInfo(100, 0.015f);
         info.sprite = sprite.get();
         info.colColorStart = info.colColorEnd = color;
         auto ps = std::make_unique<oakParticleSystem>(&info);
+        ps->TrackBoundingBox(true);
         ps->FireAt(x, y);
         ps->Update(0.01f);
         EXPECT_EQ(ps->GetParticlesAlive(), 1);
+        oakRect box;
+        ps->GetBoundingBox(&box);
+        px = box.x1;
+        py = box.y1;
         return ps;
     }
 
     HTEXTURE tex = 0;
     std::unique_ptr<oakSprite> sprite;
+    float px = 0.0f, py = 0.0f;
 };
 
 TEST_F(ParticleSystemPixelTest, ParticlesDrawInTheirColourWhereTheyAre)
 {
-    oak->Random_Seed(1);
     auto ps = OneParticle(100.0f, 100.0f, oakColor(1.0f, 0.0f, 0.0f, 1.0f));
-    oakRect box;
-    ps->TrackBoundingBox(true);
-    ps->Update(0.0f);
-    ps->GetBoundingBox(&box);
-    const int x = static_cast<int>(box.x1);
-    const int y = static_cast<int>(box.y1);
+    const int x = static_cast<int>(px);
+    const int y = static_cast<int>(py);
 
     Frame([&] { ps->Render(); });
     EXPECT_EQ(Pixel(x, y), 0xFFFF0000u);
@@ -399,23 +400,24 @@ TEST_F(ParticleSystemPixelTest, ParticlesDrawInTheirColourWhereTheyAre)
     ps->Transpose(-100.0f, -50.0f);
     Frame([&] { ps->Render(); });
     EXPECT_EQ(Pixel(x, y), kBackground);
-    EXPECT_EQ(Pixel(static_cast<int>(box.x1 * 2.0f - 100.0f) + 3, static_cast<int>(box.y1 * 2.0f - 50.0f) + 3),
-              0xFFFF0000u);
+    EXPECT_EQ(Pixel(static_cast<int>(px * 2.0f - 100.0f) + 3, static_cast<int>(py * 2.0f - 50.0f) + 3), 0xFFFF0000u);
 }
 
 TEST_F(ParticleSystemPixelTest, NegativeStartRedKeepsTheSpriteColour)
 {
     auto ps = OneParticle(50.0f, 50.0f, oakColor(-1.0f, 0.0f, 0.0f, 0.5f));
+    const int x = static_cast<int>(px);
+    const int y = static_cast<int>(py);
     Frame([&] { ps->Render(); });
     // Green at half alpha over black.
-    const DWORD drawn = Pixel(50, 50);
+    const DWORD drawn = Pixel(x, y);
     EXPECT_EQ(GETR(drawn), 0u);
     EXPECT_EQ(GETB(drawn), 0u);
     EXPECT_NEAR(static_cast<int>(GETG(drawn)), 127, 2);
     EXPECT_EQ(sprite->GetColor(0), 0xFF00FF00u);
 
     Frame([&] { ps->Render(0.5f); });
-    EXPECT_NEAR(static_cast<int>(GETG(Pixel(50, 50))), 63, 2);
+    EXPECT_NEAR(static_cast<int>(GETG(Pixel(x, y))), 63, 2);
 }
 
 } // namespace
