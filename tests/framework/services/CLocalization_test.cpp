@@ -1,0 +1,95 @@
+#include "framework/services/CLocalization.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const std::string kMissing = "$ NO STRING $";
+const std::string kCannotSwitch =
+    "The game cannot be switched to windowed mode\nbecause your screen resolution is not supported.";
+
+class CLocalizationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = fs::temp_directory_path() / (std::string("oak_localization_") + test->name());
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    //! Loads a table file with the given entries into the text table.
+    void LoadTable(const std::string& entries)
+    {
+        const fs::path path = m_folder / "english.txt";
+        std::ofstream(path, std::ios::binary) << "[OAKSTRINGTABLE]\r\n" << entries;
+        CLocalization::Instance()->Load(path.string());
+    }
+
+private:
+    fs::path m_folder;
+};
+
+// The text table is one per process: this test must run before any other loads it.
+TEST_F(CLocalizationTest, BeforeLoadingEveryKeyGivesTheBareMarker)
+{
+    CLocalization* texts = CLocalization::Instance();
+    EXPECT_EQ(texts->GetString("X"), kMissing);
+    EXPECT_FALSE(texts->HasString("X"));
+    EXPECT_FALSE(texts->HasString("NO_SOUND_CARD"));
+}
+
+TEST_F(CLocalizationTest, LooksUpTheFileAndMarksMissingKeys)
+{
+    LoadTable("EXIT = \"Exit\"\r\nQUIT = \"Really quit?\"\r\n");
+    CLocalization* texts = CLocalization::Instance();
+    EXPECT_EQ(texts->GetString("EXIT"), "Exit");
+    EXPECT_EQ(texts->GetString("QUIT"), "Really quit?");
+    EXPECT_TRUE(texts->HasString("EXIT"));
+    EXPECT_EQ(texts->GetString("EXIT_TO_MENU"), kMissing + "EXIT_TO_MENU");
+    EXPECT_FALSE(texts->HasString("EXIT_TO_MENU"));
+    EXPECT_EQ(texts->GetString(""), kMissing);
+}
+
+TEST_F(CLocalizationTest, BuiltInMessagesShadowTheFileExceptItsWarning)
+{
+    LoadTable("CANNOT_SWITCH_WINDOWED = \"Le jeu ne peut pas passer en mode fenetre\"\r\n"
+              "NO_SOUND_CARD = \"Pas de carte son\"\r\n"
+              "WARNING = \"Attention !\"\r\n");
+    CLocalization* texts = CLocalization::Instance();
+    EXPECT_EQ(texts->GetString("CANNOT_SWITCH_WINDOWED"), kCannotSwitch);
+    EXPECT_EQ(texts->GetString("NO_SOUND_CARD"), "Sound card not detected. The game will continue without audio.");
+    EXPECT_EQ(texts->GetString("FORCING_FULLSCREEN"),
+              "Your screen resolution is not supported for windowed game mode.\nGame will be automatically switched "
+              "to full screen.");
+    EXPECT_EQ(texts->GetString("WARNING"), "Attention !");
+}
+
+TEST_F(CLocalizationTest, LoadingAgainReplacesTheTable)
+{
+    LoadTable("EXIT = \"Exit\"\r\n");
+    LoadTable("OTHER = \"Other\"\r\n");
+    CLocalization* texts = CLocalization::Instance();
+    EXPECT_FALSE(texts->HasString("EXIT"));
+    EXPECT_EQ(texts->GetString("OTHER"), "Other");
+    EXPECT_EQ(texts->GetString("WARNING"), "Warning!");
+}
+
+TEST_F(CLocalizationTest, AMissingFileStillGivesTheBuiltInMessages)
+{
+    CLocalization::Instance()->Load((fs::temp_directory_path() / "oak_no_such_table.txt").string());
+    CLocalization* texts = CLocalization::Instance();
+    EXPECT_EQ(texts->GetString("CANNOT_SWITCH_WINDOWED"), kCannotSwitch);
+    EXPECT_EQ(texts->GetString("WARNING"), "Warning!");
+    EXPECT_EQ(texts->GetString("EXIT"), kMissing + "EXIT");
+}
+
+} // namespace
