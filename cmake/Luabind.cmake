@@ -55,11 +55,3 @@ function(oak_add_layer layer library)
     endif()
     target_link_libraries(${layer} INTERFACE ${library})
 endfunction()
-
-# The first form of the set-up above; a layer with wrap files must now be declared with oak_add_layer.
-function(oak_add_script_bindings layer)
-    if(ARGN)
-        message(FATAL_ERROR "${layer}: declare the layer with oak_add_layer to link its script bindings "
-                            "(see cmake/Luabind.cmake)")
-    endif()
-endfunction()
