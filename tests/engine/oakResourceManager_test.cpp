@@ -266,4 +266,39 @@ TEST_F(ResourceManagerTest, ParticleSystemWithAnUnknownSpriteHasNone)
     ps->Render();
 }
 
+TEST_F(ResourceManagerTest, BadValuesGiveHarmlessResources)
+{
+    Load(R"(
+Animation still { texture = nothing frames = 0 fps = 0 mode = REVERSE }
+Distortion flat { mesh = 0, -3 }
+Target none { size = -5, 0 }
+Sprite blank { texture = nothing rect = 0, 0, 0, 0 }
+Particle broken { filename = "$raw.bin" sprite = blank }
+)");
+    oakAnimation* still = rm->GetAnimation("still");
+    ASSERT_NE(still, nullptr);
+    still->Play();
+    still->Update(1.0f);
+    oakDistortionMesh* flat = rm->GetDistortionMesh("flat");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->GetZ(0, 0), 0.0f);
+    rm->GetTarget("none");
+    oakSprite* blank = rm->GetSprite("blank");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->GetTexture(), 0u);
+    oakParticleSystem* broken = rm->GetParticleSystem("broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->info.sprite, blank);
+    EXPECT_EQ(broken->info.nEmission, 0);
+
+    ASSERT_TRUE(oak->Gfx_BeginScene(0));
+    still->Render(10.0f, 10.0f);
+    flat->Render(0.0f, 0.0f);
+    blank->Render(0.0f, 0.0f);
+    broken->Fire();
+    broken->Update(0.1f);
+    broken->Render();
+    oak->Gfx_EndScene();
+}
+
 } // namespace
