@@ -34,7 +34,7 @@ class GLDeviceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(context.Ok()) << context.Error();
+        ASSERT_TRUE(testing_support::GLTestContext::Shared().Ok()) << testing_support::GLTestContext::Shared().Error();
         ASSERT_TRUE(device.Create(kSize, kSize, true, 4000)) << device.LastError();
         device.SetProjection(ScreenProjection(kSize, kSize));
     }
@@ -62,7 +62,6 @@ protected:
         return pixels[static_cast<std::size_t>(y) * size + x];
     }
 
-    testing_support::GLTestContext context;
     GLDevice device;
 };
 

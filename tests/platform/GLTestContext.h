@@ -1,9 +1,10 @@
 #pragma once
 
 #include <SDL.h>
-#include <gtest/gtest.h>
 
-// A hidden SDL window with an OpenGL 3.3 core context, for tests that drive the GL device directly.
+// A hidden SDL window with an OpenGL 3.3 core context, for tests that drive the GL device directly. One
+// context serves the whole test program and is never destroyed: Mesa's llvmpipe loses a little memory with
+// every context it destroys, which the leak checker would pin on the test.
 
 namespace testing_support
 {
@@ -11,25 +12,10 @@ namespace testing_support
 class GLTestContext
 {
 public:
-    GLTestContext(int width = 64, int height = 64)
+    static GLTestContext& Shared()
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        m_window = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (m_window)
-            m_context = SDL_GL_CreateContext(m_window);
-    }
-
-    ~GLTestContext()
-    {
-        if (m_context)
-            SDL_GL_DeleteContext(m_context);
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        // Video stays initialised: quitting unloads the GL driver, whose allocations then look leaked.
+        static GLTestContext* context = new GLTestContext();
+        return *context;
     }
 
     bool Ok() const { return m_context != nullptr; }
@@ -39,6 +25,18 @@ public:
     GLTestContext& operator=(const GLTestContext&) = delete;
 
 private:
+    GLTestContext()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        m_window = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (m_window)
+            m_context = SDL_GL_CreateContext(m_window);
+    }
+
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
 };
