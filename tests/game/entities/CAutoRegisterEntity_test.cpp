@@ -1,0 +1,50 @@
+#include "game/entities/CAutoRegisterEntity.h"
+
+#include "framework/services/ScriptBinding.h"
+#include "tests/framework/tarn/EntityTestFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using entity_test::EntityTest;
+using Bellwright::CScriptManager;
+
+TEST_F(EntityTest, AutoRegisterEntityJoinsTheManagerOnItsOwn)
+{
+    auto* e = new CAutoRegisterEntity();
+    EXPECT_EQ(e->GetOwner(), nullptr);
+    e->SetName("auto");
+    EXPECT_EQ(manager->FindEntity("auto"), nullptr);
+    manager->Update(0.0f);
+    EXPECT_EQ(manager->FindEntity("auto"), e);
+    manager->Add(e); // already registered: ignored, so it is not deleted twice
+}
+
+TEST_F(EntityTest, WithoutAnEntityManagerTheFailureIsLogged)
+{
+    TarnFramework::EngineServices()->entityManager = nullptr;
+    {
+        CAutoRegisterEntity orphan;
+    }
+    TarnFramework::EngineServices()->entityManager = manager.get();
+    EXPECT_NE(Log().find("Failed to register entity: no entity manager"), std::string::npos);
+}
+
+TEST_F(EntityTest, ScriptsCreateAutoRegisterEntitiesThatAreEntities)
+{
+    CScriptManager* scripts = CScriptManager::Instance();
+    scripts->RunString("made = CreateAutoRegisterEntity()\n"
+                       "made:SetName('made')\n"
+                       "made:SetXY(3, 4)\n");
+    manager->Update(0.0f);
+    TarnFramework::CEntity* made = manager->FindEntity("made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<CAutoRegisterEntity*>(made), nullptr);
+    EXPECT_EQ(made->GetY(), 4.0f);
+    scripts->RunString("made = nil collectgarbage()");
+    EXPECT_EQ(manager->FindEntity("made"), made) << "the entity manager owns it, not the script";
+}
+
+} // namespace
