@@ -6,9 +6,10 @@
 // the same precomputed vertices into the device's vertex buffer through Gfx_StartBatch and draws each full
 // buffer with one Gfx_FinishBatch. Both issue the same number of draw calls, so the ratio is the cost the
 // sprite path adds per sprite. 32 x 32 sprites mostly measure the software rasterizer's fill; 8 x 8 sprites
-// show the per-sprite overhead. Operator new is counted during the sprite frames.
+// show the per-sprite overhead. Each figure is the median frame; operator new calls made by this thread are
+// counted during the sprite frames.
 //
-// Usage: sprite_bench [frames per round]
+// Usage: sprite_bench [frames per path and case, default 100]
 
 #include "engine/OAK.h"
 #include "engine/oakSprite.h"
@@ -32,12 +33,12 @@
 
 namespace
 {
-std::atomic<bool> g_counting{false};
+// Only the drawing thread counts: the software rasterizer's own threads allocate as they please.
+thread_local bool g_counting = false;
 std::atomic<long> g_allocations{0};
 
 const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
-const int kRounds = 5;
 
 struct Result
 {
@@ -108,19 +109,24 @@ public:
         };
         const auto directFrame = [&] { DrawDirect(vertices, count); };
 
-        Time(spriteFrame, 3);
-        Time(directFrame, 3);
+        for (int warmup = 0; warmup < 3; ++warmup)
+        {
+            TimeFrame(spriteFrame);
+            TimeFrame(directFrame);
+        }
+        // Frames of both paths alternate, so load on the machine hits both alike.
         std::vector<double> spriteMs, directMs;
+        spriteMs.reserve(static_cast<std::size_t>(frames));
+        directMs.reserve(static_cast<std::size_t>(frames));
         g_allocations = 0;
-        for (int round = 0; round < kRounds; ++round)
+        for (int frame = 0; frame < frames; ++frame)
         {
             g_counting = true;
-            spriteMs.push_back(Time(spriteFrame, frames));
+            spriteMs.push_back(TimeFrame(spriteFrame));
             g_counting = false;
-            directMs.push_back(Time(directFrame, frames));
+            directMs.push_back(TimeFrame(directFrame));
         }
-        return {Median(spriteMs), Median(directMs),
-                static_cast<double>(g_allocations.load()) / (kRounds * static_cast<double>(frames))};
+        return {Median(spriteMs), Median(directMs), static_cast<double>(g_allocations.load()) / frames};
     }
 
 private:
@@ -184,19 +190,16 @@ private:
         }
     }
 
-    template <typename Draw> double Time(const Draw& draw, int frames)
+    template <typename Draw> double TimeFrame(const Draw& draw)
     {
         const auto start = std::chrono::steady_clock::now();
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            m_oak->Gfx_BeginScene();
-            m_oak->Gfx_Clear(0xFF203040);
-            draw();
-            m_oak->Gfx_EndScene();
-            m_device->Finish();
-        }
+        m_oak->Gfx_BeginScene();
+        m_oak->Gfx_Clear(0xFF203040);
+        draw();
+        m_oak->Gfx_EndScene();
+        m_device->Finish();
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        return elapsed.count() / frames;
+        return elapsed.count();
     }
 
     static double Median(std::vector<double> values)
