@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -34,35 +35,44 @@ protected:
     static constexpr int kHeight = 256;
     static constexpr DWORD kBackground = 0xFF000000;
 
-    void SetUp() override
+    // One engine serves every test of a suite: starting the window and the GL context is the slow part.
+    static void SetUpTestSuite()
     {
         platform::SetGraphicsDeviceFactory(
-            [this]
+            []
             {
                 auto device = std::make_unique<platform::GLDevice>();
-                m_device = device.get();
+                s_device = device.get();
                 return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
             });
-        m_logPath = (std::filesystem::temp_directory_path() /
-                     ("oak_pixel_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log"))
-                        .string();
-        std::filesystem::remove(m_logPath);
-        oak = oakCreate(OAK_VERSION);
-        oak->System_SetState(OAK_LOGFILE, m_logPath.c_str());
-        oak->System_SetState(OAK_WINDOWED, true);
-        oak->System_SetState(OAK_USESOUND, false);
-        oak->System_SetState(OAK_SCREENWIDTH, kWidth);
-        oak->System_SetState(OAK_SCREENHEIGHT, kHeight);
-        oak->System_SetState(OAK_TEXTUREFILTER, false);
-        ASSERT_TRUE(oak->System_Initiate()) << oak->System_GetErrorMessage();
+        s_logPath =
+            (std::filesystem::temp_directory_path() /
+             ("oak_pixel_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".log"))
+                .string();
+        s_oak = oakCreate(OAK_VERSION);
+        s_oak->System_SetState(OAK_LOGFILE, s_logPath.c_str());
+        s_oak->System_SetState(OAK_WINDOWED, true);
+        s_oak->System_SetState(OAK_USESOUND, false);
+        s_oak->System_SetState(OAK_SCREENWIDTH, kWidth);
+        s_oak->System_SetState(OAK_SCREENHEIGHT, kHeight);
+        s_oak->System_SetState(OAK_TEXTUREFILTER, false);
+        s_started = s_oak->System_Initiate();
     }
 
-    void TearDown() override
+    static void TearDownTestSuite()
     {
-        oak->System_Shutdown();
-        oak->Release();
+        s_oak->System_Shutdown();
+        s_oak->Release();
+        s_oak = nullptr;
+        s_device = nullptr;
         platform::SetGraphicsDeviceFactory(nullptr);
-        std::filesystem::remove(m_logPath);
+        std::filesystem::remove(s_logPath);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started) << s_oak->System_GetErrorMessage();
+        oak = s_oak;
     }
 
     //! Clears the back buffer, runs draw inside one scene and leaves the frame for Pixel to read.
@@ -77,7 +87,7 @@ protected:
     DWORD Pixel(int x, int y) const
     {
         std::uint32_t argb = 0;
-        EXPECT_TRUE(m_device->ReadTarget(0, x, y, 1, 1, &argb, 1));
+        EXPECT_TRUE(s_device->ReadTarget(0, x, y, 1, 1, &argb, 1));
         return argb;
     }
 
@@ -85,7 +95,7 @@ protected:
     std::vector<DWORD> Pixels(int x, int y, int w, int h) const
     {
         std::vector<DWORD> argb(static_cast<std::size_t>(w * h));
-        EXPECT_TRUE(m_device->ReadTarget(0, x, y, w, h, argb.data(), w));
+        EXPECT_TRUE(s_device->ReadTarget(0, x, y, w, h, argb.data(), w));
         return argb;
     }
 
@@ -108,15 +118,17 @@ protected:
 
     std::string Log() const
     {
-        std::ifstream in(m_logPath, std::ios::binary);
+        std::ifstream in(s_logPath, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     OAK* oak = nullptr;
 
 private:
-    platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
-    std::string m_logPath;
+    static inline OAK* s_oak = nullptr;
+    static inline platform::GraphicsDevice* s_device = nullptr; //!< owned by the engine
+    static inline bool s_started = false;
+    static inline std::string s_logPath;
 };
 
 //! True when both colours match within tol per channel.
