@@ -2,6 +2,8 @@
 
 #include "tests/engine/EngineTestFixture.h"
 
+#include <minizip/zip.h>
+
 #include <string>
 
 namespace
@@ -107,6 +109,26 @@ TEST_F(oakStringTableTest, TextEndingInsideAnEntryKeepsWhatWasRead)
     oakStringTable nameOnly(Table("[OAKSTRINGTABLE]\nA=\"1\"\nNAME").c_str());
     EXPECT_STREQ(nameOnly.GetString("A"), "1");
     EXPECT_FALSE(Logged("incorrect format"));
+}
+
+TEST_F(oakStringTableTest, ReadsFromAnAttachedPackBeforeTheDisk)
+{
+    const std::string pack = Path("texts.zip");
+    const std::string packed = "[OAKSTRINGTABLE]\nKEY=\"packed\"\n";
+    zipFile zip = zipOpen(pack.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "text/english.txt", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, packed.data(), static_cast<unsigned>(packed.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+
+    ASSERT_TRUE(oak->Resource_AttachPack(pack.c_str()));
+    oakStringTable table("text\\English.txt");
+    EXPECT_STREQ(table.GetString("KEY"), "packed");
+    oak->Resource_RemoveAllPacks();
 }
 
 TEST_F(oakStringTableTest, MissingFileGivesAnEmptyTable)
