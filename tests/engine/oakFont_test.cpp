@@ -230,6 +230,7 @@ TEST_F(oakFontPixelTest, PrintfBoxKeepsAWordWiderThanTheBoxWhole)
 TEST_F(oakFontPixelTest, MissingBitmapEndsTheDescription)
 {
     oakFont font(Fixture("nobitmap.fnt").c_str());
+    EXPECT_NE(Log().find("Can't load resource: " + Fixture("absent.png")), std::string::npos) << Log();
     EXPECT_FLOAT_EQ(font.GetStringWidth("A"), 8.0f);
     EXPECT_FLOAT_EQ(font.GetStringWidth("B"), 0.0f);
     Frame([&] { font.Render(10, 10, OAKTEXT_LEFT, "AB"); });
