@@ -11,9 +11,12 @@ platform::Primitive ToPrimitive(int primType)
 {
     switch (primType)
     {
-    case OAKPRIM_LINES: return platform::Primitive::Lines;
-    case OAKPRIM_TRIPLES: return platform::Primitive::Triangles;
-    default: return platform::Primitive::Quads;
+    case OAKPRIM_LINES:
+        return platform::Primitive::Lines;
+    case OAKPRIM_TRIPLES:
+        return platform::Primitive::Triangles;
+    default:
+        return platform::Primitive::Quads;
     }
 }
 
@@ -21,8 +24,8 @@ platform::Primitive ToPrimitive(int primType)
 platform::BlendFactor CustomFactor(int blend, int firstBit, platform::BlendFactor fallback)
 {
     static const platform::BlendFactor kOrder[] = {
-        platform::BlendFactor::Zero,        platform::BlendFactor::One,         platform::BlendFactor::SrcColor,
-        platform::BlendFactor::InvSrcColor, platform::BlendFactor::SrcAlpha,    platform::BlendFactor::InvSrcAlpha,
+        platform::BlendFactor::Zero,        platform::BlendFactor::One,          platform::BlendFactor::SrcColor,
+        platform::BlendFactor::InvSrcColor, platform::BlendFactor::SrcAlpha,     platform::BlendFactor::InvSrcAlpha,
         platform::BlendFactor::DestAlpha,   platform::BlendFactor::InvDestAlpha, platform::BlendFactor::DestColor,
         platform::BlendFactor::InvDestColor};
     for (int i = 0; i < 10; ++i)
@@ -153,8 +156,8 @@ void OAK_Impl::Gfx_RenderQuad(const oakQuad* quad)
 {
     if (!m_vertArray || !quad)
         return;
-    if (m_curPrimType != OAKPRIM_QUADS || m_prim >= VERTEX_BUFFER_SIZE / OAKPRIM_QUADS ||
-        m_curTexture != quad->tex || m_curTexture2 != quad->tex2 || m_curBlendMode != quad->blend)
+    if (m_curPrimType != OAKPRIM_QUADS || m_prim >= VERTEX_BUFFER_SIZE / OAKPRIM_QUADS || m_curTexture != quad->tex ||
+        m_curTexture2 != quad->tex2 || m_curBlendMode != quad->blend)
     {
         RenderBatch(false);
         m_curPrimType = OAKPRIM_QUADS;
@@ -182,8 +185,7 @@ void OAK_Impl::Gfx_RenderQuad(const oakQuad* quad)
 
 oakVertex* OAK_Impl::Gfx_StartBatch(int prim_type, HTEXTURE tex, HTEXTURE tex2, int blend, int* max_prim)
 {
-    if (!m_vertArray ||
-        (prim_type != OAKPRIM_LINES && prim_type != OAKPRIM_TRIPLES && prim_type != OAKPRIM_QUADS))
+    if (!m_vertArray || (prim_type != OAKPRIM_LINES && prim_type != OAKPRIM_TRIPLES && prim_type != OAKPRIM_QUADS))
         return nullptr;
     RenderBatch(false);
     m_curPrimType = prim_type;
@@ -260,9 +262,9 @@ void OAK_Impl::Gfx_SetClipping(int x, int y, int w, int h)
     m_device->SetViewport(x, y, w, h);
     const float right = static_cast<float>(x + (w > 0 ? w : 1));
     const float bottom = static_cast<float>(y + (h > 0 ? h : 1));
-    m_projMatrix = platform::Matrix::Scaling(1.0f, -1.0f, 1.0f) * platform::Matrix::Translation(-0.5f, 0.5f, 0.0f) *
-                   platform::Matrix::OrthoOffCenter(static_cast<float>(x), right, -bottom, static_cast<float>(-y),
-                                                    0.0f, 1.0f);
+    m_projMatrix =
+        platform::Matrix::Scaling(1.0f, -1.0f, 1.0f) * platform::Matrix::Translation(-0.5f, 0.5f, 0.0f) *
+        platform::Matrix::OrthoOffCenter(static_cast<float>(x), right, -bottom, static_cast<float>(-y), 0.0f, 1.0f);
     m_device->SetProjection(m_projMatrix);
 }
 

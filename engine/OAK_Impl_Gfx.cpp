@@ -24,8 +24,7 @@ void VersionNumbers(const std::string& text, int numbers[4])
 {
     std::size_t groupStart = std::string::npos;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::isdigit(static_cast<unsigned char>(text[i])) &&
-            (i == 0 || text[i - 1] == ' ' || text[i - 1] == '-'))
+        if (std::isdigit(static_cast<unsigned char>(text[i])) && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '-'))
             groupStart = i;
     for (int n = 0; n < 4; ++n)
         numbers[n] = 0;
@@ -52,12 +51,18 @@ const char* OAK_Impl::FormatName(PixelFormat format)
 {
     switch (format)
     {
-    case PixelFormat::R5G6B5: return "R5G6B5";
-    case PixelFormat::X1R5G5B5: return "X1R5G5B5";
-    case PixelFormat::A1R5G5B5: return "A1R5G5B5";
-    case PixelFormat::X8R8G8B8: return "X8R8G8B8";
-    case PixelFormat::A8R8G8B8: return "A8R8G8B8";
-    case PixelFormat::Unknown: break;
+    case PixelFormat::R5G6B5:
+        return "R5G6B5";
+    case PixelFormat::X1R5G5B5:
+        return "X1R5G5B5";
+    case PixelFormat::A1R5G5B5:
+        return "A1R5G5B5";
+    case PixelFormat::X8R8G8B8:
+        return "X8R8G8B8";
+    case PixelFormat::A8R8G8B8:
+        return "A8R8G8B8";
+    case PixelFormat::Unknown:
+        break;
     }
     return "UNKNOWN";
 }
@@ -67,10 +72,14 @@ OAK_Impl::PixelFormat OAK_Impl::FormatOfDepth(int bitsPerPixel)
     switch (bitsPerPixel)
     {
     case 32:
-    case 24: return PixelFormat::X8R8G8B8; // a 24-bit desktop counts as 32 bits
-    case 16: return PixelFormat::R5G6B5;
-    case 15: return PixelFormat::X1R5G5B5;
-    default: return PixelFormat::Unknown;
+    case 24:
+        return PixelFormat::X8R8G8B8; // a 24-bit desktop counts as 32 bits
+    case 16:
+        return PixelFormat::R5G6B5;
+    case 15:
+        return PixelFormat::X1R5G5B5;
+    default:
+        return PixelFormat::Unknown;
     }
 }
 

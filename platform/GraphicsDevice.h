@@ -111,11 +111,10 @@ public:
     virtual TextureId TargetTexture(TargetId target) const = 0;
     virtual bool TargetHasDepth(TargetId target) const = 0; //!< for 0: whether the back buffer has one
     //! Reads pixels of a target (0: the back buffer).
-    virtual bool ReadTarget(TargetId target, int x, int y, int width, int height, std::uint32_t* pixels,
-                            int pitch) = 0;
+    virtual bool ReadTarget(TargetId target, int x, int y, int width, int height, std::uint32_t* pixels, int pitch) = 0;
 
     // Drawing states; each takes effect for the following draws.
-    virtual bool SetRenderTarget(TargetId target) = 0; //!< false (target kept) when it is unknown or broken
+    virtual bool SetRenderTarget(TargetId target) = 0;      //!< false (target kept) when it is unknown or broken
     virtual void Clear(std::uint32_t argb, bool depth) = 0; //!< the whole current target, depth to 1.0
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     virtual void SetProjection(const Matrix& projection) = 0;
@@ -125,8 +124,8 @@ public:
     virtual void SetDepthWrite(bool on) = 0;
     virtual void SetColorOp(ColorOp op) = 0;
     virtual void SetTexture(int stage, TextureId texture) = 0; //!< stage 0 or 1; 0 unbinds
-    virtual void SetTextureFilter(bool linear) = 0;             //!< stage 0: linear or point
-    virtual void SetTextureClamp(bool clamp) = 0;               //!< stage 0: clamp or wrap
+    virtual void SetTextureFilter(bool linear) = 0;            //!< stage 0: linear or point
+    virtual void SetTextureClamp(bool clamp) = 0;              //!< stage 0: clamp or wrap
     //! Stage 1 coordinates become (u2 * scaleX + offsetX, v2 * scaleY + offsetY).
     virtual void SetStage1Transform(float scaleX, float scaleY, float offsetX, float offsetY) = 0;
 

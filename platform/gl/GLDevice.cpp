@@ -20,16 +20,26 @@ GLenum ToGL(BlendFactor factor)
 {
     switch (factor)
     {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
-    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::DestColor: return GL_DST_COLOR;
-    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SrcColor:
+        return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha:
+        return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor:
+        return GL_DST_COLOR;
+    case BlendFactor::InvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
     }
     return GL_ONE;
 }
@@ -38,9 +48,12 @@ int VerticesPer(Primitive primitive)
 {
     switch (primitive)
     {
-    case Primitive::Lines: return 2;
-    case Primitive::Triangles: return 3;
-    case Primitive::Quads: return 4;
+    case Primitive::Lines:
+        return 2;
+    case Primitive::Triangles:
+        return 3;
+    case Primitive::Quads:
+        return 4;
     }
     return 4;
 }
@@ -179,14 +192,14 @@ bool GLDevice::CreateBuffers()
     for (int n = 0; n < quads; ++n)
     {
         const GLushort base = static_cast<GLushort>(4 * n);
-        const GLushort quad[6] = {base, GLushort(base + 1), GLushort(base + 2),
-                                  GLushort(base + 2), GLushort(base + 3), base};
+        const GLushort quad[6] = {base, GLushort(base + 1), GLushort(base + 2), GLushort(base + 2), GLushort(base + 3),
+                                  base};
         std::copy(quad, quad + 6, indices.begin() + 6 * n);
     }
     glGenBuffers(1, &m_indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
     if (glGetError() != GL_NO_ERROR)
         return Fail("Can't create D3D index buffer");
     return true;
@@ -298,7 +311,8 @@ bool GLDevice::AllocateStorage(Texture& texture)
     int w = texture.width;
     int h = texture.height;
     for (int level = 0; level < levels; ++level, w = std::max(1, w / 2), h = std::max(1, h / 2))
-        glTexImage2D(GL_TEXTURE_2D, level, texture.opaque ? GL_RGB8 : GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
+        glTexImage2D(GL_TEXTURE_2D, level, texture.opaque ? GL_RGB8 : GL_RGBA8, w, h, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
     glBindTexture(GL_TEXTURE_2D, TextureName(m_bound[0]));
     if (glGetError() == GL_NO_ERROR)
         return true;
@@ -443,8 +457,7 @@ bool GLDevice::MakeTargetStorage(Target& target, int width, int height)
         ReleaseFramebuffer(fb);
         fb.width = width;
         fb.height = height;
-        return Fail("Failed to create render target (" + std::to_string(width) + " x " + std::to_string(height) +
-                    ")");
+        return Fail("Failed to create render target (" + std::to_string(width) + " x " + std::to_string(height) + ")");
     }
     return true;
 }
@@ -626,7 +639,8 @@ void GLDevice::SetTexture(int stage, TextureId texture)
 void GLDevice::SetTextureFilter(bool linear)
 {
     glSamplerParameteri(m_samplers[0], GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(m_samplers[0], GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(m_samplers[0], GL_TEXTURE_MIN_FILTER,
+                        linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
 }
 
 void GLDevice::SetTextureClamp(bool clamp)
@@ -678,9 +692,15 @@ void GLDevice::Draw(Primitive primitive, int count)
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices) * kVertexStride, m_vertices.data());
     switch (primitive)
     {
-    case Primitive::Lines: glDrawArrays(GL_LINES, 0, vertices); break;
-    case Primitive::Triangles: glDrawArrays(GL_TRIANGLES, 0, vertices); break;
-    case Primitive::Quads: glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr); break;
+    case Primitive::Lines:
+        glDrawArrays(GL_LINES, 0, vertices);
+        break;
+    case Primitive::Triangles:
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
+        break;
+    case Primitive::Quads:
+        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+        break;
     }
 }
 
@@ -709,8 +729,8 @@ void GLDevice::Present(int drawableWidth, int drawableHeight)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer.fbo);
     // The back buffer keeps its top row first; the window's first row is its bottom one.
     const GLenum filter = shownWidth == width && shownHeight == height ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, width, height, left, bottom + shownHeight, left + shownWidth, bottom,
-                      GL_COLOR_BUFFER_BIT, filter);
+    glBlitFramebuffer(0, 0, width, height, left, bottom + shownHeight, left + shownWidth, bottom, GL_COLOR_BUFFER_BIT,
+                      filter);
     const Framebuffer* current = FindFramebuffer(m_currentTarget);
     glBindFramebuffer(GL_FRAMEBUFFER, current ? current->fbo : m_backBuffer.fbo);
     glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);

@@ -28,16 +28,14 @@ public:
     bool TextureSize(TextureId texture, int& width, int& height) const override;
     bool WriteTexture(TextureId texture, int x, int y, int width, int height, const std::uint32_t* pixels,
                       int pitch) override;
-    bool ReadTexture(TextureId texture, int x, int y, int width, int height, std::uint32_t* pixels,
-                     int pitch) override;
+    bool ReadTexture(TextureId texture, int x, int y, int width, int height, std::uint32_t* pixels, int pitch) override;
 
     TargetId CreateTarget(int width, int height, bool depthBuffer) override;
     bool RecreateTarget(TargetId target) override;
     void DeleteTarget(TargetId target) override;
     TextureId TargetTexture(TargetId target) const override;
     bool TargetHasDepth(TargetId target) const override;
-    bool ReadTarget(TargetId target, int x, int y, int width, int height, std::uint32_t* pixels,
-                    int pitch) override;
+    bool ReadTarget(TargetId target, int x, int y, int width, int height, std::uint32_t* pixels, int pitch) override;
 
     bool SetRenderTarget(TargetId target) override;
     void Clear(std::uint32_t argb, bool depth) override;

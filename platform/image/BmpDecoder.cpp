@@ -79,7 +79,8 @@ bool ReadLayout(const unsigned char* data, std::size_t size, BmpLayout& layout, 
     case 1:
     case 4:
     case 8:
-    case 24: return true;
+    case 24:
+        return true;
     case 16:
         if (layout.compression == kRgb)
         {
@@ -96,7 +97,8 @@ bool ReadLayout(const unsigned char* data, std::size_t size, BmpLayout& layout, 
             layout.masks[2] = 0x000000FF;
         }
         return true;
-    default: return Fail(error, "unsupported bit depth " + std::to_string(layout.bits));
+    default:
+        return Fail(error, "unsupported bit depth " + std::to_string(layout.bits));
     }
 }
 
@@ -142,21 +144,32 @@ bool DecodeBmp(const unsigned char* data, std::size_t size, Image& image, std::s
         return Fail(error, "truncated pixel data");
     for (int y = 0; y < image.height; ++y)
     {
-        const unsigned char* row = data + offset + stride * static_cast<std::size_t>(layout.topDown ? y : image.height - 1 - y);
+        const unsigned char* row =
+            data + offset + stride * static_cast<std::size_t>(layout.topDown ? y : image.height - 1 - y);
         std::uint32_t* out = &image.pixels[static_cast<std::size_t>(y) * image.width];
         for (int x = 0; x < image.width; ++x)
         {
             switch (layout.bits)
             {
-            case 1: out[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-            case 4: out[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-            case 8: out[x] = palette[row[x]]; break;
-            case 16: out[x] = MaskedPixel(Read16(row + 2 * x), layout.masks); break;
+            case 1:
+                out[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1];
+                break;
+            case 4:
+                out[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+                break;
+            case 8:
+                out[x] = palette[row[x]];
+                break;
+            case 16:
+                out[x] = MaskedPixel(Read16(row + 2 * x), layout.masks);
+                break;
             case 24:
                 out[x] = 0xFF000000u | (std::uint32_t(row[3 * x + 2]) << 16) | (std::uint32_t(row[3 * x + 1]) << 8) |
                          row[3 * x];
                 break;
-            default: out[x] = MaskedPixel(Read32(row + 4 * x), layout.masks); break;
+            default:
+                out[x] = MaskedPixel(Read32(row + 4 * x), layout.masks);
+                break;
             }
         }
     }

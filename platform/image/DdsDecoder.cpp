@@ -126,8 +126,7 @@ bool DecodeUncompressed(const unsigned char* data, std::size_t size, const unsig
 {
     const std::uint32_t flags = Read32(format + 4);
     const std::uint32_t bits = Read32(format + 12);
-    const std::uint32_t masks[4] = {Read32(format + 16), Read32(format + 20), Read32(format + 24),
-                                    Read32(format + 28)};
+    const std::uint32_t masks[4] = {Read32(format + 16), Read32(format + 20), Read32(format + 24), Read32(format + 28)};
     if (!(flags & (kRgb | kLuminance | kAlphaOnly)))
         return Fail(error, "unsupported pixel format");
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)

@@ -72,11 +72,13 @@ std::vector<unsigned char> EncodeBmp(const Image& image)
     const std::uint32_t stride = (static_cast<std::uint32_t>(image.width) * 3 + 3) & ~3u;
     const std::uint32_t dataSize = stride * static_cast<std::uint32_t>(image.height);
     std::vector<unsigned char> file(54 + dataSize, 0);
-    auto put16 = [&](std::size_t at, std::uint32_t v) {
+    auto put16 = [&](std::size_t at, std::uint32_t v)
+    {
         file[at] = v & 0xFF;
         file[at + 1] = (v >> 8) & 0xFF;
     };
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
+    auto put32 = [&](std::size_t at, std::uint32_t v)
+    {
         put16(at, v & 0xFFFF);
         put16(at + 2, v >> 16);
     };

@@ -26,8 +26,7 @@ inline std::uint32_t Read16(const unsigned char* p)
 
 inline std::uint32_t Read32(const unsigned char* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 //! Expands the bits of value under mask to 0..255; 0 for an empty mask.

@@ -53,7 +53,8 @@ std::uint32_t ToArgb(const unsigned char* p, int bits, int alphaBits)
 {
     switch (bits)
     {
-    case 8: return 0xFF000000u | (std::uint32_t(p[0]) * 0x010101u);
+    case 8:
+        return 0xFF000000u | (std::uint32_t(p[0]) * 0x010101u);
     case 15:
     case 16:
     {
@@ -62,7 +63,8 @@ std::uint32_t ToArgb(const unsigned char* p, int bits, int alphaBits)
         return (alpha << 24) | (ExtractChannel(v, 0x7C00) << 16) | (ExtractChannel(v, 0x03E0) << 8) |
                ExtractChannel(v, 0x001F);
     }
-    case 24: return 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+    case 24:
+        return 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
     default:
     {
         const std::uint32_t alpha = alphaBits > 0 ? p[3] : 255u;
@@ -117,7 +119,8 @@ bool DecodeTga(const unsigned char* data, std::size_t size, Image& image, std::s
     const int alphaBits = h.descriptor & 0x0F;
     const std::size_t count = image.pixels.size();
     std::vector<std::uint32_t> decoded(count);
-    auto convert = [&](const unsigned char* p, std::uint32_t& out) {
+    auto convert = [&](const unsigned char* p, std::uint32_t& out)
+    {
         if (h.BaseType() != 1)
         {
             out = ToArgb(p, h.bits, alphaBits);

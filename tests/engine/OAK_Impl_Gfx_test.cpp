@@ -24,11 +24,13 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        platform::SetGraphicsDeviceFactory([this] {
-            auto device = std::make_unique<RecordingGraphicsDevice>();
-            rec = device.get();
-            return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
-        });
+        platform::SetGraphicsDeviceFactory(
+            [this]
+            {
+                auto device = std::make_unique<RecordingGraphicsDevice>();
+                rec = device.get();
+                return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
+            });
         g_restores = 0;
     }
 
@@ -82,11 +84,13 @@ TEST_F(GfxTest, StartUpLogsTheDeviceAndTheMode)
 
 TEST_F(GfxTest, SingleTextureStageRefusesToStart)
 {
-    platform::SetGraphicsDeviceFactory([] {
-        auto device = std::make_unique<RecordingGraphicsDevice>();
-        device->textureStages = 1;
-        return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
-    });
+    platform::SetGraphicsDeviceFactory(
+        []
+        {
+            auto device = std::make_unique<RecordingGraphicsDevice>();
+            device->textureStages = 1;
+            return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
+        });
     oak->System_SetState(OAK_WINDOWED, true);
     EXPECT_FALSE(oak->System_Initiate());
     EXPECT_STREQ(oak->System_GetErrorMessage(), "Single pass multitexturing not supported");
@@ -297,15 +301,13 @@ TEST_F(GfxTest, ClippingCutsTheViewportToTheTarget)
         int x, y, w, h;
         int expected[4];
     } cases[] = {
-        {0, 0, 0, 0, {0, 0, 800, 600}},       {-10, 20, 100, 50, {0, 20, 90, 50}},
-        {780, 0, 100, 600, {780, 0, 20, 600}}, {900, 10, 50, 50, {900, 10, 0, 0}},
-        {10, 10, -5, 20, {10, 10, 0, 0}},      {10, -30, 20, 20, {10, 0, 0, 0}},
+        {0, 0, 0, 0, {0, 0, 800, 600}},     {-10, 20, 100, 50, {0, 20, 90, 50}}, {780, 0, 100, 600, {780, 0, 20, 600}},
+        {900, 10, 50, 50, {900, 10, 0, 0}}, {10, 10, -5, 20, {10, 10, 0, 0}},    {10, -30, 20, 20, {10, 0, 0, 0}},
     };
     for (const auto& c : cases)
     {
         oak->Gfx_SetClipping(c.x, c.y, c.w, c.h);
-        EXPECT_EQ(std::vector<int>(rec->viewport, rec->viewport + 4),
-                  std::vector<int>(c.expected, c.expected + 4))
+        EXPECT_EQ(std::vector<int>(rec->viewport, rec->viewport + 4), std::vector<int>(c.expected, c.expected + 4))
             << c.x << "," << c.y << "," << c.w << "," << c.h;
         for (float m : rec->projection.m)
             EXPECT_TRUE(std::isfinite(m));
@@ -394,7 +396,7 @@ TEST_F(GfxTest, LocksOutsideTheTextureAreRefused)
     {
         int left, top, width, height;
         bool ok;
-    } cases[] = {{0, 0, 0, 5, true}, {4, 4, 12, 4, true}, {4, 4, 13, 4, false},
+    } cases[] = {{0, 0, 0, 5, true},   {4, 4, 12, 4, true}, {4, 4, 13, 4, false},
                  {-1, 0, 4, 4, false}, {0, 6, 4, 4, false}, {20, 20, 1, 1, false}};
     for (const auto& c : cases)
     {

@@ -112,9 +112,8 @@ TEST(ImageTest, CorruptHeadersAndOversizedImagesAreRefused)
     {
         const char* name;
         Bytes data;
-    } cases[] = {{"huge bmp", hugeBmp}, {"huge png", hugePng},   {"huge dds", hugeDds},
-                 {"tga run", rleOverrun}, {"bmp rle", rle8},       {"dds dxt0", dx10},
-                 {"garbage", Bytes(64, 0x5A)}};
+    } cases[] = {{"huge bmp", hugeBmp}, {"huge png", hugePng}, {"huge dds", hugeDds},       {"tga run", rleOverrun},
+                 {"bmp rle", rle8},     {"dds dxt0", dx10},    {"garbage", Bytes(64, 0x5A)}};
     for (const auto& c : cases)
     {
         platform::Image image;

@@ -178,7 +178,9 @@ public:
     void* Vertices() override { return m_vertices.data(); }
     void Draw(platform::Primitive primitive, int count) override
     {
-        const int per = primitive == platform::Primitive::Lines ? 2 : primitive == platform::Primitive::Triangles ? 3 : 4;
+        const int per = primitive == platform::Primitive::Lines       ? 2
+                        : primitive == platform::Primitive::Triangles ? 3
+                                                                      : 4;
         const std::size_t bytes = static_cast<std::size_t>(count) * per * platform::kVertexStride;
         draws.push_back({primitive, count, m_bound[0], m_bound[1],
                          std::vector<unsigned char>(m_vertices.begin(), m_vertices.begin() + bytes)});
@@ -198,9 +200,8 @@ public:
 
     static std::string Name(platform::BlendFactor factor)
     {
-        static const char* const names[] = {"Zero",        "One",          "SrcColor",  "InvSrcColor",
-                                            "SrcAlpha",    "InvSrcAlpha",  "DestAlpha", "InvDestAlpha",
-                                            "DestColor",   "InvDestColor"};
+        static const char* const names[] = {"Zero",        "One",       "SrcColor",     "InvSrcColor", "SrcAlpha",
+                                            "InvSrcAlpha", "DestAlpha", "InvDestAlpha", "DestColor",   "InvDestColor"};
         return names[static_cast<int>(factor)];
     }
 
