@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/bellwright/CPointer.h"
+#include "framework/bellwright/CRefCounter.h"
+
+#include <string>
+
+namespace Bellwright
+{
+
+//! Something that happened, announced through the notification center: a name and the sender (may be null).
+//! Counted; the count starts at 0.
+class CNotification : public CRefCounter
+{
+public:
+    //! A new notification; holds one reference to object (null allowed) until it is deleted.
+    static CNotification* Create(const std::string& name, CRefCounter* object);
+
+    const std::string& GetName() const { return m_name; }
+    CRefCounter* GetObject() const { return m_object.Get(); }
+
+private:
+    CNotification(const std::string& name, CRefCounter* object) : m_name(name), m_object(object) {}
+
+    std::string m_name;
+    CPointer<CRefCounter> m_object; //!< the sender, or null; one reference
+};
+
+} // namespace Bellwright

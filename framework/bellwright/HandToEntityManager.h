@@ -1,0 +1,15 @@
+#pragma once
+
+namespace TarnFramework
+{
+class CEntity;
+}
+
+namespace Bellwright
+{
+
+//! Gives entity to the engine owner's entity manager (queued, then told OnAdded), which owns it from then on.
+//! Without an entity manager the entity stays with the caller, and an error is logged.
+void HandToEntityManager(TarnFramework::CEntity* entity);
+
+} // namespace Bellwright

@@ -1,0 +1,75 @@
+#include "framework/bellwright/CButtonEntity.h"
+#include "framework/tarn/CButtonListener.h"
+#include "framework/services/ScriptBinding.h"
+
+#include "engine/oakSprite.h"
+
+namespace Bellwright
+{
+
+//! The script's handle of a button it constructed. Both constructors give the button to the entity manager,
+//! which deletes it; so the handle never deletes it, unlike the binding library's default holder.
+template <class T> class CManagedEntityHandle
+{
+public:
+    explicit CManagedEntityHandle(T* entity) : m_entity(entity) {}
+    T* Get() const { return m_entity; }
+
+private:
+    T* m_entity; //!< not owned
+};
+
+template <class T> T* get_pointer(const CManagedEntityHandle<T>& handle)
+{
+    return handle.Get();
+}
+
+} // namespace Bellwright
+
+namespace
+{
+
+using Bellwright::CButtonEntity;
+using TarnFramework::CButtonListener;
+
+using NamesForm = CButtonEntity* (*)(const std::string&, const std::string&, const std::string&, const std::string&,
+                                     CButtonListener*);
+using SpritesForm = CButtonEntity* (*)(oakSprite*, oakSprite*, oakSprite*, const std::string&, CButtonListener*);
+using ByName = void (CButtonEntity::*)(const std::string&);
+using BySprite = void (CButtonEntity::*)(oakSprite*);
+
+void RegisterButtonEntity()
+{
+    lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
+    luabind::module(L)[luabind::class_<CButtonEntity, luabind::bases<Bellwright::CGUIControl>,
+                                       Bellwright::CManagedEntityHandle<CButtonEntity>>("CButtonEntity")
+                           .def(luabind::constructor<const std::string&, const std::string&, const std::string&,
+                                                     const std::string&, CButtonListener*>())
+                           .def(luabind::constructor<oakSprite*, oakSprite*, oakSprite*, const std::string&,
+                                                     CButtonListener*>())
+                           .def("GetCaption", &CButtonEntity::GetCaption)
+                           .def("GetName", &CButtonEntity::GetName)
+                           .def("SetMouseOverScale", &CButtonEntity::SetMouseOverScale)
+                           .def("SetTitle", &CButtonEntity::SetTitle)
+                           .def("GetTitle", &CButtonEntity::GetTitle)
+                           .def("DestroyChildren", &CButtonEntity::DestroyChildren)
+                           .def("SetSpriteUp", static_cast<ByName>(&CButtonEntity::SetSpriteUp))
+                           .def("SetSpriteOver", static_cast<ByName>(&CButtonEntity::SetSpriteOver))
+                           .def("SetSpriteDown", static_cast<ByName>(&CButtonEntity::SetSpriteDown))
+                           .def("SetSpriteUp", static_cast<BySprite>(&CButtonEntity::SetSpriteUp))
+                           .def("SetSpriteOver", static_cast<BySprite>(&CButtonEntity::SetSpriteOver))
+                           .def("SetSpriteDown", static_cast<BySprite>(&CButtonEntity::SetSpriteDown))
+                           .def("SetPressed", &CButtonEntity::SetPressed)
+                           .def("GetSpriteUp", &CButtonEntity::GetSpriteUp)
+                           .def("GetSpriteOver", &CButtonEntity::GetSpriteOver)
+                           .def("GetSpriteDown", &CButtonEntity::GetSpriteDown)
+                           .def("UseRectAndTextureTestpoint", &CButtonEntity::UseRectAndTextureTestpoint)
+                           .def("DisableIfHidden", &CButtonEntity::DisableIfHidden),
+                       luabind::def("CreateButton", static_cast<NamesForm>(&Bellwright::CreateButton)),
+                       luabind::def("CreateButton", static_cast<SpritesForm>(&Bellwright::CreateButton))];
+}
+
+const bool s_registered =
+    Bellwright::AddScriptBinding(&RegisterButtonEntity, Bellwright::EScriptBindingOrder::ButtonEntity);
+
+} // namespace
