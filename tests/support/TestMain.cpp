@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 
 // Leaks inside the system's graphics and audio libraries are theirs, not ours.
 extern "C" const char* __lsan_default_suppressions()
@@ -22,8 +23,22 @@ extern "C" const char* __asan_default_options()
     return "detect_leaks=1";
 }
 
+namespace
+{
+// Mesa's software driver leaks a few blocks per destroyed GL context and is unloaded when the last display
+// closes, after which LeakSanitizer cannot name it. Keeping it loaded lets the suppressions above match.
+void KeepGraphicsDriverLoaded()
+{
+    const char* drivers[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"};
+    for (const char* driver : drivers)
+        dlopen(driver, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    KeepGraphicsDriverLoaded();
     // Tests run without a display or a sound card.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
