@@ -1,0 +1,443 @@
+#pragma once
+
+#include "framework/tarn/CEntityManager.h"
+#include "framework/tarn/SEngineServices.h"
+#include "framework/services/CGameLog.h"
+
+#include "engine/OAK.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/Platform.h"
+#include "platform/gl/GLDevice.h"
+#include "framework/services/CResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// GUI tests run the real engine on the OpenGL device, headless, with input injected: the platform below
+// forwards the window, context and clock to SDL and hands the engine the messages a test queues. Each call of
+// Frame runs one pass of the engine's loop: the queued messages of one batch, the frame (the entity manager's
+// update) and the drawing, which Pixel then reads back.
+
+namespace gui_test
+{
+
+//! SDL's platform with scripted input: batches of messages, the key table and mouse they imply, a clipboard.
+class CInjectingPlatform final : public platform::Platform
+{
+public:
+    explicit CInjectingPlatform(platform::Platform& real) : m_real(real) {}
+
+    //! One batch is taken per pass of the engine's loop.
+    void Queue(std::vector<platform::Message> batch) { m_batches.push_back(std::move(batch)); }
+    std::size_t QueuedBatches() const { return m_batches.size(); }
+    std::string clipboard;
+
+    platform::Window* CreateMainWindow(const platform::WindowDesc& desc) override
+    {
+        return m_real.CreateMainWindow(desc);
+    }
+    void DestroyMainWindow() override { m_real.DestroyMainWindow(); }
+    platform::Window* MainWindow() const override { return m_real.MainWindow(); }
+    void SetWindowTitle(const std::string& title) override { m_real.SetWindowTitle(title); }
+    bool SetFullscreen(bool fullscreen) override { return m_real.SetFullscreen(fullscreen); }
+    void MinimizeWindow() override {}
+    void SwapBuffers() override { m_real.SwapBuffers(); }
+    void SetVSync(bool on) override { m_real.SetVSync(on); }
+    void DrawableSize(int& width, int& height) const override { m_real.DrawableSize(width, height); }
+    void BackBufferViewport(int& x, int& y, int& width, int& height) const override
+    {
+        m_real.BackBufferViewport(x, y, width, height);
+    }
+    std::string LastError() const override { return m_real.LastError(); }
+    bool PollMessage(platform::Message& message) override;
+    void GetKeyboardState(std::uint8_t keys[256]) const override;
+    std::uint8_t KeyState(int key) const override { return key >= 0 && key < 256 ? m_keys[key] : 0; }
+    void GetMousePosition(int& x, int& y) const override
+    {
+        x = m_mouseX;
+        y = m_mouseY;
+    }
+    void SetMousePosition(int x, int y) override
+    {
+        m_mouseX = x;
+        m_mouseY = y;
+    }
+    void CaptureMouse(bool) override {}
+    bool IsMouseInsideWindow() const override { return true; }
+    const platform::Cursor* GetSystemCursor(platform::SystemCursor which) override
+    {
+        return m_real.GetSystemCursor(which);
+    }
+    void SetCursor(const platform::Cursor* cursor) override { m_real.SetCursor(cursor); }
+    std::uint32_t TimeMs() const override { return m_real.TimeMs(); }
+    void SleepMs(std::uint32_t ms) override { m_real.SleepMs(ms); }
+    platform::DisplayMode DesktopMode() const override { return m_real.DesktopMode(); }
+    std::vector<platform::DisplayMode> DisplayModes() const override { return m_real.DisplayModes(); }
+    int PowerStatus() const override { return -1; }
+    void ShowMessageBox(const std::string&, const std::string&) override {}
+    std::string GetClipboardText() const override { return clipboard; }
+    void SetClipboardText(const std::string& text) override { clipboard = text; }
+    bool OpenUrl(const std::string&) override { return false; }
+
+private:
+    void Take(const platform::Message& message);
+
+    platform::Platform& m_real;
+    std::deque<std::vector<platform::Message>> m_batches;
+    std::size_t m_next = 0; //!< next message of the front batch
+    std::uint8_t m_keys[256] = {};
+    int m_mouseX = 0;
+    int m_mouseY = 0;
+};
+
+// Messages as the SDL backend makes them.
+inline platform::Message MouseMove(int x, int y);
+inline platform::Message ButtonDown(int button, int x, int y);
+inline platform::Message ButtonUp(int button, int x, int y);
+inline platform::Message KeyDown(int key, int character = 0);
+inline platform::Message KeyUp(int key);
+
+//! The engine (one per process, on the GL device), a fresh entity manager per test, the game log in a
+//! temporary file.
+class GuiTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+    static constexpr DWORD kBackground = 0xFF000000;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    //! Queues a batch for the next pass of the engine's loop.
+    void Inject(std::vector<platform::Message> batch) { Platform().Queue(std::move(batch)); }
+    //! One pass: the next queued batch (if any), the entity manager's update and the drawing.
+    void Frame();
+    //! A press and release of the left button at (x, y) over three frames (move, down, up).
+    void Click(float x, float y);
+    //! Types the text, one character per frame.
+    void Type(const std::string& text);
+
+    DWORD Pixel(int x, int y) const;
+    //! The number of pixels in the rectangle that differ from the background.
+    int LitPixels(int x, int y, int w, int h) const;
+    std::string Log() const;
+
+    static CInjectingPlatform& Platform();
+    static platform::GraphicsDevice* Device();
+
+    OAK* oak = nullptr;
+    std::unique_ptr<TarnFramework::CEntityManager> manager;
+    //! Runs inside the frame after the entity manager's update.
+    std::function<void()> afterUpdate;
+    //! Runs inside the drawing after the entities.
+    std::function<void()> afterRender;
+
+private:
+    static bool FrameFunction();
+    static bool RenderFunction();
+
+    std::filesystem::path m_logPath;
+    bool m_frameDone = false;
+    static inline GuiTest* s_current = nullptr;
+};
+
+//! True when both colours match within tol per channel.
+inline bool Near(DWORD a, DWORD b, int tol = 2);
+
+
+namespace detail
+{
+
+inline platform::GraphicsDevice* g_device = nullptr; // owned by the engine
+inline OAK* g_oak = nullptr; // the process's engine reference, released by the environment
+
+//! Starts the engine on first use and shuts it down after the last test.
+class CEngineEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (!g_oak)
+            return;
+        Bellwright::CResourceManager::Instance()->ReleaseAll();
+        platform::SetPlatform(&Platform());
+        g_oak->System_Shutdown();
+        g_oak->Release();
+        g_oak = nullptr;
+        platform::SetPlatform(nullptr);
+        platform::SetGraphicsDeviceFactory(nullptr);
+    }
+
+    static CInjectingPlatform& Platform()
+    {
+        static CInjectingPlatform platform(platform::GetPlatform());
+        return platform;
+    }
+};
+
+inline ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment);
+
+inline platform::Message Make(platform::MessageType type, int key, int x, int y)
+{
+    platform::Message message;
+    message.type = type;
+    message.key = key;
+    message.x = x;
+    message.y = y;
+    return message;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+inline bool CInjectingPlatform::PollMessage(platform::Message& message)
+{
+    // Whatever SDL itself reports (the offscreen window's own events) is taken and dropped.
+    platform::Message ignored;
+    while (m_real.PollMessage(ignored))
+    {
+    }
+    if (m_batches.empty())
+        return false;
+    std::vector<platform::Message>& batch = m_batches.front();
+    if (m_next >= batch.size())
+    {
+        m_batches.pop_front();
+        m_next = 0;
+        return false;
+    }
+    message = batch[m_next++];
+    Take(message);
+    return true;
+}
+
+inline void CInjectingPlatform::Take(const platform::Message& message)
+{
+    using platform::MessageType;
+    switch (message.type)
+    {
+    case MessageType::KeyDown:
+    case MessageType::SysKeyDown:
+        m_keys[message.key & 0xFF] = 0x80;
+        break;
+    case MessageType::KeyUp:
+    case MessageType::SysKeyUp:
+        m_keys[message.key & 0xFF] = 0;
+        break;
+    case MessageType::ButtonDown:
+        m_keys[message.key & 0xFF] = 0x80;
+        SetMousePosition(message.x, message.y);
+        break;
+    case MessageType::ButtonUp:
+        m_keys[message.key & 0xFF] = 0;
+        SetMousePosition(message.x, message.y);
+        break;
+    case MessageType::MouseMove:
+        SetMousePosition(message.x, message.y);
+        break;
+    default:
+        break;
+    }
+}
+
+inline void CInjectingPlatform::GetKeyboardState(std::uint8_t keys[256]) const
+{
+    std::copy(std::begin(m_keys), std::end(m_keys), keys);
+}
+
+inline platform::Message MouseMove(int x, int y)
+{
+    return Make(platform::MessageType::MouseMove, 0, x, y);
+}
+
+inline platform::Message ButtonDown(int button, int x, int y)
+{
+    return Make(platform::MessageType::ButtonDown, button, x, y);
+}
+
+inline platform::Message ButtonUp(int button, int x, int y)
+{
+    return Make(platform::MessageType::ButtonUp, button, x, y);
+}
+
+inline platform::Message KeyDown(int key, int character)
+{
+    platform::Message message = Make(platform::MessageType::KeyDown, key, 0, 0);
+    message.character = character;
+    return message;
+}
+
+inline platform::Message KeyUp(int key)
+{
+    return Make(platform::MessageType::KeyUp, key, 0, 0);
+}
+
+
+inline CInjectingPlatform& GuiTest::Platform()
+{
+    return CEngineEnvironment::Platform();
+}
+
+inline platform::GraphicsDevice* GuiTest::Device()
+{
+    return g_device;
+}
+
+inline void GuiTest::SetUp()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_logPath = std::filesystem::temp_directory_path() /
+                ("oak_gui_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
+                 info->name() + ".html");
+    CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
+    CGameLog::Instance()->SetFileName(m_logPath.string());
+    CGameLog::Instance()->Start();
+
+    platform::SetPlatform(&Platform());
+    if (!g_oak)
+    {
+        platform::SetGraphicsDeviceFactory(
+            []
+            {
+                auto device = std::make_unique<platform::GLDevice>();
+                g_device = device.get();
+                return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
+            });
+        g_oak = oakCreate(OAK_VERSION);
+        const std::string engineLog = (std::filesystem::temp_directory_path() / "oak_gui_engine.log").string();
+        g_oak->System_SetState(OAK_LOGFILE, engineLog.c_str());
+        g_oak->System_SetState(OAK_WINDOWED, true);
+        g_oak->System_SetState(OAK_USESOUND, false);
+        g_oak->System_SetState(OAK_SCREENWIDTH, kWidth);
+        g_oak->System_SetState(OAK_SCREENHEIGHT, kHeight);
+        g_oak->System_SetState(OAK_TEXTUREFILTER, false);
+        g_oak->System_SetState(OAK_DONTSUSPEND, true);
+        ASSERT_TRUE(g_oak->System_Initiate()) << g_oak->System_GetErrorMessage();
+    }
+    oak = g_oak;
+    oak->System_SetState(OAK_FRAMEFUNC, &GuiTest::FrameFunction);
+    oak->System_SetState(OAK_RENDERFUNC, &GuiTest::RenderFunction);
+    manager = std::make_unique<TarnFramework::CEntityManager>();
+    TarnFramework::EngineServices()->entityManager = manager.get();
+    s_current = this;
+    // Start from a released mouse at the origin.
+    Inject({MouseMove(0, 0)});
+    Frame();
+}
+
+inline void GuiTest::TearDown()
+{
+    manager.reset();
+    TarnFramework::EngineServices()->entityManager = nullptr;
+    s_current = nullptr;
+    platform::SetPlatform(nullptr);
+    CGameLog::Instance()->SetFileName("");
+    std::filesystem::remove(m_logPath);
+}
+
+inline bool GuiTest::FrameFunction()
+{
+    GuiTest* test = s_current;
+    if (test == nullptr || test->m_frameDone)
+        return true;
+    test->m_frameDone = true;
+    test->manager->Update(test->oak->Timer_GetDelta());
+    if (test->afterUpdate)
+        test->afterUpdate();
+    return false;
+}
+
+inline bool GuiTest::RenderFunction()
+{
+    GuiTest* test = s_current;
+    if (test == nullptr)
+        return false;
+    test->oak->Gfx_BeginScene();
+    test->oak->Gfx_Clear(kBackground);
+    test->manager->Render();
+    if (test->afterRender)
+        test->afterRender();
+    test->oak->Gfx_EndScene();
+    return false;
+}
+
+inline void GuiTest::Frame()
+{
+    m_frameDone = false;
+    platform::SetPlatform(&Platform());
+    oak->System_Start();
+}
+
+inline void GuiTest::Click(float x, float y)
+{
+    const int ix = static_cast<int>(x);
+    const int iy = static_cast<int>(y);
+    Inject({MouseMove(ix, iy)});
+    Frame();
+    Inject({ButtonDown(1, ix, iy)});
+    Frame();
+    Inject({ButtonUp(1, ix, iy)});
+    Frame();
+}
+
+inline void GuiTest::Type(const std::string& text)
+{
+    for (const char c : text)
+    {
+        const int key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : static_cast<unsigned char>(c);
+        Inject({KeyDown(key, static_cast<unsigned char>(c)), KeyUp(key)});
+        Frame();
+    }
+}
+
+inline DWORD GuiTest::Pixel(int x, int y) const
+{
+    std::uint32_t argb = 0;
+    EXPECT_TRUE(g_device->ReadTarget(0, x, y, 1, 1, &argb, 1));
+    return argb;
+}
+
+inline int GuiTest::LitPixels(int x, int y, int w, int h) const
+{
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w * h));
+    EXPECT_TRUE(g_device->ReadTarget(0, x, y, w, h, argb.data(), w));
+    int lit = 0;
+    for (const std::uint32_t pixel : argb)
+    {
+        if ((pixel & 0x00FFFFFF) != (kBackground & 0x00FFFFFF))
+            ++lit;
+    }
+    return lit;
+}
+
+inline std::string GuiTest::Log() const
+{
+    std::ifstream in(m_logPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Near(DWORD a, DWORD b, int tol)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int ca = static_cast<int>((a >> shift) & 0xFF);
+        const int cb = static_cast<int>((b >> shift) & 0xFF);
+        if (ca - cb > tol || cb - ca > tol)
+            return false;
+    }
+    return true;
+}
+
+} // namespace gui_test
