@@ -5,6 +5,7 @@ class oakResourceManager;
 namespace TarnFramework
 {
 
+class CAudioManager;
 class CEntityManager;
 
 //! What entities reach of the engine owner: its entity manager and its resource-script manager. The engine owner
@@ -14,6 +15,7 @@ struct SEngineServices
 {
     CEntityManager* entityManager = nullptr;         //!< not owned
     oakResourceManager* resourceManager = nullptr;   //!< not owned; null when no resource script is used
+    CAudioManager* audioManager = nullptr;           //!< not owned; plays the sounds of GUI controls
 };
 
 //! The process's one set of services; never null.
