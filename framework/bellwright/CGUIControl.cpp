@@ -2,7 +2,7 @@
 
 #include "framework/bellwright/CScriptInvocationArg.h"
 #include "framework/tarn/CAudioManager.h"
-#include "framework/tarn/SEngineServices.h"
+#include "framework/tarn/CEngine.h"
 #include "framework/services/CGameLog.h"
 
 #include "engine/OAK.h"
@@ -144,7 +144,8 @@ void CGUIControl::PerformAction()
         return;
     if (!m_actionSound.empty())
     {
-        if (TarnFramework::CAudioManager* audio = TarnFramework::EngineServices()->audioManager)
+        TarnFramework::CEngine* owner = TarnFramework::CEngine::GetInstance();
+        if (TarnFramework::CAudioManager* audio = owner ? owner->GetAudioManager() : nullptr)
             audio->PlaySound(m_actionSound, false);
     }
     // The script may replace the action while it runs.

@@ -3,6 +3,7 @@
 #include "framework/bellwright/HandToEntityManager.h"
 #include "framework/bellwright/CTextEntity.h"
 #include "framework/tarn/CAudioManager.h"
+#include "framework/tarn/CEngine.h"
 #include "platform/audio/Audio.h"
 #include "tests/framework/bellwright/GuiScriptSupport.h"
 #include "tests/framework/bellwright/GuiTestFixture.h"
@@ -39,6 +40,14 @@ public:
         CGUIControl::OnMouseButton(down);
     }
     std::function<void(bool)> onMouseOver;
+};
+
+//! An engine owner that holds nothing but an audio manager.
+class CSoundOwner : public TarnFramework::CEngine
+{
+public:
+    CSoundOwner() { m_audioManager = new TarnFramework::CAudioManager; }
+    TarnFramework::CAudioManager& Audio() { return *m_audioManager; }
 };
 
 class CGUIControlTest : public gui_test::GuiTest
@@ -197,14 +206,14 @@ TEST_F(CGUIControlTest, AnActionMayReplaceItselfWhileItRuns)
 TEST_F(CGUIControlTest, TheActionSoundPlaysBeforeTheAction)
 {
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
-    TarnFramework::CAudioManager audio;
+    CSoundOwner owner;
+    TarnFramework::CAudioManager& audio = owner.Audio();
     ASSERT_TRUE(audio.OpenDevice());
     TempFolder folder;
     const std::string wav = folder.Path() + "/click.wav";
     const std::vector<char> bytes = ConstantWav(kTestRate);
     std::ofstream(wav, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(audio.LoadSound("click", wav, 1.0f));
-    TarnFramework::EngineServices()->audioManager = &audio;
     gui_test::OnNote() = [&](const std::string&)
     { Journal().push_back(audio.FindSound("click")->GetStream()->isPlaying() ? "sound playing" : "silent"); };
 
@@ -212,7 +221,6 @@ TEST_F(CGUIControlTest, TheActionSoundPlaysBeforeTheAction)
     probe->SetActionSound("click");
     Click(120, 120);
     gui_test::OnNote() = nullptr;
-    TarnFramework::EngineServices()->audioManager = nullptr;
     EXPECT_EQ(Journal().back(), "sound playing");
 }
 
