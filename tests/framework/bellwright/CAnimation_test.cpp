@@ -2,8 +2,10 @@
 
 #include "framework/services/ScriptBinding.h"
 
-#include "tests/framework/services/TextureTest.h"
+#include "tests/framework/bellwright/GuiTestFixture.h"
+#include "tests/framework/services/ImageFiles.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -13,16 +15,34 @@ namespace
 
 using Bellwright::CAnimation;
 using Bellwright::CreateAnimationByTextureName;
-using texture_test::TextureTest;
+using gui_test::GuiTest;
 
-class CAnimationTest : public TextureTest
+class CAnimationTest : public GuiTest
 {
 protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() / (std::string("oak_animation_") + test->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+
     void TearDown() override
     {
         // Script globals must not outlive the animations they point at.
-        Bellwright::CScriptManager::Instance()->RunString("anim = nil; copy = nil");
-        TextureTest::TearDown();
+        Bellwright::CScriptManager::Instance()->RunString("anim = nil");
+        std::filesystem::remove_all(m_folder);
+        GuiTest::TearDown();
+    }
+
+    std::string Texture(const std::string& leaf) const { return (m_folder / leaf).string(); }
+
+    //! A PNG of w x h pixels of one colour.
+    void WritePng(const std::string& leaf, int w, int h, DWORD colour = 0xFFFFFFFF)
+    {
+        ASSERT_TRUE(image_files::WritePng(Texture(leaf), w, h, [colour](int, int) { return colour; }));
     }
 
     std::unique_ptr<CAnimation> Create(const std::string& leaf)
@@ -36,6 +56,9 @@ protected:
     {
         return luabind::globals(Bellwright::CScriptManager::Instance()->GetState())[name];
     }
+
+private:
+    std::filesystem::path m_folder;
 };
 
 TEST_F(CAnimationTest, ANamedTextureGivesAStillPictureCentredOnItsHotSpot)
@@ -58,7 +81,9 @@ TEST_F(CAnimationTest, ANamedTextureGivesAStillPictureCentredOnItsHotSpot)
     animation->Update(1e9f);
     EXPECT_EQ(animation->GetFrame(), 0);
 
-    Frame([&] { animation->Render(128, 64); });
+    afterRender = [&] { animation->Render(128, 64); };
+    Frame();
+    afterRender = nullptr;
     EXPECT_EQ(Pixel(5, 5), 0xFF00FF00u);
     EXPECT_EQ(Pixel(250, 120), 0xFF00FF00u);
     EXPECT_EQ(Pixel(5, 130), kBackground);
@@ -91,7 +116,9 @@ TEST_F(CAnimationTest, ATextureTheCacheCannotGiveLeavesAnAnimationWithoutTexture
     animation->GetTextureRect(&x, &y, &w, &h);
     EXPECT_EQ(x, 10.0f);
     EXPECT_EQ(y, -3.0f);
-    Frame([&] { animation->Render(10, 10); });
+    afterRender = [&] { animation->Render(10, 10); };
+    Frame();
+    afterRender = nullptr;
 
     EXPECT_THROW(Create("missing.png"), std::runtime_error);
 }
@@ -162,7 +189,7 @@ TEST_F(CAnimationTest, AScriptAskingForAMissingTextureGetsAScriptError)
     Bellwright::CScriptManager::Instance()->RunString("anim = CreateAnimationByTextureName('" +
                                                       Texture("missing.png") + "')");
     EXPECT_FALSE(Global("anim").is_valid() && luabind::type(Global("anim")) != LUA_TNIL);
-    const std::string log = GameLog();
+    const std::string log = Log();
     EXPECT_NE(log.find("Texture not found (1):" + Texture("missing.png")), std::string::npos);
     EXPECT_NE(log.find("Lua error: "), std::string::npos);
     EXPECT_NE(log.find("Specified wrong texture file name"), std::string::npos);

@@ -2,17 +2,17 @@
 
 #include "framework/services/ScriptBinding.h"
 
-#include "tests/engine/oakPixelTest.h"
+#include "tests/framework/bellwright/GuiTestFixture.h"
 
 namespace
 {
 
 using Bellwright::CRenderClipper;
-using pixel_test::oakPixelTest;
+using gui_test::GuiTest;
 
 const DWORD kWhite = 0xFFFFFFFF;
 
-class CRenderClipperTest : public oakPixelTest
+class CRenderClipperTest : public GuiTest
 {
 protected:
     static oakQuad FullScreenQuad()
@@ -44,7 +44,8 @@ TEST_F(CRenderClipperTest, ClipsToTheTruncatedRectangleAndThenToTheWholeScreen)
 {
     CRenderClipper clipper;
     clipper.SetClippingRect(10.9f, 20.2f, 100.7f, 50.5f);
-    Frame([&] { DrawBracketed(clipper); });
+    afterRender = [&] { DrawBracketed(clipper); };
+    Frame();
     EXPECT_EQ(Pixel(10, 20), kWhite);
     EXPECT_EQ(Pixel(109, 69), kWhite);
     EXPECT_EQ(Pixel(9, 20), kBackground);
@@ -53,13 +54,13 @@ TEST_F(CRenderClipperTest, ClipsToTheTruncatedRectangleAndThenToTheWholeScreen)
     EXPECT_EQ(Pixel(109, 70), kBackground);
 
     // The bracket's end clips to the whole screen again.
-    Frame(
-        [&]
-        {
-            DrawBracketed(clipper);
-            oakQuad quad = FullScreenQuad();
-            oak->Gfx_RenderQuad(&quad);
-        });
+    afterRender = [&]
+    {
+        DrawBracketed(clipper);
+        const oakQuad quad = FullScreenQuad();
+        oak->Gfx_RenderQuad(&quad);
+    };
+    Frame();
     EXPECT_EQ(Pixel(200, 200), kWhite);
 }
 
@@ -69,12 +70,14 @@ TEST_F(CRenderClipperTest, AResetClipperLeavesTheEngineClippingAlone)
     clipper.SetClippingRect(0, 0, 10, 10);
     clipper.ResetClippingRect();
     EXPECT_FALSE(clipper.IsClippingEnabled());
-    Frame(
-        [&]
-        {
-            oak->Gfx_SetClipping(0, 0, 50, 50);
-            DrawBracketed(clipper);
-        });
+    afterRender = [&]
+    {
+        oak->Gfx_SetClipping(0, 0, 50, 50);
+        DrawBracketed(clipper);
+    };
+    Frame();
+    afterRender = nullptr;
+    oak->Gfx_SetClipping();
     EXPECT_EQ(Pixel(49, 49), kWhite);
     EXPECT_EQ(Pixel(60, 60), kBackground);
 }
