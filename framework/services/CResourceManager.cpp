@@ -105,9 +105,7 @@ void CResourceManager::ReleaseTexture(CTextureHolder* holder)
     delete holder;
 }
 
-void CResourceManager::ReleaseFont(CFontHolder*)
-{
-}
+void CResourceManager::ReleaseFont(CFontHolder*) {}
 
 HTEXTURE CResourceManager::LoadTexture(const std::string& name)
 {

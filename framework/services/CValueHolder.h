@@ -6,8 +6,7 @@ namespace Bellwright
 //! A counted box around one value, shared by counted handles (CValueHolderPointer). The count starts at 0: the
 //! first handle takes the first reference. Like CRefCounter, Release never deletes; whoever brings the count to
 //! 0 decides what happens to the box. The count lives here because this layer sits below CRefCounter's.
-template <class T>
-class CValueHolder
+template <class T> class CValueHolder
 {
 public:
     explicit CValueHolder(const T& value) : m_value(value) {}

@@ -8,8 +8,7 @@ namespace Bellwright
 //! A counted handle to a CValueHolder. When the last handle lets go of a holder, the owner's release callback
 //! takes the holder (and decides whether to delete it); without owner or callback the handle deletes it.
 //! Copies count as handles of their own, so copying and assigning never release a holder twice.
-template <class T, class TOwner>
-class CValueHolderPointer
+template <class T, class TOwner> class CValueHolderPointer
 {
 public:
     using Holder = CValueHolder<T>;
@@ -71,8 +70,8 @@ private:
             delete holder;
     }
 
-    Holder* m_holder = nullptr;          //!< counted, one reference; null for an empty handle
-    TOwner* m_owner = nullptr;           //!< not owned; receives the holder when its count reaches 0
+    Holder* m_holder = nullptr; //!< counted, one reference; null for an empty handle
+    TOwner* m_owner = nullptr;  //!< not owned; receives the holder when its count reaches 0
     ReleaseCallback m_callback = nullptr;
 };
 

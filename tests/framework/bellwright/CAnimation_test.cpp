@@ -132,7 +132,10 @@ TEST_F(CAnimationTest, ChangeTextureRectWrapsAroundTheTexture)
         float startX, startY, dx, dy, x, y;
     };
     const Case cases[] = {
-        {250, 0, 10, 0, 4, 0}, {4, 0, -10, 0, 250, 0}, {0, 60, 0, 10, 0, 6}, {0, 0, -512, -64, 0, 0},
+        {250, 0, 10, 0, 4, 0},
+        {4, 0, -10, 0, 250, 0},
+        {0, 60, 0, 10, 0, 6},
+        {0, 0, -512, -64, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -186,8 +189,8 @@ TEST_F(CAnimationTest, ScriptsCreateAndDriveAnimationsThroughTheClassChain)
 
 TEST_F(CAnimationTest, AScriptAskingForAMissingTextureGetsAScriptError)
 {
-    Bellwright::CScriptManager::Instance()->RunString("anim = CreateAnimationByTextureName('" +
-                                                      Texture("missing.png") + "')");
+    Bellwright::CScriptManager::Instance()->RunString("anim = CreateAnimationByTextureName('" + Texture("missing.png") +
+                                                      "')");
     EXPECT_FALSE(Global("anim").is_valid() && luabind::type(Global("anim")) != LUA_TNIL);
     const std::string log = Log();
     EXPECT_NE(log.find("Texture not found (1):" + Texture("missing.png")), std::string::npos);

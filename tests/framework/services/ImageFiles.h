@@ -1,10 +1,12 @@
 #pragma once
 
-#include <png.h>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstdio>
+
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
