@@ -29,6 +29,8 @@ public:
     //! Opens the default output device in place of any device held; true when a device is held afterwards.
     bool OpenDevice();
     bool HasDevice() const { return static_cast<bool>(m_device); }
+    //! The device the tracks play on, for sounds played beside the tracks (a movie's sound); null when none.
+    const platform::audio::Ref<platform::audio::AudioDevice>& GetDevice() const { return m_device; }
 
     // Each opens the file and appends a new track of that name with the volume clamped to 0..1. False when the
     // file cannot be opened or decoded (nothing added); true at once without a device.

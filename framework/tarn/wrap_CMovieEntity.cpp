@@ -1,0 +1,40 @@
+#include "framework/tarn/CMovieEntity.h"
+#include "framework/services/ScriptBinding.h"
+#include "framework/tarn/CEntityManager.h"
+#include "framework/tarn/SEngineServices.h"
+#include "framework/services/CGameLog.h"
+
+namespace
+{
+
+using TarnFramework::CMovieEntity;
+
+//! A new movie entity owned by the entity manager; the script holds it without owning it. Nil without a manager.
+CMovieEntity* CreateMovieEntity()
+{
+    TarnFramework::CEntityManager* manager = TarnFramework::EngineServices()->entityManager;
+    if (!manager)
+    {
+        CGameLog::Instance()->Error("Failed to create movie entity: no entity manager");
+        return nullptr;
+    }
+    auto* movie = new CMovieEntity();
+    manager->Add(movie);
+    return movie;
+}
+
+void RegisterMovieEntity()
+{
+    lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
+    luabind::module(L)[luabind::class_<CMovieEntity, TarnFramework::CEntity>("MovieEntity")
+                           .def("PlayMovie", &CMovieEntity::PlayMovie)
+                           .def("StopMovie", &CMovieEntity::StopMovie)
+                           .def("IsPlaying", &CMovieEntity::IsPlaying)
+                           .def("SetRepeat", &CMovieEntity::SetRepeat),
+                       luabind::def("CreateMovieEntity", &CreateMovieEntity)];
+}
+
+const bool s_registered =
+    Bellwright::AddScriptBinding(&RegisterMovieEntity, Bellwright::EScriptBindingOrder::MovieEntity);
+
+} // namespace
