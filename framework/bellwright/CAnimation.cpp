@@ -1,5 +1,6 @@
 #include "framework/bellwright/CAnimation.h"
 
+#include "framework/services/CEngineReference.h"
 #include "framework/services/TextUtils.h"
 
 #include <cmath>
@@ -10,20 +11,6 @@ namespace Bellwright
 
 namespace
 {
-
-// Holds one engine reference for the length of a call.
-class EngineReference
-{
-public:
-    EngineReference() : m_oak(oakCreate(OAK_VERSION)) {}
-    EngineReference(const EngineReference&) = delete;
-    EngineReference& operator=(const EngineReference&) = delete;
-    ~EngineReference() { m_oak->Release(); }
-    OAK* operator->() const { return m_oak; }
-
-private:
-    OAK* m_oak;
-};
 
 HTEXTURE TextureOf(const CTextureHandle& handle)
 {
@@ -50,7 +37,7 @@ CAnimation::CAnimation(const CTextureHandle& texture, int frames, float fps, flo
 CAnimation* CreateAnimationByTextureName(const std::string& name)
 {
     const CTextureHandle texture = CResourceManager::Instance()->GetTexture(name, false);
-    EngineReference oak;
+    CEngineReference oak;
     const float width = static_cast<float>(oak->Texture_GetWidth(TextureOf(texture), true));
     const float height = static_cast<float>(oak->Texture_GetHeight(TextureOf(texture), true));
 
@@ -86,7 +73,7 @@ void ChangeTextureRect(oakAnimation* animation, float dx, float dy)
 {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
     animation->GetTextureRect(&x, &y, &width, &height);
-    EngineReference oak;
+    CEngineReference oak;
     const HTEXTURE texture = animation->GetTexture();
     const float wrappedX = Wrap(x + dx, texture != 0 ? oak->Texture_GetWidth(texture, true) : 0);
     const float wrappedY = Wrap(y + dy, texture != 0 ? oak->Texture_GetHeight(texture, true) : 0);

@@ -1,6 +1,6 @@
 #include "framework/bellwright/CRenderClipper.h"
 
-#include "engine/OAK.h"
+#include "framework/services/CEngineReference.h"
 
 namespace Bellwright
 {
@@ -10,9 +10,8 @@ namespace
 
 void SetEngineClipping(int x, int y, int width, int height)
 {
-    OAK* oak = oakCreate(OAK_VERSION);
+    CEngineReference oak;
     oak->Gfx_SetClipping(x, y, width, height);
-    oak->Release();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/services/CResourceManager.h"
 
+#include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/TextureLoader.h"
 
@@ -39,7 +40,7 @@ CResourceManager::~CResourceManager()
 
 void CResourceManager::CreateSystemFont()
 {
-    OAK* oak = oakCreate(OAK_VERSION);
+    CEngineReference oak;
     const oakEmbeddedFile image = oakSystemFontImage();
     const oakEmbeddedFile description = oakSystemFontDescription();
     const HTEXTURE texture = oak->Texture_Load(reinterpret_cast<const char*>(image.data), image.size, false);
@@ -49,7 +50,6 @@ void CResourceManager::CreateSystemFont()
     // The cache's own reference: the system font lives for the whole run.
     holder->AddRef();
     m_fonts[kSystemFontName] = holder;
-    oak->Release();
 }
 
 CTextureHandle CResourceManager::GetTexture(const std::string& name, bool keep)
@@ -114,9 +114,8 @@ HTEXTURE CResourceManager::LoadTexture(const std::string& name)
 
 void CResourceManager::FreeTexture(HTEXTURE texture)
 {
-    OAK* oak = oakCreate(OAK_VERSION);
+    CEngineReference oak;
     oak->Texture_Free(texture);
-    oak->Release();
 }
 
 void CResourceManager::ReleaseAll()

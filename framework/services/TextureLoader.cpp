@@ -1,5 +1,6 @@
 #include "framework/services/TextureLoader.h"
 
+#include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/PathUtils.h"
 
@@ -15,24 +16,6 @@ const char* const kWrongNameText = "Specified wrong texture file name";
 const char* const kExtensions[] = {"png", "jpg", "rgb.jpg", "dds", "bmp", "dib", "jpeg", "tga"};
 const char* const kColourExtension = "rgb.jpg";
 const char* const kAlphaSuffix = ".alpha.jpg";
-
-// Holds one engine reference for the length of a load.
-class EngineReference
-{
-public:
-    EngineReference() : m_oak(oakCreate(OAK_VERSION)) {}
-    EngineReference(const EngineReference&) = delete;
-    EngineReference& operator=(const EngineReference&) = delete;
-    ~EngineReference()
-    {
-        if (m_oak != nullptr)
-            m_oak->Release();
-    }
-    OAK* operator->() const { return m_oak; }
-
-private:
-    OAK* m_oak;
-};
 
 std::string Quoted(const std::string& text)
 {
@@ -80,7 +63,7 @@ void AddAlphaImage(STextureLoadResult& result, const std::string& alphaPath)
     if (!FileExists(alphaPath))
         return;
     result.path += " (" + alphaPath + ")";
-    EngineReference oak;
+    CEngineReference oak;
     const HTEXTURE alpha = oak->Texture_Load(alphaPath.c_str(), 0, false);
     if (result.texture != 0 && alpha != 0)
         MergeAlphaTexture(result.texture, alpha);
@@ -107,7 +90,7 @@ bool FindTextureFile(const std::string& folder, const std::string& leaf, std::st
 
 void MergeAlphaTexture(HTEXTURE colourTexture, HTEXTURE alphaTexture)
 {
-    EngineReference oak;
+    CEngineReference oak;
     const int w1 = oak->Texture_GetWidth(colourTexture, false);
     const int h1 = oak->Texture_GetHeight(colourTexture, false);
     const int w2 = oak->Texture_GetWidth(alphaTexture, false);
@@ -146,7 +129,7 @@ STextureLoadResult TextureLoad(const std::string& name)
         throw std::runtime_error(kWrongNameText);
     }
 
-    EngineReference oak;
+    CEngineReference oak;
     STextureLoadResult result;
     result.texture = oak->Texture_Load(path.c_str(), 0, false);
     result.path = path;
