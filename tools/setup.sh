@@ -13,7 +13,7 @@ packages=(
     libboost-dev libboost-system-dev libboost-filesystem-dev libboost-date-time-dev
     libtinyxml-dev libexpat1-dev libtheora-dev libogg-dev zlib1g-dev libminizip-dev
     libpng-dev libjpeg-dev libsndfile1-dev libstb-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     fonts-dejavu-core
 )
 
