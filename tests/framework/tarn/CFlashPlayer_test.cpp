@@ -224,7 +224,7 @@ TEST_F(FlashHostTest, TheSiteHasNoWindowAndAnswersAsAWindowlessContainer)
     ASSERT_TRUE(player->LoadMovie("intro.swf", 40, 30));
     IOleInPlaceSiteWindowless* site = nullptr;
     ASSERT_EQ(control.site->QueryInterface(IID_IOleInPlaceSiteWindowless, reinterpret_cast<void**>(&site)), S_OK);
-    HWND window = reinterpret_cast<HWND>(1);
+    platform::com::HWND window = reinterpret_cast<platform::com::HWND>(1);
     EXPECT_EQ(site->GetWindow(&window), E_FAIL);
     EXPECT_EQ(site->CanInPlaceActivate(), S_OK);
     EXPECT_EQ(site->CanWindowlessActivate(), S_OK);

@@ -114,7 +114,7 @@ public:
         site = clientSite;
         return S_OK;
     }
-    HRESULT DoVerb(LONG verb, const void*, IOleClientSite* clientSite, LONG, HWND, const RECT*) override
+    HRESULT DoVerb(LONG verb, const void*, IOleClientSite* clientSite, LONG, platform::com::HWND, const RECT*) override
     {
         activated = verb == OLEIVERB_INPLACEACTIVATE && clientSite == site;
         return S_OK;
@@ -174,7 +174,7 @@ public:
     HRESULT FlashVersion(LONG* value) override { return *value = version, S_OK; }
 
     // ---- IOleInPlaceObjectWindowless ----
-    HRESULT GetWindow(HWND* window) override { return *window = nullptr, E_FAIL; }
+    HRESULT GetWindow(platform::com::HWND* window) override { return *window = nullptr, E_FAIL; }
     HRESULT ContextSensitiveHelp(bool) override { return S_OK; }
     HRESULT SetObjectRects(const RECT* position, const RECT*) override { return objectRect = *position, S_OK; }
     HRESULT OnWindowMessage(UINT message, WPARAM keys, LPARAM position, LRESULT*) override
