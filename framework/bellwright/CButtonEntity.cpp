@@ -2,13 +2,14 @@
 
 #include "framework/bellwright/HandToEntityManager.h"
 #include "framework/tarn/CButtonListener.h"
-#include "framework/tarn/EntityGeometry.h"
 #include "framework/tarn/SEngineServices.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/MousePosition.h"
+#include "framework/services/PixelTest.h"
 
 #include "engine/oakResourceManager.h"
 #include "engine/oakSprite.h"
+#include "engine/oakVector.h"
 
 namespace Bellwright
 {
@@ -155,7 +156,10 @@ bool CButtonEntity::HitTest(float x, float y)
         return m_rect.Contains(x, y);
     if (m_useRectAndTexture && m_rect.Contains(x, y))
         return true;
-    return TarnFramework::TestEntityPixel(*this, *sprite, Point(x, y));
+    // The point in the sprite's own unscaled pixels; the mouse-over enlargement is not applied.
+    oakVector local(x - GetScrX(), y - GetScrY());
+    local.Rotate(-GetScrAngle());
+    return TestSpritePixel(*sprite, local.x / GetScrScaleX(), local.y / GetScrScaleY());
 }
 
 void CButtonEntity::SetSpriteByName(SpriteSlot slot, const std::string& name, const char* which)

@@ -155,6 +155,50 @@ private:
 //! True when both colours match within tol per channel.
 inline bool Near(DWORD a, DWORD b, int tol = 2);
 
+//! A fresh folder for a test's files, removed with them at the end.
+class TempDir
+{
+public:
+    TempDir()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("oak_gui_files_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string Path(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+//! Writes an uncompressed 32-bit TGA image of width x height texels, all of colour (ARGB).
+inline void WriteSolidTga(const std::string& path, int width, int height, DWORD colour)
+{
+    std::vector<unsigned char> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    bytes.push_back(static_cast<unsigned char>(width & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(width >> 8));
+    bytes.push_back(static_cast<unsigned char>(height & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(height >> 8));
+    bytes.push_back(32);
+    bytes.push_back(0x28); // 8 alpha bits, first row at the top
+    for (int i = 0; i < width * height; ++i)
+    {
+        bytes.push_back(static_cast<unsigned char>(GETB(colour)));
+        bytes.push_back(static_cast<unsigned char>(GETG(colour)));
+        bytes.push_back(static_cast<unsigned char>(GETR(colour)));
+        bytes.push_back(static_cast<unsigned char>(GETA(colour)));
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
 
 namespace detail
 {
@@ -396,7 +440,12 @@ inline void GuiTest::Type(const std::string& text)
 {
     for (const char c : text)
     {
-        const int key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : static_cast<unsigned char>(c);
+        // Letters, digits and the blank on their own keys; punctuation on one key that means nothing else.
+        int key = 0xDE;
+        if (c >= 'a' && c <= 'z')
+            key = c - 'a' + 'A';
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ')
+            key = c;
         Inject({KeyDown(key, static_cast<unsigned char>(c)), KeyUp(key)});
         Frame();
     }
