@@ -159,7 +159,7 @@ TEST_F(GUIEntityTest, StoppedInvisibleHiddenOrDestroyedEntitiesNeverCover)
 
 TEST_F(GUIEntityTest, AnEntityThatBecomesCoveredIsLeft)
 {
-    CProbeGui* below = Probe("below", 0, 0, 100, 100);
+    Probe("below", 0, 0, 100, 100);
     CProbeGui* above = Probe("above", 0, 0, 100, 100);
     above->SetLayer(5);
     above->Hide();
@@ -172,7 +172,7 @@ TEST_F(GUIEntityTest, AnEntityThatBecomesCoveredIsLeft)
 
 TEST_F(GUIEntityTest, AReleaseIsReportedAfterTheMouseLeftButNotWhileCovered)
 {
-    CProbeGui* entity = Probe("e", 0, 0, 100, 100);
+    Probe("e", 0, 0, 100, 100);
     Move(50, 50);
     Press(1, 50, 50);
     Move(300, 300);
@@ -192,7 +192,6 @@ TEST_F(GUIEntityTest, AReleaseIsReportedAfterTheMouseLeftButNotWhileCovered)
     Press(2, 60, 60);
     Release(2, 60, 60);
     EXPECT_EQ(journal, (Strings{"e over 1", "cover over 0", "e right 1", "e right 0"}));
-    (void)entity;
 }
 
 TEST_F(GUIEntityTest, APressAndReleaseInOneFrameAreBothReportedInOrder)

@@ -2,7 +2,7 @@
 
 #include "framework/tarn/CListboxListener.h"
 
-#include "tests/framework/tarn/EntityPixelTest.h"
+#include "tests/engine/oakPixelTest.h"
 #include "tests/framework/tarn/GuiEntityTestFixture.h"
 
 #include <filesystem>
@@ -123,7 +123,9 @@ TEST_F(ListboxEntityTest, RemovingRowsKeepsTheSelectionOnItsRow)
         list->RemoveItem(c.removed);
         EXPECT_EQ(list->GetSelection(), c.expected) << "selected " << c.selected << " removed " << c.removed;
         if (c.expected >= 0)
+        {
             EXPECT_EQ(list->GetSelectedItem()->m_text, selectedText);
+        }
     }
 }
 
@@ -172,28 +174,42 @@ TEST_F(ListboxEntityTest, AMissingFontIsLoggedAndGivesRowsOfFifteenPixels)
 
 // Drawing, on the OpenGL device: rows of the glyph "A" (8 x 30 white pixels) centred on the list, the selected row
 // behind the highlight bar.
-class ListboxPixelTest : public entity_test::EntityPixelTest
+class ListboxPixelTest : public pixel_test::oakPixelTest
 {
 protected:
     void SetUp() override
     {
-        EntityPixelTest::SetUp();
+        oakPixelTest::SetUp();
         m_folder = std::filesystem::temp_directory_path() /
                    ("oak_listbox_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(m_folder);
-        const std::string font = (m_folder / "main.fnt").string();
-        engine_owner_test::WriteText((m_folder / "glyphs.bmp").string(), engine_owner_test::SolidBmp(32, 32, 0xFFFFFF));
-        engine_owner_test::WriteText(font, "[OAKFONT]\nBitmap = glyphs.bmp\nChar=\"A\",0,0,8,30,0,0\n");
-        engine_owner_test::WriteText((m_folder / "main.res").string(), "Font Main { filename = \"" + font + "\" }\n");
-        resources = std::make_unique<oakResourceManager>((m_folder / "main.res").string().c_str());
+        resources = std::make_unique<oakResourceManager>(gui_entity_test::WriteMainFont(m_folder.string()).c_str());
+        manager = std::make_unique<TarnFramework::CEntityManager>();
         TarnFramework::EngineServices()->resourceManager = resources.get();
+        TarnFramework::EngineServices()->entityManager = manager.get();
     }
 
     void TearDown() override
     {
-        EntityPixelTest::TearDown();
+        manager.reset();
         resources.reset();
+        TarnFramework::EngineServices()->entityManager = nullptr;
+        TarnFramework::EngineServices()->resourceManager = nullptr;
         std::filesystem::remove_all(m_folder);
+        oakPixelTest::TearDown();
+    }
+
+    //! Joined to the entity manager, so that it draws.
+    template <class T> T* Add(T* e)
+    {
+        manager->Add(e);
+        manager->Update(0.0f);
+        return e;
+    }
+
+    void DrawEntities()
+    {
+        Frame([this] { manager->Render(); });
     }
 
     //! At (128, 128), 200 x 100: the rectangle is (28, 78) - (228, 178); row k's text spans y 74 + 30k to 104 + 30k.
@@ -207,6 +223,7 @@ protected:
         return list;
     }
 
+    std::unique_ptr<TarnFramework::CEntityManager> manager;
     std::unique_ptr<oakResourceManager> resources;
     CRecordingListener listener;
 
