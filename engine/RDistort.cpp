@@ -38,25 +38,13 @@ bool RDistort::ParseParameter(ResourceScriptTokenizer& tz)
         texname = ResourceScriptParser::ReadString(tz);
         return true;
     case TT_PAR_RECT:
-        tx = ResourceScriptParser::ReadFloat(tz);
-        ty = ResourceScriptParser::ReadFloat(tz);
-        w = ResourceScriptParser::ReadFloat(tz);
-        h = ResourceScriptParser::ReadFloat(tz);
+        ResourceScriptParser::ReadRect(tz, tx, ty, w, h);
         return true;
     case TT_PAR_MESH:
         cols = ResourceScriptParser::ReadInt(tz);
         rows = ResourceScriptParser::ReadInt(tz);
         return true;
-    case TT_PAR_BLENDMODE:
-        ResourceScriptParser::ReadBlendMode(tz, blend);
-        return true;
-    case TT_PAR_COLOR:
-        color = ResourceScriptParser::ReadHex(tz);
-        return true;
-    case TT_PAR_ZORDER:
-        z = ResourceScriptParser::ReadFloat(tz);
-        return true;
     default:
-        return ResDesc::ParseParameter(tz);
+        return ParseLookParameter(tz, blend, color, z) || ResDesc::ParseParameter(tz);
     }
 }

@@ -43,15 +43,6 @@ bool RFont::ParseParameter(ResourceScriptTokenizer& tz)
     case TT_PAR_MIPMAP:
         mipmap = ResourceScriptParser::ReadBool(tz);
         return true;
-    case TT_PAR_BLENDMODE:
-        ResourceScriptParser::ReadBlendMode(tz, blend);
-        return true;
-    case TT_PAR_COLOR:
-        color = ResourceScriptParser::ReadHex(tz);
-        return true;
-    case TT_PAR_ZORDER:
-        z = ResourceScriptParser::ReadFloat(tz);
-        return true;
     case TT_PAR_SCALE:
         scale = ResourceScriptParser::ReadFloat(tz);
         return true;
@@ -68,6 +59,6 @@ bool RFont::ParseParameter(ResourceScriptTokenizer& tz)
         spacing = ResourceScriptParser::ReadFloat(tz);
         return true;
     default:
-        return ResDesc::ParseParameter(tz);
+        return ParseLookParameter(tz, blend, color, z) || ResDesc::ParseParameter(tz);
     }
 }

@@ -45,29 +45,17 @@ bool RSprite::ParseParameter(ResourceScriptTokenizer& tz)
         texname = ResourceScriptParser::ReadString(tz);
         return true;
     case TT_PAR_RECT:
-        tx = ResourceScriptParser::ReadFloat(tz);
-        ty = ResourceScriptParser::ReadFloat(tz);
-        w = ResourceScriptParser::ReadFloat(tz);
-        h = ResourceScriptParser::ReadFloat(tz);
+        ResourceScriptParser::ReadRect(tz, tx, ty, w, h);
         return true;
     case TT_PAR_HOTSPOT:
         hotX = ResourceScriptParser::ReadFloat(tz);
         hotY = ResourceScriptParser::ReadFloat(tz);
-        return true;
-    case TT_PAR_BLENDMODE:
-        ResourceScriptParser::ReadBlendMode(tz, blend);
-        return true;
-    case TT_PAR_COLOR:
-        color = ResourceScriptParser::ReadHex(tz);
-        return true;
-    case TT_PAR_ZORDER:
-        z = ResourceScriptParser::ReadFloat(tz);
         return true;
     case TT_PAR_FLIP:
         flipX = ResourceScriptParser::ReadBool(tz);
         flipY = ResourceScriptParser::ReadBool(tz);
         return true;
     default:
-        return ResDesc::ParseParameter(tz);
+        return ParseLookParameter(tz, blend, color, z) || ResDesc::ParseParameter(tz);
     }
 }

@@ -27,3 +27,21 @@ bool ResDesc::ParseParameter(ResourceScriptTokenizer& tz)
     resgroup = ResourceScriptParser::ReadInt(tz);
     return true;
 }
+
+bool ResDesc::ParseLookParameter(ResourceScriptTokenizer& tz, int& blend, DWORD& color, float& z)
+{
+    switch (tz.TokenType())
+    {
+    case TT_PAR_BLENDMODE:
+        ResourceScriptParser::ReadBlendMode(tz, blend);
+        return true;
+    case TT_PAR_COLOR:
+        color = ResourceScriptParser::ReadHex(tz);
+        return true;
+    case TT_PAR_ZORDER:
+        z = ResourceScriptParser::ReadFloat(tz);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -55,5 +55,9 @@ protected:
     ResDesc();
     ResDesc(const ResDesc& other);
 
+    //! Reads a blend mode, colour or depth parameter into the given fields, as sprites, distortion meshes and
+    //! fonts have them; false for any other parameter.
+    static bool ParseLookParameter(ResourceScriptTokenizer& tz, int& blend, DWORD& color, float& z);
+
     static OAK* engine;
 };

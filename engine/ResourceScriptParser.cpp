@@ -240,39 +240,44 @@ void ResourceScriptParser::SkipToNextResource(ResourceScriptTokenizer& tz)
     tz.PutBack();
 }
 
-std::string ResourceScriptParser::ReadString(ResourceScriptTokenizer& tz)
+const ResourceScriptTokenizer& ResourceScriptParser::NextValue(ResourceScriptTokenizer& tz)
 {
     tz.GetToken();
     tz.GetToken();
-    return tz.TokenValue();
+    return tz;
+}
+
+std::string ResourceScriptParser::ReadString(ResourceScriptTokenizer& tz)
+{
+    return NextValue(tz).TokenValue();
 }
 
 int ResourceScriptParser::ReadInt(ResourceScriptTokenizer& tz)
 {
-    tz.GetToken();
-    tz.GetToken();
-    return tz.TokenAsInt();
+    return NextValue(tz).TokenAsInt();
 }
 
 float ResourceScriptParser::ReadFloat(ResourceScriptTokenizer& tz)
 {
-    tz.GetToken();
-    tz.GetToken();
-    return tz.TokenAsFloat();
+    return NextValue(tz).TokenAsFloat();
 }
 
 bool ResourceScriptParser::ReadBool(ResourceScriptTokenizer& tz)
 {
-    tz.GetToken();
-    tz.GetToken();
-    return tz.TokenAsBool();
+    return NextValue(tz).TokenAsBool();
 }
 
 DWORD ResourceScriptParser::ReadHex(ResourceScriptTokenizer& tz)
 {
-    tz.GetToken();
-    tz.GetToken();
-    return tz.TokenAsHex();
+    return NextValue(tz).TokenAsHex();
+}
+
+void ResourceScriptParser::ReadRect(ResourceScriptTokenizer& tz, float& x, float& y, float& w, float& h)
+{
+    x = ReadFloat(tz);
+    y = ReadFloat(tz);
+    w = ReadFloat(tz);
+    h = ReadFloat(tz);
 }
 
 void ResourceScriptParser::ReadBlendMode(ResourceScriptTokenizer& tz, int& blend)

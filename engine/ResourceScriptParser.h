@@ -26,6 +26,8 @@ public:
     static float ReadFloat(ResourceScriptTokenizer& tz);
     static bool ReadBool(ResourceScriptTokenizer& tz);
     static DWORD ReadHex(ResourceScriptTokenizer& tz);
+    //! Reads "= x, y, w, h".
+    static void ReadRect(ResourceScriptTokenizer& tz, float& x, float& y, float& w, float& h);
     //! Reads "= flag, flag ..." and sets or clears blend bits in blend.
     static void ReadBlendMode(ResourceScriptTokenizer& tz, int& blend);
     //! Reads "= flag, flag ..." and sets or clears animation mode bits in mode.
@@ -38,6 +40,8 @@ private:
     static bool NextParameter(ResourceScriptTokenizer& tz);
     static void SkipUnsupportedParameter(ResourceScriptTokenizer& tz);
     static void SkipToNextResource(ResourceScriptTokenizer& tz);
+    //! Steps over the "=" or "," and reads the value token after it.
+    static const ResourceScriptTokenizer& NextValue(ResourceScriptTokenizer& tz);
 
     oakResourceManager* manager; //!< not owned
 
