@@ -5,6 +5,23 @@
 
 OAK* oakSprite::oak = nullptr;
 
+namespace
+{
+// Spans the quad's first (tx, ty) or second (tx2, ty2) texture coordinates over the rectangle, in texture space.
+void SetCornerCoords(oakQuad& quad, float oakVertex::*u, float oakVertex::*v, float left, float top, float right,
+                     float bottom)
+{
+    quad.v[0].*u = left;
+    quad.v[0].*v = top;
+    quad.v[1].*u = right;
+    quad.v[1].*v = top;
+    quad.v[2].*u = right;
+    quad.v[2].*v = bottom;
+    quad.v[3].*u = left;
+    quad.v[3].*v = bottom;
+}
+} // namespace
+
 oakSprite::oakSprite(HTEXTURE tex, float x, float y, float w, float h)
     : tx(x), ty(y), width(w), height(h), tex_width(1.0f), tex_height(1.0f), hotX(0.0f), hotY(0.0f), bXFlip(false),
       bYFlip(false), bHSFlip(false), tex2OriginX(0.0f), tex2OriginY(0.0f), tex2PosX(0.0f), tex2PosY(0.0f)
@@ -260,14 +277,7 @@ void oakSprite::SetTexture(HTEXTURE tex)
     const float top = quad.v[0].ty * tex_height / nh;
     const float right = quad.v[2].tx * tex_width / nw;
     const float bottom = quad.v[2].ty * tex_height / nh;
-    quad.v[0].tx = left;
-    quad.v[0].ty = top;
-    quad.v[1].tx = right;
-    quad.v[1].ty = top;
-    quad.v[2].tx = right;
-    quad.v[2].ty = bottom;
-    quad.v[3].tx = left;
-    quad.v[3].ty = bottom;
+    SetCornerCoords(quad, &oakVertex::tx, &oakVertex::ty, left, top, right, bottom);
     tex_width = nw;
     tex_height = nh;
 }
@@ -290,14 +300,7 @@ void oakSprite::SetTextureCoords(float x, float y, float w, float h)
     const float top = y / tex_height;
     const float right = (x + w) / tex_width;
     const float bottom = (y + h) / tex_height;
-    quad.v[0].tx = left;
-    quad.v[0].ty = top;
-    quad.v[1].tx = right;
-    quad.v[1].ty = top;
-    quad.v[2].tx = right;
-    quad.v[2].ty = bottom;
-    quad.v[3].tx = left;
-    quad.v[3].ty = bottom;
+    SetCornerCoords(quad, &oakVertex::tx, &oakVertex::ty, left, top, right, bottom);
 
     // The coordinates are fresh, so re-apply the mirroring that was in force.
     const bool wasX = bXFlip;
@@ -338,14 +341,7 @@ void oakSprite::SetSecondTexture(HTEXTURE tex2, float x, float y, float w, float
     const float top = y / h2;
     const float right = (x + w) / w2;
     const float bottom = (y + h) / h2;
-    quad.v[0].tx2 = left;
-    quad.v[0].ty2 = top;
-    quad.v[1].tx2 = right;
-    quad.v[1].ty2 = top;
-    quad.v[2].tx2 = right;
-    quad.v[2].ty2 = bottom;
-    quad.v[3].tx2 = left;
-    quad.v[3].ty2 = bottom;
+    SetCornerCoords(quad, &oakVertex::tx2, &oakVertex::ty2, left, top, right, bottom);
 }
 
 void oakSprite::SetSecondTexturePos(float x, float y)
