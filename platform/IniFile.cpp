@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/Paths.h"
+#include "platform/TextHelpers.h"
 
 #include <fstream>
 #include <sstream>
@@ -10,33 +11,6 @@ namespace platform
 {
 namespace
 {
-
-std::string Trim(const std::string& text)
-{
-    const char* spaces = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(spaces);
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(spaces) - first + 1);
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // The file's lines without their line ends (LF or CR LF); false when the file cannot be read.
 bool ReadLines(const std::string& file, std::vector<std::string>& lines)

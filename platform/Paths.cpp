@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/TextHelpers.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,22 +22,6 @@ bool Exists(const std::string& path)
 {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
-}
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(const char* a, const std::string& b)
-{
-    std::size_t i = 0;
-    for (; a[i] != '\0' && i < b.size(); ++i)
-    {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return a[i] == '\0' && i == b.size();
 }
 
 std::vector<std::string> SplitComponents(const std::string& path)

@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/TextHelpers.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -12,15 +14,6 @@ namespace platform
 {
 namespace
 {
-
-std::string Trim(const std::string& text)
-{
-    const char* spaces = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(spaces);
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(spaces) - first + 1);
-}
 
 // The value after "name" and the separator on the first line of file that starts with name.
 bool FindField(const char* file, const std::string& name, char separator, std::string& value)

@@ -2,18 +2,17 @@
 
 #include "framework/services/CGameLog.h"
 #include "platform/Paths.h"
+#include "platform/TextHelpers.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+using platform::HexDigit;
+using platform::LowerAscii;
+
 namespace
 {
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Key paths, names and values may hold any byte; those that would break a line of the file are written as %XX.
 bool NeedsEscape(unsigned char c)
@@ -38,17 +37,6 @@ std::string Escape(const std::string& text)
         }
     }
     return out;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 std::string Unescape(const std::string& text)
