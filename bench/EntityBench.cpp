@@ -1,0 +1,220 @@
+// Cost of the entity layer over drawing the same sprites directly, headless on the OpenGL device.
+//
+// N sprite entities (8 x 8 or 32 x 32, alpha-blended, fixed-seed random positions, layers and Z on a 1024 x 768
+// screen) are roots of the entity manager. One entity frame is the manager's Update (sweep and update pass)
+// followed by a drawing pass with the manager's Render; one raw frame draws the same sprites with
+// oakSprite::RenderEx at the same places, in the entities' drawing order. Both frames end with a device finish
+// (the offscreen driver does not wait for the frame on its own). Each figure is the median frame; operator new
+// calls made inside the entity manager's Update and Render are counted.
+//
+// Usage: entity_bench [frames per case, default 20]
+
+#include "framework/tarn/CEntityManager.h"
+#include "framework/tarn/CSpriteEntity.h"
+#include "framework/tarn/SEngineServices.h"
+#include "engine/OAK.h"
+#include "engine/oakSprite.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/gl/GLDevice.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+thread_local bool g_counting = false;
+std::atomic<long> g_allocations{0};
+
+const int kScreenWidth = 1024;
+const int kScreenHeight = 768;
+
+struct Result
+{
+    double entityMs;
+    double rawMs;
+    double allocationsPerFrame;
+};
+
+class Bench
+{
+public:
+    bool Start()
+    {
+        platform::SetGraphicsDeviceFactory(
+            [this]
+            {
+                auto device = std::make_unique<platform::GLDevice>();
+                m_device = device.get();
+                return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
+            });
+        m_log = (std::filesystem::temp_directory_path() / "entity_bench.log").string();
+        m_oak = oakCreate(OAK_VERSION);
+        m_oak->System_SetState(OAK_LOGFILE, m_log.c_str());
+        m_oak->System_SetState(OAK_WINDOWED, true);
+        m_oak->System_SetState(OAK_USESOUND, false);
+        m_oak->System_SetState(OAK_SCREENWIDTH, kScreenWidth);
+        m_oak->System_SetState(OAK_SCREENHEIGHT, kScreenHeight);
+        m_oak->System_SetState(OAK_FPS, OAKFPS_UNLIMITED);
+        if (!m_oak->System_Initiate())
+        {
+            std::fprintf(stderr, "entity_bench: %s\n", m_oak->System_GetErrorMessage());
+            return false;
+        }
+        m_texture = m_oak->Texture_Create(32, 32);
+        DWORD* texels = m_texture ? m_oak->Texture_Lock(m_texture, false) : nullptr;
+        if (texels == nullptr)
+            return false;
+        const int pitch = m_oak->Texture_GetWidth(m_texture);
+        for (int ty = 0; ty < 32; ++ty)
+            for (int tx = 0; tx < 32; ++tx)
+                texels[ty * pitch + tx] = ARGB(128 + tx * 4, 255, 200 - tx * 4, 100 + ty * 4);
+        m_oak->Texture_Unlock(m_texture);
+        return true;
+    }
+
+    void Stop()
+    {
+        m_oak->Texture_Free(m_texture);
+        m_oak->System_Shutdown();
+        m_oak->Release();
+        platform::SetGraphicsDeviceFactory(nullptr);
+    }
+
+    Result Measure(int count, int size, int frames)
+    {
+        std::mt19937 random(20240611u);
+        std::uniform_real_distribution<float> x(16.0f, static_cast<float>(kScreenWidth - 16));
+        std::uniform_real_distribution<float> y(16.0f, static_cast<float>(kScreenHeight - 16));
+        std::uniform_int_distribution<int> layer(1, 4);
+        std::uniform_real_distribution<float> z(0.0f, 1.0f);
+
+        TarnFramework::CEntityManager manager;
+        TarnFramework::EngineServices()->entityManager = &manager;
+        oakSprite sprite(m_texture, 0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size));
+        sprite.SetHotSpot(static_cast<float>(size) / 2, static_cast<float>(size) / 2);
+        for (int i = 0; i < count; ++i)
+        {
+            auto* entity = new TarnFramework::CSpriteEntity();
+            entity->SetSpriteRef(&sprite);
+            entity->SetXY(x(random), y(random));
+            entity->SetLayer(static_cast<float>(layer(random)));
+            entity->SetZ(z(random));
+            manager.Add(entity);
+        }
+        manager.Update(0.0f);
+        manager.Render(); // sorts once, outside the timed frames
+
+        std::vector<float> places;
+        for (const TarnFramework::CEntity* e : manager.GetRenderList())
+        {
+            places.push_back(e->GetScrX());
+            places.push_back(e->GetScrY());
+        }
+        // Only the entity layer's own work counts: the engine's scene begin and end are the same in both paths.
+        const auto entityFrame = [&]
+        {
+            g_counting = true;
+            manager.Update(0.016f);
+            manager.Render();
+            g_counting = false;
+        };
+        const auto rawFrame = [&]
+        {
+            for (std::size_t i = 0; i < places.size(); i += 2)
+                sprite.RenderEx(places[i], places[i + 1], 0.0f, 1.0f, 1.0f);
+        };
+
+        for (int warmup = 0; warmup < 3; ++warmup)
+        {
+            TimeFrame(entityFrame);
+            TimeFrame(rawFrame);
+        }
+        std::vector<double> entityMs, rawMs;
+        g_allocations = 0;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            entityMs.push_back(TimeFrame(entityFrame));
+            rawMs.push_back(TimeFrame(rawFrame));
+        }
+        TarnFramework::EngineServices()->entityManager = nullptr;
+        return {Median(entityMs), Median(rawMs), static_cast<double>(g_allocations.load()) / frames};
+    }
+
+private:
+    template <typename Draw> double TimeFrame(const Draw& draw)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        m_oak->Gfx_BeginScene();
+        m_oak->Gfx_Clear(0xFF203040);
+        draw();
+        m_oak->Gfx_EndScene();
+        m_device->Finish();
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        return elapsed.count();
+    }
+
+    static double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    OAK* m_oak = nullptr;
+    platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
+    HTEXTURE m_texture = 0;
+    std::string m_log;
+};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_counting)
+        ++g_allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+int main(int argc, char** argv)
+{
+    // Keep llvmpipe's per-frame memory instead of returning it to the system after every frame.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+
+    Bench bench;
+    if (!bench.Start())
+        return 1;
+    std::printf("%-6s %7s %12s %12s %7s %14s\n", "size", "N", "entity ms", "raw ms", "ratio", "allocs/frame");
+    for (int size : {32, 8})
+    {
+        const Result r = bench.Measure(5000, size, frames);
+        std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %14.2f\n", size, size, 5000, r.entityMs, r.rawMs,
+                    r.entityMs / r.rawMs, r.allocationsPerFrame);
+        std::fflush(stdout);
+    }
+    bench.Stop();
+    return 0;
+}
