@@ -154,8 +154,8 @@ void CApplication::CheckWindowedModeSupport()
 {
     if (m_checkRunning)
         return;
-    m_windowedUnsupported = !(static_cast<float>(m_desktopWidth) > m_screenWidth &&
-                              static_cast<float>(m_desktopHeight) > m_screenHeight);
+    m_windowedUnsupported =
+        !(static_cast<float>(m_desktopWidth) > m_screenWidth && static_cast<float>(m_desktopHeight) > m_screenHeight);
     if (m_windowedUnsupported && IsWindowed())
         ShowForcingFullScreen();
 }

@@ -22,10 +22,7 @@ namespace Bellwright
 //! delegate, is the root of the element tree and the last responder for mouse events, creates the render context,
 //! decides whether windowed mode fits the desktop, shows the cursor in one of five modes and offers a few desktop
 //! services. There is one application per process; the game derives from it.
-class CApplication : public TarnFramework::CEngine,
-                     public CTreeRoot,
-                     public CRunLoopDelegate,
-                     public CResponder
+class CApplication : public TarnFramework::CEngine, public CTreeRoot, public CRunLoopDelegate, public CResponder
 {
 public:
     //! Builds the engine owner with "app.ini", an empty tree and the main run loop (delegate: this).
@@ -130,8 +127,8 @@ private:
     void EndMouseTracking();
 
     bool m_windowedUnsupported = false;
-    bool m_checkRunning = false;      //!< the windowed-mode check is showing its message
-    bool m_cursorActive = true;       //!< the custom cursor is drawn
+    bool m_checkRunning = false; //!< the windowed-mode check is showing its message
+    bool m_cursorActive = true;  //!< the custom cursor is drawn
     bool m_mouseTracking = false;
     bool m_watchCursorOutside = true; //!< the per-frame handling of a cursor outside the window runs
     int m_desktopWidth = 0;           //!< pixels, as last measured

@@ -55,7 +55,7 @@ void CApplication::ApplyCursorMode(ECursorDisplayMode mode)
     case CURSOR_CUSTOM_SYSTEM:
         m_oak->System_SetState(OAK_HIDEMOUSE, false);
         SetWindowCursor(m_customCursor && m_customCursor->GetCursorHandle() ? m_customCursor->GetCursorHandle()
-                                                                             : SystemArrow());
+                                                                            : SystemArrow());
         break;
     }
 }

@@ -62,9 +62,9 @@ protected:
     float m_scaleY = 1.0f;
     float m_hotSpotX = 0.0f; //!< the point of the element placed at its position
     float m_hotSpotY = 0.0f;
-    AffineTransform m_worldTransform; //!< element space to screen
-    int m_order = 0;                  //!< among siblings: smaller drawn first, hit last
-    float m_angle = 0.0f;             //!< radians
+    AffineTransform m_worldTransform;   //!< element space to screen
+    int m_order = 0;                    //!< among siblings: smaller drawn first, hit last
+    float m_angle = 0.0f;               //!< radians
     std::uint64_t m_transformFrame = 0; //!< render-context frame of the last computation; 0: never
 };
 

@@ -47,7 +47,8 @@ void CTreeRoot::RemoveChild(CElement* child)
 
 void CTreeRoot::ForgetDyingChild(CTreeLeave* child)
 {
-    const auto found = std::find_if(m_children.begin(), m_children.end(), [child](const CPointer<CElement>& entry)
+    const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                    [child](const CPointer<CElement>& entry)
                                     { return static_cast<CTreeLeave*>(entry.Get()) == child; });
     if (found == m_children.end())
         return;

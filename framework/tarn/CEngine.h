@@ -64,7 +64,7 @@ public:
     void SetCursor(const std::string& name) { m_cursorSprite = name; }
     std::string GetSaveDataPath() const { return m_saveDataPath; }
 
-    OAK* GetOAK() const { return m_oak; }                                       //!< null before Initialize
+    OAK* GetOAK() const { return m_oak; }                                        //!< null before Initialize
     CEntityManager* GetEntityManager() const { return m_entityManager; }         //!< null before Initialize
     CAudioManager* GetAudioManager() const { return m_audioManager; }            //!< null before Initialize
     oakResourceManager* GetResourceManager() const { return m_resourceManager; } //!< null without a script

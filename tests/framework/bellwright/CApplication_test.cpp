@@ -234,10 +234,9 @@ TEST_F(CApplicationTest, MouseEventsReachTheElementUnderTheMouse)
 
     // Each frame: the update, then the events queued since the last frame, then the drawing.
     const std::vector<std::string> expected = {
-        "box.Update",         "box.Render",       "box.Update",      "box.Render",    "box.Update",
-        "box.MouseEntered",   "box.MouseDown",    "box.MouseUp",     "box.RightMouseDown",
-        "box.RightMouseUp",   "box.ScrollWheel",  "box.Render",      "box.Update",    "box.MouseExited",
-        "box.Render"};
+        "box.Update",       "box.Render",    "box.Update",  "box.Render",         "box.Update",
+        "box.MouseEntered", "box.MouseDown", "box.MouseUp", "box.RightMouseDown", "box.RightMouseUp",
+        "box.ScrollWheel",  "box.Render",    "box.Update",  "box.MouseExited",    "box.Render"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(app->GetHoveredElement(), nullptr);
     EXPECT_EQ(app->frames, 4) << "the frame that raised the quit flag still ran and was drawn; the next one stopped";

@@ -85,7 +85,7 @@ TEST_F(CRunLoopTest, StopRequestedInAFrameEndsTheLoopAtTheNextFrame)
     loop->Run();
 
     // Events reach the loop in the frame after the one that queued them; the stop comes before the last move.
-    const std::vector<std::string> expected = {"loop.start", "loop.frame0", "render", "loop.frame1",
+    const std::vector<std::string> expected = {"loop.start",  "loop.frame0", "render",   "loop.frame1",
                                                "loop.event7", "render",      "loop.stop"};
     EXPECT_EQ(journal, expected);
     EXPECT_FALSE(loop->IsRunning());
@@ -118,9 +118,9 @@ TEST_F(CRunLoopTest, NestedLoopGetsEveryFrameUntilItStops)
     };
     outer->Run();
 
-    EXPECT_EQ(journal, (std::vector<std::string>{"outer.start", "outer.frame0", "inner.start", "inner.frame0",
-                                                 "render", "inner.frame1", "render", "inner.stop", "render",
-                                                 "outer.frame1", "render", "outer.stop"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"outer.start", "outer.frame0", "inner.start", "inner.frame0", "render",
+                                                 "inner.frame1", "render", "inner.stop", "render", "outer.frame1",
+                                                 "render", "outer.stop"}));
 }
 
 TEST_F(CRunLoopTest, LoopWithoutDelegateDrainsTheQueueAndStops)

@@ -94,11 +94,10 @@ TEST_F(CEngineTest, StartsAndStopsInOrderWithBothLogs)
                                         "-WARNING: Resource file is not used.", "----HINT: EntityManager is created.",
                                         "----HINT: EntityManager is destroyed (0).",
                                         "----HINT: AudioManager is destroyed (0).", "----HINT: OAK is destroyed."}));
-    const std::vector<long> order =
-        Positions(GameLog(), {"Production name: Test Game ( version: 1.2 )", "OAK is created.",
-                              "AudioManager is created.", "Audio device is created.", "Resource file is not used.",
-                              "EntityManager is created.", "EntityManager is destroyed: 0",
-                              "AudioManager is destroyed: 0", "OAK is destroyed."});
+    const std::vector<long> order = Positions(
+        GameLog(), {"Production name: Test Game ( version: 1.2 )", "OAK is created.", "AudioManager is created.",
+                    "Audio device is created.", "Resource file is not used.", "EntityManager is created.",
+                    "EntityManager is destroyed: 0", "AudioManager is destroyed: 0", "OAK is destroyed."});
     for (std::size_t i = 0; i < order.size(); ++i)
     {
         EXPECT_GE(order[i], 0) << "game log entry " << i << " missing";
@@ -148,10 +147,11 @@ TEST_F(CEngineTest, ShutdownFreesTheResourcesBeforeTheEngine)
         EXPECT_EQ(TarnFramework::EngineServices()->resourceManager, engine.GetResourceManager());
     }
     EXPECT_EQ(TarnFramework::EngineServices()->resourceManager, nullptr);
-    EXPECT_EQ(LinesStartingWith(AppLog(), {"-WARNING: Init", "----HINT: ResourceManager", "----HINT: OAK is destroyed"}),
-              (std::vector<std::string>{"----HINT: ResourceManager is created. Resource file: " + work + "main.res",
-                                        "-WARNING: Init resource group is NOT loaded.",
-                                        "----HINT: ResourceManager is destroyed.", "----HINT: OAK is destroyed."}));
+    EXPECT_EQ(
+        LinesStartingWith(AppLog(), {"-WARNING: Init", "----HINT: ResourceManager", "----HINT: OAK is destroyed"}),
+        (std::vector<std::string>{"----HINT: ResourceManager is created. Resource file: " + work + "main.res",
+                                  "-WARNING: Init resource group is NOT loaded.",
+                                  "----HINT: ResourceManager is destroyed.", "----HINT: OAK is destroyed."}));
     EXPECT_NE(GameLog().find("Init resource group is NOT loaded."), std::string::npos);
 }
 
@@ -225,8 +225,8 @@ TEST_F(CEngineOnFakePlatformTest, RunsFramesUntilQuitAndDrawsTheCursorSpriteOnly
 {
     auto recording = std::make_unique<testing_support::RecordingGraphicsDevice>();
     testing_support::RecordingGraphicsDevice* device = recording.get();
-    platform::SetGraphicsDeviceFactory(
-        [&recording] { return std::unique_ptr<platform::GraphicsDevice>(std::move(recording)); });
+    platform::SetGraphicsDeviceFactory([&recording]
+                                       { return std::unique_ptr<platform::GraphicsDevice>(std::move(recording)); });
     WriteText(work + "cursor.bmp", SolidBmp(8, 8, 0xFF0000));
     WriteText(work + "main.res", "Texture cursorTex { filename = \"" + work +
                                      "cursor.bmp\" resgroup = 1 }\n"

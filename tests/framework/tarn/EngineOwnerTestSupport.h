@@ -150,8 +150,8 @@ protected:
         return argb;
     }
 
-    std::string work; //!< the current folder during the test, ending in "/"
-    std::string save; //!< an empty save folder, ending in "/"
+    std::string work;                             //!< the current folder during the test, ending in "/"
+    std::string save;                             //!< an empty save folder, ending in "/"
     platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine while it runs
 
 private:
