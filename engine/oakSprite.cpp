@@ -20,6 +20,13 @@ void SetCornerCoords(oakQuad& quad, float oakVertex::*u, float oakVertex::*v, fl
     quad.v[3].*u = left;
     quad.v[3].*v = bottom;
 }
+
+// Swaps the first texture's coordinates of two corners, mirroring the picture between them.
+void SwapTextureCoords(oakVertex& a, oakVertex& b)
+{
+    std::swap(a.tx, b.tx);
+    std::swap(a.ty, b.ty);
+}
 } // namespace
 
 oakSprite::oakSprite(HTEXTURE tex, float x, float y, float w, float h)
@@ -243,18 +250,14 @@ void oakSprite::SetFlip(bool bX, bool bY, bool bHotSpot)
 
     if (bX != bXFlip)
     {
-        std::swap(quad.v[0].tx, quad.v[1].tx);
-        std::swap(quad.v[0].ty, quad.v[1].ty);
-        std::swap(quad.v[3].tx, quad.v[2].tx);
-        std::swap(quad.v[3].ty, quad.v[2].ty);
+        SwapTextureCoords(quad.v[0], quad.v[1]);
+        SwapTextureCoords(quad.v[3], quad.v[2]);
         bXFlip = !bXFlip;
     }
     if (bY != bYFlip)
     {
-        std::swap(quad.v[0].tx, quad.v[3].tx);
-        std::swap(quad.v[0].ty, quad.v[3].ty);
-        std::swap(quad.v[1].tx, quad.v[2].tx);
-        std::swap(quad.v[1].ty, quad.v[2].ty);
+        SwapTextureCoords(quad.v[0], quad.v[3]);
+        SwapTextureCoords(quad.v[1], quad.v[2]);
         bYFlip = !bYFlip;
     }
 }
