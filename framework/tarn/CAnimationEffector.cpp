@@ -39,8 +39,8 @@ SEffectorChannel* CAnimationEffector::Channel(int channel, const char* operation
 {
     if (channel >= 1 && channel <= CHANNEL_COUNT)
         return &m_channels[channel - 1];
-    CGameLog::Instance()->Error(std::string("Failed to ") + operation + " effector key: channel " +
-                                ToString(channel) + " is not between 1 and 7");
+    CGameLog::Instance()->Error(std::string("Failed to ") + operation + " effector key: channel " + ToString(channel) +
+                                " is not between 1 and 7");
     return nullptr;
 }
 
@@ -93,7 +93,8 @@ SEffectorKey* CAnimationEffector::FindKey(int channel, float time)
 
 void CAnimationEffector::StartAtZero(std::vector<SEffectorKey>& keys)
 {
-    std::sort(keys.begin(), keys.end(), [](const SEffectorKey& a, const SEffectorKey& b) { return a.m_time < b.m_time; });
+    std::sort(keys.begin(), keys.end(),
+              [](const SEffectorKey& a, const SEffectorKey& b) { return a.m_time < b.m_time; });
     if (keys.front().m_time >= 0.0f)
         return;
     const auto found = std::find_if(keys.begin(), keys.end(), [](const SEffectorKey& k) { return k.m_time >= 0.0f; });

@@ -11,7 +11,7 @@ class CAnimationEffector;
 
 struct SEffectorKey
 {
-    float m_time;  //!< seconds from the start of the playback; may be negative before Play
+    float m_time; //!< seconds from the start of the playback; may be negative before Play
     float m_value;
 };
 

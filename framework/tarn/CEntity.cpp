@@ -12,9 +12,9 @@ namespace TarnFramework
 {
 
 CEntity::CEntity()
-    : m_x(0.0f), m_y(0.0f), m_z(0.0f), m_layer(0.0f), m_angle(0.0f), m_opacity(1.0f), m_scaleX(1.0f),
-      m_scaleY(1.0f), m_destroyed(false), m_hidden(false), m_stopped(false), m_visible(true), m_active(true),
-      m_inRenderList(false), m_engine(EngineServices()), m_parent(nullptr), m_managed(EManaged::None)
+    : m_x(0.0f), m_y(0.0f), m_z(0.0f), m_layer(0.0f), m_angle(0.0f), m_opacity(1.0f), m_scaleX(1.0f), m_scaleY(1.0f),
+      m_destroyed(false), m_hidden(false), m_stopped(false), m_visible(true), m_active(true), m_inRenderList(false),
+      m_engine(EngineServices()), m_parent(nullptr), m_managed(EManaged::None)
 {
 }
 
@@ -27,13 +27,9 @@ CEntity::~CEntity()
         child->m_parent = nullptr;
 }
 
-void CEntity::Update(float)
-{
-}
+void CEntity::Update(float) {}
 
-void CEntity::Render()
-{
-}
+void CEntity::Render() {}
 
 bool CEntity::IsAlive() const
 {
@@ -62,21 +58,13 @@ void CEntity::Go()
     m_stopped = false;
 }
 
-void CEntity::OnFocusGained()
-{
-}
+void CEntity::OnFocusGained() {}
 
-void CEntity::OnFocusLost()
-{
-}
+void CEntity::OnFocusLost() {}
 
-void CEntity::OnAdded()
-{
-}
+void CEntity::OnAdded() {}
 
-void CEntity::OnAttached()
-{
-}
+void CEntity::OnAttached() {}
 
 void CEntity::OnPositionChanged()
 {
@@ -96,8 +84,8 @@ void CEntity::AttachTo(CEntity* parent)
         return;
     if (parent == this || IsAncestorOf(parent))
     {
-        CGameLog::Instance()->Error("Failed to attach entity \"" + GetFullName() + "\" to \"" +
-                                    parent->GetFullName() + "\": it is the entity itself or one of its descendants");
+        CGameLog::Instance()->Error("Failed to attach entity \"" + GetFullName() + "\" to \"" + parent->GetFullName() +
+                                    "\": it is the entity itself or one of its descendants");
         return;
     }
     Detach();

@@ -127,24 +127,24 @@ public:
     void SetScrScale(float scale);
 
 protected:
-    float m_x;                 //!< relative to the parent; screen pixels for a root
+    float m_x; //!< relative to the parent; screen pixels for a root
     float m_y;
-    float m_z;                 //!< relative to the parent; larger is drawn later within a layer
-    float m_layer;             //!< 0: the nearest non-zero layer up the parent chain
-    float m_angle;             //!< radians, relative to the parent
-    std::string m_name;        //!< path element of the full name
-    float m_opacity;           //!< relative to the parent, 0..1
+    float m_z;          //!< relative to the parent; larger is drawn later within a layer
+    float m_layer;      //!< 0: the nearest non-zero layer up the parent chain
+    float m_angle;      //!< radians, relative to the parent
+    std::string m_name; //!< path element of the full name
+    float m_opacity;    //!< relative to the parent, 0..1
     float m_scaleX;
     float m_scaleY;
-    bool m_destroyed;          //!< deleted by the entity manager's next update
-    bool m_hidden;             //!< not drawn, with the whole subtree
-    bool m_stopped;            //!< not updated, with the whole subtree
-    bool m_visible;            //!< this entity only
-    bool m_active;             //!< this entity only; an inactive entity is never updated
-    bool m_inRenderList;       //!< kept by the entity manager
-    SEngineServices* m_engine; //!< not owned; the managers of the engine owner
+    bool m_destroyed;               //!< deleted by the entity manager's next update
+    bool m_hidden;                  //!< not drawn, with the whole subtree
+    bool m_stopped;                 //!< not updated, with the whole subtree
+    bool m_visible;                 //!< this entity only
+    bool m_active;                  //!< this entity only; an inactive entity is never updated
+    bool m_inRenderList;            //!< kept by the entity manager
+    SEngineServices* m_engine;      //!< not owned; the managers of the engine owner
     std::list<CEntity*> m_children; //!< attach order; not owned
-    CEntity* m_parent;         //!< not owned; null for a root
+    CEntity* m_parent;              //!< not owned; null for a root
 
 private:
     friend class CEntityManager;

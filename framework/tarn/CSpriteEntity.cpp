@@ -6,8 +6,7 @@
 namespace TarnFramework
 {
 
-CSpriteEntity::CSpriteEntity()
-    : m_sprite(nullptr), m_color(0xFFFFFFFF), m_restoreColor(0xFFFFFFFF), m_ownsSprite(false)
+CSpriteEntity::CSpriteEntity() : m_sprite(nullptr), m_color(0xFFFFFFFF), m_restoreColor(0xFFFFFFFF), m_ownsSprite(false)
 {
     m_active = false;
 }

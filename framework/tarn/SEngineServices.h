@@ -13,9 +13,9 @@ class CEntityManager;
 //! managers of their own. A null field means that manager does not exist, and entities then skip what needs it.
 struct SEngineServices
 {
-    CEntityManager* entityManager = nullptr;         //!< not owned
-    oakResourceManager* resourceManager = nullptr;   //!< not owned; null when no resource script is used
-    CAudioManager* audioManager = nullptr;           //!< not owned; plays the sounds of GUI controls
+    CEntityManager* entityManager = nullptr;       //!< not owned
+    oakResourceManager* resourceManager = nullptr; //!< not owned; null when no resource script is used
+    CAudioManager* audioManager = nullptr;         //!< not owned; plays the sounds of GUI controls
 };
 
 //! The process's one set of services; never null.

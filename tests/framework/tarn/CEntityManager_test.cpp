@@ -109,8 +109,7 @@ TEST_F(EntityTest, RendersByEffectiveLayerThenScreenZ)
     child->AttachTo(parent);
     child->SetZ(-1.0f);
     manager->Render();
-    EXPECT_EQ(journal,
-              (Journal{"layer1 render", "z0.1 render", "z0.5 render", "child-of-5 render", "layer5 render"}));
+    EXPECT_EQ(journal, (Journal{"layer1 render", "z0.1 render", "z0.5 render", "child-of-5 render", "layer5 render"}));
 }
 
 TEST_F(EntityTest, NaNAndInfiniteKeysKeepTheSortWellFormedAndStable)

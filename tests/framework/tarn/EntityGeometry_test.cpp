@@ -61,7 +61,7 @@ struct SPointCase
 TEST_F(HitTest, TexturePixelReadsTheTexelAlpha)
 {
     const SPointCase cases[] = {
-        {0.0f, 0.0f, false}, {1.0f, 0.0f, true},  {3.9f, 3.9f, true},  {0.9f, 2.0f, false},
+        {0.0f, 0.0f, false},  {1.0f, 0.0f, true},  {3.9f, 3.9f, true}, {0.9f, 2.0f, false},
         {-1.0f, 0.0f, false}, {4.0f, 0.0f, false}, {NAN, 1.0f, false}, {1e30f, 1.0f, false},
     };
     for (const SPointCase& c : cases)

@@ -30,8 +30,7 @@ protected:
     }
 
     //! Hands e to the manager and joins it.
-    template <class T>
-    T* Add(T* e)
+    template <class T> T* Add(T* e)
     {
         manager->Add(e);
         manager->Update(0.0f);

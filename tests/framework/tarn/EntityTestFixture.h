@@ -59,8 +59,8 @@ protected:
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_logPath = std::filesystem::temp_directory_path() /
-                    ("oak_entity_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
-                     "_" + info->name() + ".html");
+                    ("oak_entity_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
+                     info->name() + ".html");
         CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
         CGameLog::Instance()->SetFileName(m_logPath.string());
         CGameLog::Instance()->Start();

@@ -17,8 +17,8 @@ using TarnFramework::CEntity;
 void RegisterTestVector()
 {
     lua_State* L = CScriptManager::Instance()->GetState();
-    luabind::module(L)[luabind::class_<oakVector>("Vector").def_readwrite("x", &oakVector::x).def_readwrite(
-        "y", &oakVector::y)];
+    luabind::module(
+        L)[luabind::class_<oakVector>("Vector").def_readwrite("x", &oakVector::x).def_readwrite("y", &oakVector::y)];
 }
 const bool s_vectorRegistered = Bellwright::AddScriptBinding(&RegisterTestVector);
 

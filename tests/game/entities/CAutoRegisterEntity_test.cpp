@@ -8,8 +8,8 @@
 namespace
 {
 
-using entity_test::EntityTest;
 using Bellwright::CScriptManager;
+using entity_test::EntityTest;
 
 TEST_F(EntityTest, AutoRegisterEntityJoinsTheManagerOnItsOwn)
 {
