@@ -84,7 +84,7 @@ private:
     bool IsShown() const;
 
     TarnFramework::CButtonListener* m_listener; //!< not owned; may be null
-    std::unique_ptr<CTextEntity> m_caption;      //!< a child of the button, not in the entity manager
+    std::unique_ptr<CTextEntity> m_caption;     //!< a child of the button, not in the entity manager
     std::unique_ptr<oakSprite> m_spriteUp;
     std::unique_ptr<oakSprite> m_spriteOver; //!< also the sprite of the pixel hit test
     std::unique_ptr<oakSprite> m_spriteDown; //!< also drawn while disabled

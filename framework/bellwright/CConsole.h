@@ -86,10 +86,10 @@ private:
     void EndBlock();
 
     bool m_executionBlocked = false;
-    std::string m_input;     //!< the line being edited
-    std::string m_typedText; //!< the input as last typed; what completion matches
-    std::vector<std::string> m_history; //!< oldest first
-    std::list<std::string> m_lines;     //!< newest first
+    std::string m_input;                 //!< the line being edited
+    std::string m_typedText;             //!< the input as last typed; what completion matches
+    std::vector<std::string> m_history;  //!< oldest first
+    std::list<std::string> m_lines;      //!< newest first
     std::vector<std::string> m_commands; //!< registration order, no duplicates
     unsigned m_historyPosition = 0;      //!< 0 to the number of entries
     std::string m_historyFile;

@@ -100,14 +100,14 @@ protected:
 
     CAttributeStore m_attributes;
     bool m_enabled;
-    bool m_mouseOver;     //!< the last tracking pass found the control topmost under the mouse
-    bool m_pressed;       //!< the left button went down while hovered and has not been seen released since
-    bool m_rightPressed;  //!< the same for the right button
+    bool m_mouseOver;          //!< the last tracking pass found the control topmost under the mouse
+    bool m_pressed;            //!< the left button went down while hovered and has not been seen released since
+    bool m_rightPressed;       //!< the same for the right button
     CPointer<Action> m_action; //!< null when none
     std::string m_actionSound;
     int m_tag;
-    int m_keyEquivalent;  //!< 1..255, or 0 and below for none
-    Rect m_rect;          //!< local coordinates, compared directly with the mouse's screen position
+    int m_keyEquivalent; //!< 1..255, or 0 and below for none
+    Rect m_rect;         //!< local coordinates, compared directly with the mouse's screen position
 
 private:
     //! True when another live control under (x, y) lies above this one; level or lower ones lose their hover.

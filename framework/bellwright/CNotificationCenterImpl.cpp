@@ -42,8 +42,7 @@ void CNotificationCenterImpl::RemoveObserver(CRefCounter* target)
     RemoveWhere([target](const CNotificationHandler& handler) { return handler.GetAction()->GetTarget() == target; });
 }
 
-void CNotificationCenterImpl::RemoveObserver(const std::string& function, const std::string& name,
-                                             CRefCounter* object)
+void CNotificationCenterImpl::RemoveObserver(const std::string& function, const std::string& name, CRefCounter* object)
 {
     RemoveWhere(
         [&](const CNotificationHandler& handler)

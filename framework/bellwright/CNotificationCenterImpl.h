@@ -29,7 +29,7 @@ private:
     void DropRemoved();
 
     std::vector<CPointer<CNotificationHandler>> m_handlers; //!< registration order
-    int m_postDepth = 0;                                     //!< posts under way (they nest)
+    int m_postDepth = 0;                                    //!< posts under way (they nest)
 };
 
 } // namespace Bellwright

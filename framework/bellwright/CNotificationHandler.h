@@ -33,8 +33,8 @@ public:
 
 private:
     CPointer<CNotificationAction> m_action;
-    std::string m_name;     //!< empty: any name
-    CRefCounter* m_object;  //!< null: any sender; only compared, not counted
+    std::string m_name;    //!< empty: any name
+    CRefCounter* m_object; //!< null: any sender; only compared, not counted
     bool m_removed = false;
 };
 

@@ -66,8 +66,8 @@ DWORD WithAlphaScaled(DWORD color, float opacity)
 
 CTextEntity::CTextEntity(const std::string& name)
     : m_alignment(OAKTEXT_CENTER), m_borderWidth(-1.0f), m_borderHeight(-1.0f), m_color(0xFFFFFFFF),
-      m_highlightColor(0xFFFFFFFF), m_currentColor(0xFFFFFFFF), m_tracking(0.0f), m_spacing(1.0f),
-      m_trackingSet(false), m_spacingSet(false), m_fontScale(1.0f), m_blendMode(BLEND_DEFAULT)
+      m_highlightColor(0xFFFFFFFF), m_currentColor(0xFFFFFFFF), m_tracking(0.0f), m_spacing(1.0f), m_trackingSet(false),
+      m_spacingSet(false), m_fontScale(1.0f), m_blendMode(BLEND_DEFAULT)
 {
     SetName(name);
 }

@@ -51,8 +51,8 @@ private:
     bool m_editable;
     bool m_acceptsSeparators;
     bool m_acceptsCyrillic;
-    std::string m_text;               //!< single-byte characters
-    int m_maxLength;                  //!< negative: no limit
+    std::string m_text;                //!< single-byte characters
+    int m_maxLength;                   //!< negative: no limit
     std::unique_ptr<float> m_tracking; //!< null: the font's own tracking
 };
 

@@ -41,32 +41,32 @@ using BySprite = void (CButtonEntity::*)(oakSprite*);
 void RegisterButtonEntity()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-    luabind::module(L)[luabind::class_<CButtonEntity, luabind::bases<Bellwright::CGUIControl>,
-                                       Bellwright::CManagedEntityHandle<CButtonEntity>>("CButtonEntity")
-                           .def(luabind::constructor<const std::string&, const std::string&, const std::string&,
-                                                     const std::string&, CButtonListener*>())
-                           .def(luabind::constructor<oakSprite*, oakSprite*, oakSprite*, const std::string&,
-                                                     CButtonListener*>())
-                           .def("GetCaption", &CButtonEntity::GetCaption)
-                           .def("GetName", &CButtonEntity::GetName)
-                           .def("SetMouseOverScale", &CButtonEntity::SetMouseOverScale)
-                           .def("SetTitle", &CButtonEntity::SetTitle)
-                           .def("GetTitle", &CButtonEntity::GetTitle)
-                           .def("DestroyChildren", &CButtonEntity::DestroyChildren)
-                           .def("SetSpriteUp", static_cast<ByName>(&CButtonEntity::SetSpriteUp))
-                           .def("SetSpriteOver", static_cast<ByName>(&CButtonEntity::SetSpriteOver))
-                           .def("SetSpriteDown", static_cast<ByName>(&CButtonEntity::SetSpriteDown))
-                           .def("SetSpriteUp", static_cast<BySprite>(&CButtonEntity::SetSpriteUp))
-                           .def("SetSpriteOver", static_cast<BySprite>(&CButtonEntity::SetSpriteOver))
-                           .def("SetSpriteDown", static_cast<BySprite>(&CButtonEntity::SetSpriteDown))
-                           .def("SetPressed", &CButtonEntity::SetPressed)
-                           .def("GetSpriteUp", &CButtonEntity::GetSpriteUp)
-                           .def("GetSpriteOver", &CButtonEntity::GetSpriteOver)
-                           .def("GetSpriteDown", &CButtonEntity::GetSpriteDown)
-                           .def("UseRectAndTextureTestpoint", &CButtonEntity::UseRectAndTextureTestpoint)
-                           .def("DisableIfHidden", &CButtonEntity::DisableIfHidden),
-                       luabind::def("CreateButton", static_cast<NamesForm>(&Bellwright::CreateButton)),
-                       luabind::def("CreateButton", static_cast<SpritesForm>(&Bellwright::CreateButton))];
+    luabind::module(
+        L)[luabind::class_<CButtonEntity, luabind::bases<Bellwright::CGUIControl>,
+                           Bellwright::CManagedEntityHandle<CButtonEntity>>("CButtonEntity")
+               .def(luabind::constructor<const std::string&, const std::string&, const std::string&, const std::string&,
+                                         CButtonListener*>())
+               .def(luabind::constructor<oakSprite*, oakSprite*, oakSprite*, const std::string&, CButtonListener*>())
+               .def("GetCaption", &CButtonEntity::GetCaption)
+               .def("GetName", &CButtonEntity::GetName)
+               .def("SetMouseOverScale", &CButtonEntity::SetMouseOverScale)
+               .def("SetTitle", &CButtonEntity::SetTitle)
+               .def("GetTitle", &CButtonEntity::GetTitle)
+               .def("DestroyChildren", &CButtonEntity::DestroyChildren)
+               .def("SetSpriteUp", static_cast<ByName>(&CButtonEntity::SetSpriteUp))
+               .def("SetSpriteOver", static_cast<ByName>(&CButtonEntity::SetSpriteOver))
+               .def("SetSpriteDown", static_cast<ByName>(&CButtonEntity::SetSpriteDown))
+               .def("SetSpriteUp", static_cast<BySprite>(&CButtonEntity::SetSpriteUp))
+               .def("SetSpriteOver", static_cast<BySprite>(&CButtonEntity::SetSpriteOver))
+               .def("SetSpriteDown", static_cast<BySprite>(&CButtonEntity::SetSpriteDown))
+               .def("SetPressed", &CButtonEntity::SetPressed)
+               .def("GetSpriteUp", &CButtonEntity::GetSpriteUp)
+               .def("GetSpriteOver", &CButtonEntity::GetSpriteOver)
+               .def("GetSpriteDown", &CButtonEntity::GetSpriteDown)
+               .def("UseRectAndTextureTestpoint", &CButtonEntity::UseRectAndTextureTestpoint)
+               .def("DisableIfHidden", &CButtonEntity::DisableIfHidden),
+           luabind::def("CreateButton", static_cast<NamesForm>(&Bellwright::CreateButton)),
+           luabind::def("CreateButton", static_cast<SpritesForm>(&Bellwright::CreateButton))];
 }
 
 const bool s_registered =

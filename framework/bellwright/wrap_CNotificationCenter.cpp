@@ -15,23 +15,23 @@ using Bellwright::CRefCounter;
 void RegisterNotificationCenter()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-    luabind::module(L)[luabind::class_<CNotification>("CNotification")
-                           .def("GetName", &CNotification::GetName)
-                           .def("GetObject", &CNotification::GetObject),
-                       luabind::class_<CNotificationCenter>("CNotificationCenter")
-                           .def("PostNotification", static_cast<void (CNotificationCenter::*)(
-                                                        const std::string&, CRefCounter*)>(
-                                                        &CNotificationCenter::PostNotification))
-                           .def("AddObserver", static_cast<void (CNotificationCenter::*)(
-                                                   const std::string&, const std::string&, CRefCounter*)>(
-                                                   &CNotificationCenter::AddObserver))
-                           .def("RemoveObserver", static_cast<void (CNotificationCenter::*)(CRefCounter*)>(
-                                                      &CNotificationCenter::RemoveObserver))
-                           .def("RemoveObserver", static_cast<void (CNotificationCenter::*)(
-                                                      const std::string&, const std::string&, CRefCounter*)>(
-                                                      &CNotificationCenter::RemoveObserver))];
-    luabind::module(L)[luabind::class_<Bellwright::CNotificationCenterImpl, CNotificationCenter>(
-        "NotificationCenterImpl")];
+    luabind::module(
+        L)[luabind::class_<CNotification>("CNotification")
+               .def("GetName", &CNotification::GetName)
+               .def("GetObject", &CNotification::GetObject),
+           luabind::class_<CNotificationCenter>("CNotificationCenter")
+               .def("PostNotification", static_cast<void (CNotificationCenter::*)(const std::string&, CRefCounter*)>(
+                                            &CNotificationCenter::PostNotification))
+               .def("AddObserver",
+                    static_cast<void (CNotificationCenter::*)(const std::string&, const std::string&, CRefCounter*)>(
+                        &CNotificationCenter::AddObserver))
+               .def("RemoveObserver",
+                    static_cast<void (CNotificationCenter::*)(CRefCounter*)>(&CNotificationCenter::RemoveObserver))
+               .def("RemoveObserver",
+                    static_cast<void (CNotificationCenter::*)(const std::string&, const std::string&, CRefCounter*)>(
+                        &CNotificationCenter::RemoveObserver))];
+    luabind::module(
+        L)[luabind::class_<Bellwright::CNotificationCenterImpl, CNotificationCenter>("NotificationCenterImpl")];
     Bellwright::CScriptManager::Instance()->SetGlobal("NotificationCenter", CNotificationCenter::GetInstance());
 }
 

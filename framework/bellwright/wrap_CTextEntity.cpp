@@ -30,8 +30,7 @@ void SetColorText(CTextEntity& entity, const std::string& color)
 }
 
 //! The pages as a list, numbered from 1.
-luabind::object ExplodeText(CTextEntity& entity, const std::string& text, float width, float height,
-                            lua_State* L)
+luabind::object ExplodeText(CTextEntity& entity, const std::string& text, float width, float height, lua_State* L)
 {
     luabind::object pages = luabind::newtable(L);
     int index = 1;

@@ -46,6 +46,7 @@ protected:
         m_texture = oak->Texture_Create(40, 20);
         const int pitch = oak->Texture_GetWidth(m_texture);
         DWORD* texels = oak->Texture_Lock(m_texture, false);
+        ASSERT_NE(texels, nullptr);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 40; ++x)
                 texels[y * pitch + x] = x < 10 ? 0x00000000 : 0xFFFFFFFF;
@@ -93,16 +94,14 @@ TEST_F(CButtonEntityTest, AClickTellsTheListenerThenPlaysTheSoundThenRunsTheActi
     const std::vector<char> bytes = ConstantWav(kTestRate);
     std::ofstream(wav, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(owner.Audio().LoadSound("press", wav, 1.0f));
-    gui_test::OnNote() = [&](const std::string&) {
-        Journal().push_back(owner.Audio().FindSound("press")->GetStream()->isPlaying() ? "sound on" : "sound off");
-    };
+    gui_test::OnNote() = [&](const std::string&)
+    { Journal().push_back(owner.Audio().FindSound("press")->GetStream()->isPlaying() ? "sound on" : "sound off"); };
 
     CButtonEntity* button = MakeButton(&listener);
     button->SetActionSound("press");
     Click(130, 110);
     gui_test::OnNote() = nullptr;
-    EXPECT_EQ(Journal(),
-              (std::vector<std::string>{"ok enter", "ok pressed", "ok released", "ok action", "sound on"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"ok enter", "ok pressed", "ok released", "ok action", "sound on"}));
 }
 
 TEST_F(CButtonEntityTest, OnlyOpaquePixelsOfTheOverSpriteHit)

@@ -61,9 +61,9 @@ protected:
                "  return ''\n"
                "end\n"
                "GetAutocompletion = nil\n");
-        historyPath = (SaveFolder() / ("history_" + std::string(::testing::UnitTest::GetInstance()
-                                                                  ->current_test_info()
-                                                                  ->name()))).string();
+        historyPath =
+            (SaveFolder() / ("history_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                .string();
     }
 
     void TearDown() override
@@ -124,7 +124,8 @@ TEST_F(CConsoleTest, TheGraveKeyShowsTheConsoleAndAnEnteredLineRunsWithItsAnswer
     EXPECT_EQ(Journal(), (std::vector<std::string>{"command 6*7"}));
 
     // The answer is the newest line, drawn in green just above the input line at y = 100.
-    const float lineHeight = Bellwright::CResourceManager::Instance()->GetFont("SystemFont", true).GetValue()->GetHeight();
+    const float lineHeight =
+        Bellwright::CResourceManager::Instance()->GetFont("SystemFont", true).GetValue()->GetHeight();
     const int top = static_cast<int>(100.0f - lineHeight * 0.7f);
     int green = 0;
     for (int y = top; y < 100; ++y)
@@ -269,8 +270,7 @@ TEST_F(CConsoleTest, BlockExecutionWaitsForYAndEnter)
     Frame();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"before", "after"})) << "the refused line was not processed";
     EXPECT_FALSE(console->IsExecutionBlocked());
-    EXPECT_NE(console->GetLines().front().find("Script execution blocked at function WaitForUser()"),
-              std::string::npos)
+    EXPECT_NE(console->GetLines().front().find("Script execution blocked at function WaitForUser()"), std::string::npos)
         << console->GetLines().front();
     EXPECT_NE(console->GetLines().front().find(" line: 3. Continue?"), std::string::npos);
     EXPECT_EQ(std::count(console->GetHistory().begin(), console->GetHistory().end(), "n"), 0);

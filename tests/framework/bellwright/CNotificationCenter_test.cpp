@@ -28,8 +28,9 @@ private:
 
 void RegisterTestSender()
 {
-    luabind::module(Bellwright::CScriptManager::Instance()->GetState())
-        [luabind::class_<CTestSender, CRefCounter>("TestSender").def("GetName", &CTestSender::GetName)];
+    luabind::module(
+        Bellwright::CScriptManager::Instance()->GetState())[luabind::class_<CTestSender, CRefCounter>("TestSender")
+                                                                .def("GetName", &CTestSender::GetName)];
 }
 const bool s_registered = Bellwright::AddScriptBinding(&RegisterTestSender);
 
@@ -70,7 +71,8 @@ TEST_F(CNotificationCenterTest, NameFiltersAndEmptyFiltersRunInTheOrderAdded)
            "NotificationCenter:PostNotification('', nil)\n"
            "NotificationCenter:RemoveObserver('NameFilterA', 'Filters.Changed', nil)\n"
            "NotificationCenter:RemoveObserver('NameFilterB', '', nil)\n");
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"named Filters.Changed", "any Filters.Changed", "any Filters.Other"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"named Filters.Changed", "any Filters.Changed", "any Filters.Other"}));
 }
 
 TEST_F(CNotificationCenterTest, ObjectFiltersCompareTheSender)
@@ -88,7 +90,8 @@ TEST_F(CNotificationCenterTest, ObjectFiltersCompareTheSender)
            "NotificationCenter:PostNotification('Senders', nil)\n"
            "NotificationCenter:RemoveObserver('OnlyFirst', 'Senders', first)\n"
            "NotificationCenter:RemoveObserver('AnySender', 'Senders', nil)\n");
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"first saw first", "any saw first", "any saw second", "any saw nil"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"first saw first", "any saw first", "any saw second", "any saw nil"}));
     EXPECT_EQ(first->GetRefCount(), 1) << "the posted notifications let go of their sender";
 }
 

@@ -195,16 +195,15 @@ inline void WriteSolidTga(const std::string& path, int width, int height, DWORD 
         bytes.push_back(static_cast<unsigned char>(GETR(colour)));
         bytes.push_back(static_cast<unsigned char>(GETA(colour)));
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
 
 namespace detail
 {
 
 inline platform::GraphicsDevice* g_device = nullptr; // owned by the engine
-inline OAK* g_oak = nullptr; // the process's engine reference, released by the environment
+inline OAK* g_oak = nullptr;                         // the process's engine reference, released by the environment
 
 //! Starts the engine on first use and shuts it down after the last test.
 class CEngineEnvironment : public ::testing::Environment
@@ -327,7 +326,6 @@ inline platform::Message KeyUp(int key)
 {
     return Make(platform::MessageType::KeyUp, key, 0, 0);
 }
-
 
 inline CInjectingPlatform& GuiTest::Platform()
 {
