@@ -97,8 +97,7 @@ CConsole* CConsole::GetInstance()
     s_instance->BringToFront();
     s_instance->Pause();
     s_instance->SetVisible(false);
-    if (CApplication* application = CApplication::GetApplication())
-        application->AddChild(s_instance);
+    s_instance->AttachToApplication();
     SetConsoleGlobal(s_instance);
     CallRegisterConsoleCommands();
     return s_instance;
@@ -116,8 +115,18 @@ CConsole::CConsole(const std::string& historyPath) : m_historyFile(historyPath)
     LoadHistory();
 }
 
+void CConsole::AttachToApplication()
+{
+    CApplication* application = CApplication::GetApplication();
+    if (application != nullptr && GetParent() == nullptr)
+        application->AddChild(this);
+}
+
 void CConsole::Toggle()
 {
+    // A console made before the application (by an early script error) joins its tree when first toggled.
+    if (this == GetInstance())
+        AttachToApplication();
     if (IsVisible())
     {
         SetVisible(false);

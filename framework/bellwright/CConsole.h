@@ -81,6 +81,8 @@ private:
     void HistoryDown();
     void Paste();
     void Complete();
+    //! Joins the application's element tree, drawn on top, when there is an application and no parent yet.
+    void AttachToApplication();
     void LoadHistory();
     void SaveHistory() const;
     void EndBlock();

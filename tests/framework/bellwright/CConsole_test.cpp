@@ -2,6 +2,7 @@
 
 #include "framework/tarn/CEngine.h"
 #include "framework/services/CResourceManager.h"
+#include "tests/framework/bellwright/AppTestSupport.h"
 #include "tests/framework/bellwright/GuiScriptSupport.h"
 #include "tests/framework/bellwright/GuiTestFixture.h"
 
@@ -368,6 +369,66 @@ TEST_F(CConsoleTest, AHistoryFileIsReadWithItsPositionClamped)
 
     CConsole console(historyPath + ".missing");
     EXPECT_TRUE(console.GetHistory().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+//! Counts the mouse presses that reach the application's responders.
+class CCountingApp : public app_test::TestApp
+{
+public:
+    using TestApp::TestApp;
+    bool MouseDown(Bellwright::CInputEvent*) override
+    {
+        ++mouseDowns;
+        return true;
+    }
+    int mouseDowns = 0;
+};
+
+class CConsoleInApplicationTest : public app_test::AppTest
+{
+protected:
+    //! Two frames: the first queues a typed "a" and a click, the second takes them.
+    void TypeAndClick(CCountingApp& app)
+    {
+        app.frames = 0;
+        app.perFrame = [&](int frame)
+        {
+            if (frame == 0)
+            {
+                fake.PushKeyDown('A', 'a');
+                fake.PushButton(platform::MessageType::ButtonDown, 1, 10, 10);
+            }
+            if (frame == 2)
+                app.GetRunLoop()->RequestStop();
+        };
+        app.Run();
+    }
+};
+
+TEST_F(CConsoleInApplicationTest, TheShownConsoleSitsOnTopOfTheTreeAndTakesTheInputQueue)
+{
+    WriteIni("[SYSTEM]\nWindowed=1\n");
+    CCountingApp app(save, 1024.0f, 768.0f);
+    ASSERT_TRUE(app.Initialize());
+    RunLua("function RegisterConsoleCommands() end");
+    CConsole* console = CConsole::GetInstance();
+    EXPECT_EQ(console->GetParent(), static_cast<Bellwright::CTreeRoot*>(&app));
+    EXPECT_EQ(console->GetOrder(), 1000);
+
+    TypeAndClick(app);
+    EXPECT_EQ(console->GetInput(), "") << "a hidden, paused console takes nothing";
+    EXPECT_EQ(app.mouseDowns, 1);
+
+    Bellwright::ShowConsole();
+    TypeAndClick(app);
+    EXPECT_EQ(console->GetInput(), "a");
+    EXPECT_EQ(app.mouseDowns, 1) << "the shown console took the click from the queue";
+    app.RemoveChild(console);
 }
 
 } // namespace
