@@ -1,5 +1,6 @@
 #include "engine/oakFont.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -238,7 +239,7 @@ float oakFont::HorizontalOffset(int align, const char* line) const
     case OAKTEXT_RIGHT:
         return -GetStringWidth(line, false);
     case OAKTEXT_CENTER:
-        return -static_cast<float>(static_cast<int>(GetStringWidth(line, false) * 0.5f));
+        return -std::trunc(GetStringWidth(line, false) * 0.5f);
     default:
         return 0.0f;
     }
@@ -255,7 +256,7 @@ void oakFont::Render(float x, float y, int align, const char* text)
     {
         if (*p == '\n')
         {
-            py += static_cast<float>(static_cast<int>(fHeight * fScale * fSpacing));
+            py += std::trunc(fHeight * fScale * fSpacing);
             px = x + HorizontalOffset(align, p + 1);
             continue;
         }
@@ -328,13 +329,13 @@ void oakFont::PrintfBox(float x, float y, float w, float h, int align, const cha
     if ((align & OAKTEXT_HORZMASK) == OAKTEXT_RIGHT)
         startX = x + w;
     else if ((align & OAKTEXT_HORZMASK) == OAKTEXT_CENTER)
-        startX = x + static_cast<float>(static_cast<int>(w * 0.5f));
+        startX = x + std::trunc(w * 0.5f);
 
     float startY = y;
     if ((align & OAKTEXT_VERTMASK) == OAKTEXT_BOTTOM)
         startY = y + h - blockHeight;
     else if ((align & OAKTEXT_VERTMASK) == OAKTEXT_MIDDLE)
-        startY = y + static_cast<float>(static_cast<int>((h - blockHeight) * 0.5f));
+        startY = y + std::trunc((h - blockHeight) * 0.5f);
 
     Render(startX, startY, align, s_buffer);
 }
