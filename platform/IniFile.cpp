@@ -12,8 +12,9 @@ namespace platform
 namespace
 {
 
-// The file's lines without their line ends (LF or CR LF); false when the file cannot be read.
-bool ReadLines(const std::string& file, std::vector<std::string>& lines)
+// The file's lines without their line ends (LF or CR LF) and without a leading UTF-8 byte-order mark, which goes
+// to bom when given; false when the file cannot be read.
+bool ReadLines(const std::string& file, std::vector<std::string>& lines, std::string* bom = nullptr)
 {
     std::ifstream in(ResolvePath(file), std::ios::binary);
     if (!in)
@@ -26,7 +27,11 @@ bool ReadLines(const std::string& file, std::vector<std::string>& lines)
         lines.push_back(line);
     }
     if (!lines.empty() && lines.front().compare(0, 3, "\xEF\xBB\xBF") == 0)
+    {
         lines.front().erase(0, 3);
+        if (bom)
+            *bom = "\xEF\xBB\xBF";
+    }
     return true;
 }
 
@@ -121,7 +126,8 @@ std::string IniRead(const std::string& file, const std::string& section, const s
 bool IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value)
 {
     std::vector<std::string> lines;
-    ReadLines(file, lines); // a missing file is created
+    std::string text; // the file keeps its byte-order mark, or a second one would become its first
+    ReadLines(file, lines, &text); // a missing file is created
     const std::string entry = key + "=" + value;
     const Location where = Find(lines, section, key);
     if (where.key != std::string::npos)
@@ -140,7 +146,6 @@ bool IniWrite(const std::string& file, const std::string& section, const std::st
         lines.push_back(entry);
     }
 
-    std::string text;
     for (const std::string& line : lines)
         text += line + "\n";
     return WriteFileAtomically(file, text);
