@@ -322,6 +322,22 @@ TEST_F(CompositionSequenceTest, ANestedSequenceThatEndsIsDeletedByItsHolderAfter
     EXPECT_TRUE(s.GetElements().empty());
 }
 
+TEST_F(CompositionSequenceTest, ANestedSequenceIsShownAndHiddenByItsOwnFlagAtTheTopByTheEntitys)
+{
+    CCompositionSequence& s = Sequence(5.0f);
+    auto* inner = new CCompositionSequence();
+    s.AddElement(inner);
+    inner->GetEffector()->SetLifeTime(1.0f, 2.0f);
+    inner->GetEffector()->SetToStart();
+    EXPECT_FALSE(inner->IsElementVisible()) << "drawn by its holder, which reads the element flag";
+    EXPECT_TRUE(inner->IsVisible());
+
+    s.GetEffector()->SetLifeTime(1.0f, 2.0f);
+    s.GetEffector()->SetToStart();
+    EXPECT_FALSE(s.IsVisible()) << "a top sequence is drawn by the entity manager";
+    EXPECT_TRUE(s.IsElementVisible());
+}
+
 TEST_F(CompositionSequenceTest, AnEndActionMayReplaceItself)
 {
     RunLua("function Replacing(seq) seq:SetEndAction('OnEnd') TestNote('replaced') end");
