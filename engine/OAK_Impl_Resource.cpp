@@ -87,7 +87,9 @@ void* ReadCurrentEntry(unzFile zip, const unz_file_info& info, std::string& why)
         why = "the entry cannot be opened";
         return nullptr;
     }
-    void* block = AllocateBlock(info.uncompressed_size);
+    // A damaged pack may claim any size: the block grows with the data really read, never ahead of it.
+    std::size_t capacity = std::min<std::size_t>(info.uncompressed_size, 1u << 16);
+    void* block = AllocateBlock(capacity);
     if (!block)
     {
         unzCloseCurrentFile(zip);
@@ -97,7 +99,20 @@ void* ReadCurrentEntry(unzFile zip, const unz_file_info& info, std::string& why)
     std::size_t done = 0;
     while (done < info.uncompressed_size)
     {
-        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(info.uncompressed_size - done, 1u << 30));
+        if (done == capacity)
+        {
+            capacity = std::min<std::size_t>(capacity * 2, info.uncompressed_size);
+            void* grown = std::realloc(block, capacity);
+            if (!grown)
+            {
+                std::free(block);
+                unzCloseCurrentFile(zip);
+                why = "out of memory";
+                return nullptr;
+            }
+            block = grown;
+        }
+        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(capacity - done, 1u << 30));
         const int got = unzReadCurrentFile(zip, static_cast<char*>(block) + done, chunk);
         if (got <= 0)
             break;

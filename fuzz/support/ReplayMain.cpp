@@ -12,6 +12,13 @@
 // line, and every file under every folder named there, in name order. A fault the inputs once found shows up
 // as a sanitizer report or a crash of this program; the name of the input runs ahead of it.
 
+// libFuzzer refuses single allocations beyond its memory limit; the replay does the same, so an input that once
+// made a loader ask for gigabytes keeps failing if the fault comes back.
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=2048:detect_leaks=1";
+}
+
 namespace
 {
 std::vector<std::filesystem::path> CollectInputs(int argc, char** argv)
