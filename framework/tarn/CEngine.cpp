@@ -124,6 +124,7 @@ bool CEngine::Initialize()
 void CEngine::OpenAudio()
 {
     m_audioManager = new CAudioManager();
+    EngineServices()->audioManager = m_audioManager;
     if (!m_audioManager->OpenDevice())
         platform::GetPlatform().ShowMessageBox("Warning",
                                                "Sound Card not detected. The game will continue without audio.");
@@ -241,6 +242,7 @@ void CEngine::DestroyEntityManager()
 
 void CEngine::DestroyAudioManager()
 {
+    EngineServices()->audioManager = nullptr;
     delete m_audioManager;
     m_audioManager = nullptr;
     const int liveTracks = CTrack::GetLiveCount();

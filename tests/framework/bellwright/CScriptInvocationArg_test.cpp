@@ -75,7 +75,9 @@ protected:
         CGameLog::Instance()->SetFileName((m_folder / "Log.html").string());
         CGameLog::Instance()->Start();
         m_scripts = CScriptManager::Instance();
-        m_scripts->RunString("calls = 0\n"
+        // The first script error creates the console, which asks the scripts for their commands.
+        m_scripts->RunString("function RegisterConsoleCommands() end\n"
+                             "calls = 0\n"
                              "function OnAction(control) calls = calls + 1; lastName = control:GetName() end\n"
                              "handler = {}\n"
                              "function handler:OnClick(control) self.seen = control:GetName(); seenSelf = self end\n");

@@ -83,11 +83,13 @@ TEST_F(CEngineTest, StartsAndStopsInOrderWithBothLogs)
     EXPECT_FLOAT_EQ(engine->GetAudioManager()->GetMusicVolume(), 0.25f);
     EXPECT_EQ(engine->GetResourceManager(), nullptr);
     EXPECT_EQ(TarnFramework::EngineServices()->entityManager, engine->GetEntityManager());
+    EXPECT_EQ(TarnFramework::EngineServices()->audioManager, engine->GetAudioManager());
     EXPECT_NE(engine->GetEntityManager(), nullptr);
 
     engine.reset();
     EXPECT_EQ(CEngine::GetInstance(), nullptr);
     EXPECT_EQ(TarnFramework::EngineServices()->entityManager, nullptr);
+    EXPECT_EQ(TarnFramework::EngineServices()->audioManager, nullptr);
     EXPECT_EQ(LinesStartingWith(AppLog(), kEngineLogPrefixes),
               (std::vector<std::string>{"Production name: Test Game ( version: 1.2 )", "----HINT: OAK is created.",
                                         "----HINT: AudioManager is created.", "----HINT: Audio device is created.",
