@@ -20,13 +20,16 @@ public:
     CAnimation(const CAnimation& other) = default;
     CAnimation& operator=(const CAnimation& other) = default;
 
+    //! The reference the animation holds; copy it to keep the texture loaded beyond the animation.
+    const CTextureHandle& GetTextureHandle() const { return m_texture; }
+
 private:
     CTextureHandle m_texture; //!< one reference to the cached texture that the animation draws
 };
 
 //! A new animation of one frame over the whole texture called name, not moving, hot spot at its centre. The
-//! caller owns it. A texture the cache cannot give yields an animation without texture; a name for which no
-//! file exists throws as CResourceManager::GetTexture.
+//! caller owns it (for scripts, the garbage collector). A texture the cache cannot give yields an animation without
+//! texture; a name for which no file exists throws as CResourceManager::GetTexture.
 CAnimation* CreateAnimationByTextureName(const std::string& name);
 
 // Sprite operations the scripts call as methods of "Animation".

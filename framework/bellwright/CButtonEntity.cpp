@@ -20,6 +20,11 @@ namespace
 constexpr DWORD kDisabledGrey = 165;
 constexpr float kMinHittableOpacity = 0.001f;
 
+CTextureHandle TextureOf(const CAnimation* animation)
+{
+    return animation ? animation->GetTextureHandle() : CTextureHandle();
+}
+
 } // namespace
 
 CButtonEntity::CButtonEntity(const std::string& up, const std::string& over, const std::string& down,
@@ -38,6 +43,18 @@ CButtonEntity::CButtonEntity(const std::string& up, const std::string& over, con
 }
 
 CButtonEntity::CButtonEntity(oakSprite* up, oakSprite* over, oakSprite* down, const std::string& name,
+                             TarnFramework::CButtonListener* listener)
+    : m_listener(listener), m_caption(std::make_unique<CTextEntity>("")), m_currentSprite(nullptr),
+      m_mouseOverScale(1.0f), m_hover(false), m_down(false), m_disableIfHidden(false), m_useRectAndTexture(false)
+{
+    SetName(name);
+    SetSpriteUp(up);
+    SetSpriteOver(over);
+    SetSpriteDown(down);
+    Build();
+}
+
+CButtonEntity::CButtonEntity(CAnimation* up, CAnimation* over, CAnimation* down, const std::string& name,
                              TarnFramework::CButtonListener* listener)
     : m_listener(listener), m_caption(std::make_unique<CTextEntity>("")), m_currentSprite(nullptr),
       m_mouseOverScale(1.0f), m_hover(false), m_down(false), m_disableIfHidden(false), m_useRectAndTexture(false)
@@ -162,7 +179,7 @@ bool CButtonEntity::HitTest(float x, float y)
     return TestSpritePixel(*sprite, local.x / GetScrScaleX(), local.y / GetScrScaleY());
 }
 
-void CButtonEntity::SetSpriteByName(SpriteSlot slot, const std::string& name, const char* which)
+void CButtonEntity::SetSpriteByName(SpriteSlot slot, TextureSlot texture, const std::string& name, const char* which)
 {
     oakResourceManager* resources = TarnFramework::EngineServices()->resourceManager;
     oakSprite* sprite = resources ? resources->GetSprite(name.c_str()) : nullptr;
@@ -172,10 +189,11 @@ void CButtonEntity::SetSpriteByName(SpriteSlot slot, const std::string& name, co
                                       "\": no sprite \"" + name + "\"");
         return;
     }
-    SetSpriteCopy(slot, sprite, which);
+    SetSpriteCopy(slot, texture, sprite, CTextureHandle(), which);
 }
 
-void CButtonEntity::SetSpriteCopy(SpriteSlot slot, const oakSprite* sprite, const char* which)
+void CButtonEntity::SetSpriteCopy(SpriteSlot slot, TextureSlot texture, const oakSprite* sprite,
+                                  const CTextureHandle& reference, const char* which)
 {
     if (sprite == nullptr)
     {
@@ -187,36 +205,52 @@ void CButtonEntity::SetSpriteCopy(SpriteSlot slot, const oakSprite* sprite, cons
     if (m_currentSprite == (this->*slot).get())
         m_currentSprite = nullptr;
     this->*slot = std::make_unique<oakSprite>(*sprite);
+    this->*texture = reference;
 }
 
 void CButtonEntity::SetSpriteUp(const std::string& name)
 {
-    SetSpriteByName(&CButtonEntity::m_spriteUp, name, "up");
+    SetSpriteByName(&CButtonEntity::m_spriteUp, &CButtonEntity::m_textureUp, name, "up");
 }
 
 void CButtonEntity::SetSpriteOver(const std::string& name)
 {
-    SetSpriteByName(&CButtonEntity::m_spriteOver, name, "over");
+    SetSpriteByName(&CButtonEntity::m_spriteOver, &CButtonEntity::m_textureOver, name, "over");
 }
 
 void CButtonEntity::SetSpriteDown(const std::string& name)
 {
-    SetSpriteByName(&CButtonEntity::m_spriteDown, name, "down");
+    SetSpriteByName(&CButtonEntity::m_spriteDown, &CButtonEntity::m_textureDown, name, "down");
 }
 
 void CButtonEntity::SetSpriteUp(oakSprite* sprite)
 {
-    SetSpriteCopy(&CButtonEntity::m_spriteUp, sprite, "up");
+    SetSpriteCopy(&CButtonEntity::m_spriteUp, &CButtonEntity::m_textureUp, sprite, CTextureHandle(), "up");
+}
+
+void CButtonEntity::SetSpriteUp(CAnimation* animation)
+{
+    SetSpriteCopy(&CButtonEntity::m_spriteUp, &CButtonEntity::m_textureUp, animation, TextureOf(animation), "up");
 }
 
 void CButtonEntity::SetSpriteOver(oakSprite* sprite)
 {
-    SetSpriteCopy(&CButtonEntity::m_spriteOver, sprite, "over");
+    SetSpriteCopy(&CButtonEntity::m_spriteOver, &CButtonEntity::m_textureOver, sprite, CTextureHandle(), "over");
+}
+
+void CButtonEntity::SetSpriteOver(CAnimation* animation)
+{
+    SetSpriteCopy(&CButtonEntity::m_spriteOver, &CButtonEntity::m_textureOver, animation, TextureOf(animation), "over");
 }
 
 void CButtonEntity::SetSpriteDown(oakSprite* sprite)
 {
-    SetSpriteCopy(&CButtonEntity::m_spriteDown, sprite, "down");
+    SetSpriteCopy(&CButtonEntity::m_spriteDown, &CButtonEntity::m_textureDown, sprite, CTextureHandle(), "down");
+}
+
+void CButtonEntity::SetSpriteDown(CAnimation* animation)
+{
+    SetSpriteCopy(&CButtonEntity::m_spriteDown, &CButtonEntity::m_textureDown, animation, TextureOf(animation), "down");
 }
 
 CButtonEntity* CreateButton(const std::string& up, const std::string& over, const std::string& down,
@@ -226,6 +260,12 @@ CButtonEntity* CreateButton(const std::string& up, const std::string& over, cons
 }
 
 CButtonEntity* CreateButton(oakSprite* up, oakSprite* over, oakSprite* down, const std::string& name,
+                            TarnFramework::CButtonListener* listener)
+{
+    return new CButtonEntity(up, over, down, name, listener);
+}
+
+CButtonEntity* CreateButton(CAnimation* up, CAnimation* over, CAnimation* down, const std::string& name,
                             TarnFramework::CButtonListener* listener)
 {
     return new CButtonEntity(up, over, down, name, listener);

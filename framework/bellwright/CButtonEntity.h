@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/bellwright/CAnimation.h"
 #include "framework/bellwright/CGUIControl.h"
 #include "framework/bellwright/CTextEntity.h"
 
@@ -27,6 +28,9 @@ public:
                   TarnFramework::CButtonListener* listener);
     //! Copies of the given sprites (the caller keeps its own); listener may be null.
     CButtonEntity(oakSprite* up, oakSprite* over, oakSprite* down, const std::string& name,
+                  TarnFramework::CButtonListener* listener);
+    //! Copies of the given animations' sprites, each keeping its texture loaded as long as the button uses it.
+    CButtonEntity(CAnimation* up, CAnimation* over, CAnimation* down, const std::string& name,
                   TarnFramework::CButtonListener* listener);
     //! Deletes the caption.
     ~CButtonEntity() override;
@@ -59,6 +63,10 @@ public:
     void SetSpriteUp(oakSprite* sprite);
     void SetSpriteOver(oakSprite* sprite);
     void SetSpriteDown(oakSprite* sprite);
+    //! A copy of the animation's sprite that keeps its texture loaded while the button holds it. Null is refused.
+    void SetSpriteUp(CAnimation* animation);
+    void SetSpriteOver(CAnimation* animation);
+    void SetSpriteDown(CAnimation* animation);
     //! Owned by the button; null when empty.
     oakSprite* GetSpriteUp() const { return m_spriteUp.get(); }
     oakSprite* GetSpriteOver() const { return m_spriteOver.get(); }
@@ -77,10 +85,13 @@ public:
 
 private:
     using SpriteSlot = std::unique_ptr<oakSprite> CButtonEntity::*;
+    using TextureSlot = CTextureHandle CButtonEntity::*;
 
     void Build();
-    void SetSpriteByName(SpriteSlot slot, const std::string& name, const char* which);
-    void SetSpriteCopy(SpriteSlot slot, const oakSprite* sprite, const char* which);
+    void SetSpriteByName(SpriteSlot slot, TextureSlot texture, const std::string& name, const char* which);
+    //! Replaces the slot's sprite with a copy of sprite and its texture reference with reference.
+    void SetSpriteCopy(SpriteSlot slot, TextureSlot texture, const oakSprite* sprite, const CTextureHandle& reference,
+                       const char* which);
     bool IsShown() const;
 
     TarnFramework::CButtonListener* m_listener; //!< not owned; may be null
@@ -88,7 +99,12 @@ private:
     std::unique_ptr<oakSprite> m_spriteUp;
     std::unique_ptr<oakSprite> m_spriteOver; //!< also the sprite of the pixel hit test
     std::unique_ptr<oakSprite> m_spriteDown; //!< also drawn while disabled
-    oakSprite* m_currentSprite;              //!< one of the three, chosen by the last Render; not owned
+    //! References to the textures of sprites copied from animations (empty for others): a copied sprite only
+    //! names its texture, which the cache frees once the animation's last reference goes.
+    CTextureHandle m_textureUp;
+    CTextureHandle m_textureOver;
+    CTextureHandle m_textureDown;
+    oakSprite* m_currentSprite; //!< one of the three, chosen by the last Render; not owned
     float m_mouseOverScale;
     bool m_hover;
     bool m_down;
@@ -100,6 +116,8 @@ private:
 CButtonEntity* CreateButton(const std::string& up, const std::string& over, const std::string& down,
                             const std::string& name, TarnFramework::CButtonListener* listener);
 CButtonEntity* CreateButton(oakSprite* up, oakSprite* over, oakSprite* down, const std::string& name,
+                            TarnFramework::CButtonListener* listener);
+CButtonEntity* CreateButton(CAnimation* up, CAnimation* over, CAnimation* down, const std::string& name,
                             TarnFramework::CButtonListener* listener);
 
 } // namespace Bellwright

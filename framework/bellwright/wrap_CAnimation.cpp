@@ -8,7 +8,7 @@ void RegisterAnimation()
 {
     using namespace Bellwright;
     lua_State* L = CScriptManager::Instance()->GetState();
-    // Scripts do not own the animations they create: whoever they hand them to does.
+    // A script owns the animations it creates; whatever it hands them to keeps its own copy.
     luabind::module(L)[luabind::class_<oakSprite>("spr").def("SetFlip", &oakSprite::SetFlip),
                        luabind::class_<oakAnimation, oakSprite>("Animation")
                            .def("Play", &oakAnimation::Play)
@@ -36,7 +36,8 @@ void RegisterAnimation()
                            .def("ChangeTextureRect", &ChangeTextureRect)
                            .def("SetTextureRect", &oakAnimation::SetTextureRect),
                        luabind::class_<CAnimation, oakAnimation>("CAnimation"),
-                       luabind::def("CreateAnimationByTextureName", &CreateAnimationByTextureName)];
+                       luabind::def("CreateAnimationByTextureName", &CreateAnimationByTextureName,
+                                    luabind::adopt(luabind::result))];
 }
 
 const bool s_registered = Bellwright::AddScriptBinding(&RegisterAnimation, Bellwright::EScriptBindingOrder::Animation);

@@ -169,10 +169,8 @@ TEST_F(CAnimationTest, ScriptsCreateAndDriveAnimationsThroughTheClassChain)
                        "anim:SetSpeed(10)\n"
                        "size = anim:GetWidth() * anim:GetHeight()\n"
                        "speed = anim:GetSpeed()\n");
-    auto* created = luabind::object_cast<CAnimation*>(Global("anim"));
-    ASSERT_NE(created, nullptr);
-    // Scripts hand their animations to whoever keeps them; the script host never deletes them.
-    const std::unique_ptr<CAnimation> animation(created);
+    const CAnimation* animation = luabind::object_cast<CAnimation*>(Global("anim"));
+    ASSERT_NE(animation, nullptr);
     EXPECT_EQ(luabind::object_cast<std::string>(Global("colour")), "0x80FFFFFF");
     EXPECT_EQ(luabind::object_cast<double>(Global("corner")), double(0x80FFFFFFu));
     EXPECT_EQ(luabind::object_cast<float>(Global("hot")), 3.0f);
@@ -185,6 +183,12 @@ TEST_F(CAnimationTest, ScriptsCreateAndDriveAnimationsThroughTheClassChain)
     float x = 0, y = 0, w = 0, h = 0;
     animation->GetTextureRect(&x, &y, &w, &h);
     EXPECT_EQ(x, 6.0f); // frame 0's rectangle scrolled by 70 and wrapped at the width 64
+
+    // The script owns what it created: once dropped and collected, the animation and its texture are gone.
+    const HTEXTURE texture = animation->GetTexture();
+    ASSERT_TRUE(Alive(texture));
+    scripts->RunString("anim = nil\ncollectgarbage()\n");
+    EXPECT_FALSE(Alive(texture));
 }
 
 TEST_F(CAnimationTest, AScriptAskingForAMissingTextureGetsAScriptError)

@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "tests/framework/bellwright/GuiScriptSupport.h"
 #include "tests/framework/bellwright/GuiTestFixture.h"
+#include "tests/framework/services/ImageFiles.h"
 #include "tests/framework/tarn/AudioTestSupport.h"
 
 #include "engine/oakSprite.h"
@@ -210,6 +211,41 @@ TEST_F(CButtonEntityTest, ScriptsBuildButtonsThatTheEntityManagerOwns)
     EXPECT_NE(Log().find("Lua error"), std::string::npos);
     manager->Update(0.0f);
     RunLua("factory = nil; byName = nil; collectgarbage('collect')");
+}
+
+TEST_F(CButtonEntityTest, AnimationsGivenToAButtonAndCollectedLeaveItsTexturesAlive)
+{
+    TempFolder folder;
+    const std::string red = folder.Path() + "/red.png";
+    const std::string green = folder.Path() + "/green.png";
+    ASSERT_TRUE(image_files::WritePng(red, 40, 20, [](int, int) { return 0xFFFF0000u; }));
+    ASSERT_TRUE(image_files::WritePng(green, 40, 20, [](int, int) { return 0xFF00FF00u; }));
+    RunLua("local a = CreateAnimationByTextureName('" + red +
+           "')\n"
+           "pictured = CreateButton(a, a, a, 'pictured', nil)\n"
+           "pictured:SetXY(100, 100)\n"
+           "pictured:SetSpriteUp(CreateAnimationByTextureName('" +
+           green +
+           "'))\n"
+           "a = nil\n"
+           "collectgarbage('collect')\n");
+    auto* button = gui_test::LuaGlobal<CButtonEntity*>("pictured");
+    ASSERT_NE(button, nullptr);
+    const HTEXTURE redTexture = button->GetSpriteOver()->GetTexture();
+    const HTEXTURE greenTexture = button->GetSpriteUp()->GetTexture();
+    Frame();
+    EXPECT_TRUE(gui_test::Near(Pixel(100, 100), 0xFF00FF00)) << "up sprite from the collected green animation";
+    button->SetPressed(true);
+    Frame();
+    EXPECT_TRUE(gui_test::Near(Pixel(100, 100), 0xFFFF0000)) << "down sprite from the collected red animation";
+
+    // Replacing a sprite lets its texture go; destroying the button lets the rest go.
+    RunLua("pictured:SetSpriteUp(pictured:GetSpriteDown())");
+    EXPECT_EQ(oak->Texture_GetWidth(greenTexture, false), 0);
+    EXPECT_GT(oak->Texture_GetWidth(redTexture, false), 0);
+    RunLua("pictured:Destroy(); pictured = nil; collectgarbage('collect')");
+    manager->Update(0.0f);
+    EXPECT_EQ(oak->Texture_GetWidth(redTexture, false), 0);
 }
 
 TEST_F(CButtonEntityTest, TheCaptionIsAChildThatDestroyChildrenDetaches)
