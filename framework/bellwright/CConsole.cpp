@@ -4,6 +4,7 @@
 #include "framework/bellwright/ConsoleScripts.h"
 #include "framework/bellwright/ElementDrawing.h"
 #include "framework/tarn/CEngine.h"
+#include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/CResourceManager.h"
 #include "framework/services/TextUtils.h"
@@ -42,25 +43,6 @@ constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 constexpr int kFirstTypable = 0x20;
 constexpr int kLastTypable = 0x7D;
-
-//! The engine for one call; empty when no engine can be had.
-class CEngineCall
-{
-public:
-    CEngineCall() : m_oak(oakCreate(OAK_VERSION)) {}
-    CEngineCall(const CEngineCall&) = delete;
-    CEngineCall& operator=(const CEngineCall&) = delete;
-    ~CEngineCall()
-    {
-        if (m_oak)
-            m_oak->Release();
-    }
-    OAK* operator->() const { return m_oak; }
-    explicit operator bool() const { return m_oak != nullptr; }
-
-private:
-    OAK* m_oak;
-};
 
 //! The frame function the nested loop of BlockExecution replaced; null outside a block.
 oakCallback g_savedFrameFunc = nullptr;
@@ -105,7 +87,7 @@ CConsole* CConsole::GetInstance()
 
 void CConsole::ToggleOnConsoleKey()
 {
-    CEngineCall oak;
+    CEngineReference oak;
     if (oak && oak->Input_KeyDown(kConsoleKey))
         GetInstance()->Toggle();
 }
@@ -177,7 +159,7 @@ void CConsole::ClearHistory()
 
 void CConsole::Update(float)
 {
-    CEngineCall oak;
+    CEngineReference oak;
     if (!oak)
         return;
     oakInputEvent event{};
@@ -341,7 +323,7 @@ bool CConsole::RunFile(const std::string& path)
 
 void CConsole::BlockExecution(const std::string& source, int line)
 {
-    CEngineCall oak;
+    CEngineReference oak;
     if (!oak)
     {
         CGameLog::Instance()->Warning("Failed to block script execution: no engine");
@@ -368,7 +350,7 @@ void CConsole::BlockExecution(const std::string& source, int line)
 
 void CConsole::EndBlock()
 {
-    CEngineCall oak;
+    CEngineReference oak;
     if (oak)
         oak->System_SetState(OAK_FRAMEFUNC, g_savedFrameFunc);
     g_savedFrameFunc = nullptr;
@@ -376,7 +358,7 @@ void CConsole::EndBlock()
 
 bool CConsole::BlockedFrameFunc()
 {
-    CEngineCall oak;
+    CEngineReference oak;
     CConsole* console = GetInstance();
     console->Update(oak ? oak->Timer_GetDelta() : 0.0f);
     if (console->m_executionBlocked && !QuitRequested())

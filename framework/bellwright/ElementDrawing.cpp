@@ -1,4 +1,5 @@
 #include "framework/bellwright/ElementDrawing.h"
+#include "framework/services/CEngineReference.h"
 
 #include <algorithm>
 
@@ -12,28 +13,9 @@ constexpr float kLineDepth = 0.5f;
 constexpr DWORD kBackdropColor = 0xAA00000F;
 constexpr int kBackdropBlend = BLEND_COLORADD | BLEND_ALPHABLEND;
 
-//! One engine reference for the length of a drawing call.
-class EngineReference
-{
-public:
-    EngineReference() : m_oak(oakCreate(OAK_VERSION)) {}
-    EngineReference(const EngineReference&) = delete;
-    EngineReference& operator=(const EngineReference&) = delete;
-    ~EngineReference()
-    {
-        if (m_oak)
-            m_oak->Release();
-    }
-    OAK* operator->() const { return m_oak; }
-    explicit operator bool() const { return m_oak != nullptr; }
-
-private:
-    OAK* m_oak;
-};
-
 void DrawPolygon(const Point (&corners)[4], DWORD color)
 {
-    EngineReference oak;
+    CEngineReference oak;
     if (!oak)
         return;
     for (int i = 0; i < 4; ++i)
@@ -119,7 +101,7 @@ void DrawTransformedRectOutline(const oakRect& rect, const AffineTransform& tran
 
 void DrawCrossMark(float x, float y, DWORD color)
 {
-    EngineReference oak;
+    CEngineReference oak;
     if (!oak)
         return;
     oak->Gfx_RenderLine(x - 10, y - 10, x + 10, y + 10, color, kLineDepth);
@@ -128,7 +110,7 @@ void DrawCrossMark(float x, float y, DWORD color)
 
 void DrawConsoleBackdrop(float x, float y, float w, float h)
 {
-    EngineReference oak;
+    CEngineReference oak;
     if (!oak)
         return;
     oakQuad quad;

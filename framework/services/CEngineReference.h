@@ -10,10 +10,15 @@ public:
     CEngineReference() : m_oak(oakCreate(OAK_VERSION)) {}
     CEngineReference(const CEngineReference&) = delete;
     CEngineReference& operator=(const CEngineReference&) = delete;
-    ~CEngineReference() { m_oak->Release(); }
+    ~CEngineReference()
+    {
+        if (m_oak)
+            m_oak->Release();
+    }
 
     OAK* operator->() const { return m_oak; }
+    explicit operator bool() const { return m_oak != nullptr; }
 
 private:
-    OAK* m_oak; //!< one reference, given back by the destructor
+    OAK* m_oak; //!< one reference, given back by the destructor; null when no engine can be had
 };

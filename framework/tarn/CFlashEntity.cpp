@@ -1,6 +1,7 @@
 #include "framework/tarn/CFlashEntity.h"
 
 #include "framework/tarn/CFlashPlayer.h"
+#include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 #include "engine/oakSprite.h"
 
@@ -9,30 +10,6 @@
 
 namespace TarnFramework
 {
-
-namespace
-{
-
-//! The engine for the length of one call.
-class CEngineRef
-{
-public:
-    CEngineRef() : m_oak(oakCreate(OAK_VERSION)) {}
-    ~CEngineRef()
-    {
-        if (m_oak)
-            m_oak->Release();
-    }
-    CEngineRef(const CEngineRef&) = delete;
-    CEngineRef& operator=(const CEngineRef&) = delete;
-    OAK* operator->() const { return m_oak; }
-    explicit operator bool() const { return m_oak != nullptr; }
-
-private:
-    OAK* m_oak;
-};
-
-} // namespace
 
 CFlashEntity::CFlashEntity()
     : m_sprite(nullptr), m_texture(0), m_width(0.0f), m_height(0.0f), m_mouseSent(false), m_lastMouseX(0),
@@ -52,7 +29,7 @@ void CFlashEntity::ReleaseTexture()
     m_sprite = nullptr;
     if (m_texture)
     {
-        CEngineRef oak;
+        CEngineReference oak;
         if (oak)
             oak->Texture_Free(m_texture);
         m_texture = 0;
@@ -62,7 +39,7 @@ void CFlashEntity::ReleaseTexture()
 bool CFlashEntity::Start(const std::string& file, float x, float y, float w, float h, CFlashListener* listener)
 {
     ReleaseTexture();
-    CEngineRef oak;
+    CEngineReference oak;
     const int width = static_cast<int>(w);
     const int height = static_cast<int>(h);
     if (oak)
@@ -177,7 +154,7 @@ void CFlashEntity::Update(float)
 void CFlashEntity::CopySurface()
 {
     const std::uint32_t* pixels = m_player->GetSurfacePixels();
-    CEngineRef oak;
+    CEngineReference oak;
     if (!pixels || !m_texture || !oak)
         return;
     // A Start whose movie did not load leaves the surface of the previous size: copy only what both hold.
@@ -197,7 +174,7 @@ void CFlashEntity::CopySurface()
 
 void CFlashEntity::FeedMouse()
 {
-    CEngineRef oak;
+    CEngineReference oak;
     if (!oak)
         return;
     float mouseX = 0.0f;

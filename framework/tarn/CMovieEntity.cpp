@@ -3,6 +3,7 @@
 #include "framework/tarn/CAudioManager.h"
 #include "framework/tarn/EntityDrawing.h"
 #include "framework/tarn/SEngineServices.h"
+#include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 #include "engine/oakSprite.h"
 #include "platform/Paths.h"
@@ -18,25 +19,6 @@ namespace
 
 constexpr unsigned kNoFrameIndex = 0xFFFFFFFF;
 constexpr int kTheoraHeaderCount = 3;
-
-//! The engine for the length of one call.
-class CEngineRef
-{
-public:
-    CEngineRef() : m_oak(oakCreate(OAK_VERSION)) {}
-    ~CEngineRef()
-    {
-        if (m_oak)
-            m_oak->Release();
-    }
-    CEngineRef(const CEngineRef&) = delete;
-    CEngineRef& operator=(const CEngineRef&) = delete;
-    OAK* operator->() const { return m_oak; }
-    explicit operator bool() const { return m_oak != nullptr; }
-
-private:
-    OAK* m_oak;
-};
 
 int Clamp255(int value)
 {
@@ -219,7 +201,7 @@ bool CMovieEntity::CreateFrameTexture()
     const int width = static_cast<int>(m_info.pic_width);
     const int height = static_cast<int>(m_info.pic_height);
     ReleaseTexture();
-    CEngineRef oak;
+    CEngineReference oak;
     if (oak)
         m_frameTexture = oak->Texture_Create(width, height);
     if (!m_frameTexture)
@@ -239,7 +221,7 @@ void CMovieEntity::ReleaseTexture()
     m_frameSprite = nullptr;
     if (m_frameTexture)
     {
-        CEngineRef oak;
+        CEngineReference oak;
         if (oak)
             oak->Texture_Free(m_frameTexture);
         m_frameTexture = 0;
@@ -395,7 +377,7 @@ void CMovieEntity::ShowDueFrame(unsigned frameIndex)
 
 void CMovieEntity::UploadFrame(const SFrame& frame)
 {
-    CEngineRef oak;
+    CEngineReference oak;
     if (!oak || !m_frameTexture)
         return;
     const int pitch = oak->Texture_GetWidth(m_frameTexture, false);
