@@ -6,11 +6,14 @@
 // oakSprite::RenderEx at the same places, in the entities' drawing order. Both frames also update and draw the
 // same 10 engine particle systems of 500 live particles each (16 x 16, additive, fired at fixed places), driven
 // directly through oakParticleSystem in both paths (the game's particle-system entity lives in the game shell,
-// which this benchmark does not link), so the particles cost the same on both sides of the ratio. Both frames end with a device finish (the offscreen driver
-// does not wait for the frame on its own). Each figure is the median frame; operator new calls made inside the
-// entity manager's Update and Render and the particle systems' Update and Render are counted.
+// which this benchmark does not link), so the particles cost the same on both sides of the ratio. Both frames end with
+// a device finish (the offscreen driver does not wait for the frame on its own). Each figure is the median frame;
+// operator new calls made inside the entity manager's Update and Render and the particle systems' Update and Render are
+// counted.
 //
 // Usage: entity_bench [frames per case, default 20]
+
+#include "BenchSupport.h"
 
 #include "framework/tarn/CEntityManager.h"
 #include "framework/tarn/CSpriteEntity.h"
@@ -21,25 +24,18 @@
 #include "platform/GraphicsDevice.h"
 #include "platform/gl/GLDevice.h"
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
-thread_local bool g_counting = false;
-std::atomic<long> g_allocations{0};
-
 const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
 const int kParticleSystems = 10;
@@ -209,12 +205,12 @@ public:
         // Only the entity layer's own work counts: the engine's scene begin and end are the same in both paths.
         const auto entityFrame = [&]
         {
-            g_counting = true;
+            SetCountingAllocations(true);
             manager.Update(kFrameSeconds);
             particles.Update();
             manager.Render();
             particles.Render();
-            g_counting = false;
+            SetCountingAllocations(false);
         };
         const auto rawFrame = [&]
         {
@@ -230,14 +226,14 @@ public:
             TimeFrame(rawFrame);
         }
         std::vector<double> entityMs, rawMs;
-        g_allocations = 0;
+        ResetAllocationCount();
         for (int frame = 0; frame < frames; ++frame)
         {
             entityMs.push_back(TimeFrame(entityFrame));
             rawMs.push_back(TimeFrame(rawFrame));
         }
         TarnFramework::EngineServices()->entityManager = nullptr;
-        return {Median(entityMs), Median(rawMs), static_cast<double>(g_allocations.load()) / frames,
+        return {MedianOf(entityMs), MedianOf(rawMs), static_cast<double>(AllocationCount()) / frames,
                 particles.Alive()};
     }
 
@@ -254,12 +250,6 @@ private:
         return elapsed.count();
     }
 
-    static double Median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
     OAK* m_oak = nullptr;
     platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
     HTEXTURE m_texture = 0;
@@ -268,31 +258,9 @@ private:
 };
 } // namespace
 
-void* operator new(std::size_t size)
-{
-    if (g_counting)
-        ++g_allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
 int main(int argc, char** argv)
 {
-    // Keep llvmpipe's per-frame memory instead of returning it to the system after every frame.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    PrepareHeadlessRun();
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
     Bench bench;

@@ -11,32 +11,26 @@
 //
 // Usage: sprite_bench [frames per path and case, default 100]
 
+#include "BenchSupport.h"
+
 #include "engine/OAK.h"
 #include "engine/oakSprite.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/gl/GLDevice.h"
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
-// Only the drawing thread counts: the software rasterizer's own threads allocate as they please.
-thread_local bool g_counting = false;
-std::atomic<long> g_allocations{0};
-
 const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
 
@@ -118,15 +112,15 @@ public:
         std::vector<double> spriteMs, directMs;
         spriteMs.reserve(static_cast<std::size_t>(frames));
         directMs.reserve(static_cast<std::size_t>(frames));
-        g_allocations = 0;
+        ResetAllocationCount();
         for (int frame = 0; frame < frames; ++frame)
         {
-            g_counting = true;
+            SetCountingAllocations(true);
             spriteMs.push_back(TimeFrame(spriteFrame));
-            g_counting = false;
+            SetCountingAllocations(false);
             directMs.push_back(TimeFrame(directFrame));
         }
-        return {Median(spriteMs), Median(directMs), static_cast<double>(g_allocations.load()) / frames};
+        return {MedianOf(spriteMs), MedianOf(directMs), static_cast<double>(AllocationCount()) / frames};
     }
 
 private:
@@ -202,12 +196,6 @@ private:
         return elapsed.count();
     }
 
-    static double Median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
     OAK* m_oak = nullptr;
     platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
     HTEXTURE m_texture = 0;
@@ -215,31 +203,9 @@ private:
 };
 } // namespace
 
-void* operator new(std::size_t size)
-{
-    if (g_counting)
-        ++g_allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
 int main(int argc, char** argv)
 {
-    // Keep llvmpipe's per-frame memory instead of returning it to the system after every frame.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    PrepareHeadlessRun();
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
     Bench bench;
