@@ -107,7 +107,7 @@ TEST(XMLElement, FindsAttributesByExactName)
 
 TEST_F(XMLDocumentTest, LoadsAndSavesBackByteForByte)
 {
-    for (const char* name : {"players.xml", "special.xml"})
+    for (const char* name : {"players.xml", "escaped.xml"})
     {
         XMLDocument document("unused");
         ASSERT_TRUE(document.Load((kFixtures / name).string())) << name;
@@ -141,7 +141,7 @@ TEST_F(XMLDocumentTest, SpecialCharactersRoundTrip)
     XMLDocument document("Root");
     document.GetRoot()->AddAttribute("Value", awkward);
     document.GetRoot()->AddElement(MakeElement("Text", awkward));
-    const std::string path = (m_folder / "special.xml").string();
+    const std::string path = (m_folder / "escaped.xml").string();
     ASSERT_TRUE(document.Save(path));
 
     XMLDocument loaded("unused");
@@ -174,7 +174,7 @@ TEST_F(XMLDocumentTest, AFailedLoadKeepsTheOldRoot)
 TEST_F(XMLDocumentTest, FindsFilesIgnoringCaseAndBackslashes)
 {
     fs::create_directories(m_folder / "Data");
-    fs::copy_file(kFixtures / "special.xml", m_folder / "Data" / "Users.xml");
+    fs::copy_file(kFixtures / "escaped.xml", m_folder / "Data" / "Users.xml");
     XMLDocument document("unused");
     EXPECT_TRUE(document.Load(m_folder.string() + "\\data\\users.XML"));
     EXPECT_EQ(document.GetRoot()->GetName(), "Note");
