@@ -1,10 +1,17 @@
 #include "BenchSupport.h"
 
+#include "platform/GraphicsDevice.h"
+#include "platform/gl/GLDevice.h"
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <malloc.h>
+#include <memory>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -32,6 +39,31 @@ void ResetAllocationCount()
 long AllocationCount()
 {
     return g_allocations.load();
+}
+
+OAK* StartBenchEngine(const char* name, int width, int height, platform::GraphicsDevice*& device)
+{
+    platform::SetGraphicsDeviceFactory(
+        [&device]
+        {
+            auto glDevice = std::make_unique<platform::GLDevice>();
+            device = glDevice.get();
+            return std::unique_ptr<platform::GraphicsDevice>(std::move(glDevice));
+        });
+    const std::string log = (std::filesystem::temp_directory_path() / (std::string(name) + ".log")).string();
+    OAK* oak = oakCreate(OAK_VERSION);
+    oak->System_SetState(OAK_LOGFILE, log.c_str());
+    oak->System_SetState(OAK_WINDOWED, true);
+    oak->System_SetState(OAK_USESOUND, false);
+    oak->System_SetState(OAK_SCREENWIDTH, width);
+    oak->System_SetState(OAK_SCREENHEIGHT, height);
+    oak->System_SetState(OAK_FPS, OAKFPS_UNLIMITED);
+    if (oak->System_Initiate())
+        return oak;
+    std::fprintf(stderr, "%s: %s\n", name, oak->System_GetErrorMessage());
+    oak->System_Shutdown();
+    oak->Release();
+    return nullptr;
 }
 
 double MedianOf(std::vector<double> values)

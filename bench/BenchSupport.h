@@ -1,6 +1,13 @@
 #pragma once
 
+#include "engine/OAK.h"
+
 #include <vector>
+
+namespace platform
+{
+class GraphicsDevice;
+}
 
 // What every benchmark shares: a headless set-up, allocation counting and the median frame.
 
@@ -15,3 +22,7 @@ void ResetAllocationCount();
 long AllocationCount();
 
 double MedianOf(std::vector<double> values);
+
+//! Starts the engine windowed at width x height on the OpenGL device, logging to "<name>.log" in the temporary
+//! folder. Null, with the reason on stderr, when it cannot start; device then is undefined.
+OAK* StartBenchEngine(const char* name, int width, int height, platform::GraphicsDevice*& device);

@@ -22,13 +22,11 @@
 #include "engine/oakParticleSystem.h"
 #include "engine/oakSprite.h"
 #include "platform/GraphicsDevice.h"
-#include "platform/gl/GLDevice.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -126,26 +124,9 @@ class Bench
 public:
     bool Start()
     {
-        platform::SetGraphicsDeviceFactory(
-            [this]
-            {
-                auto device = std::make_unique<platform::GLDevice>();
-                m_device = device.get();
-                return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
-            });
-        m_log = (std::filesystem::temp_directory_path() / "entity_bench.log").string();
-        m_oak = oakCreate(OAK_VERSION);
-        m_oak->System_SetState(OAK_LOGFILE, m_log.c_str());
-        m_oak->System_SetState(OAK_WINDOWED, true);
-        m_oak->System_SetState(OAK_USESOUND, false);
-        m_oak->System_SetState(OAK_SCREENWIDTH, kScreenWidth);
-        m_oak->System_SetState(OAK_SCREENHEIGHT, kScreenHeight);
-        m_oak->System_SetState(OAK_FPS, OAKFPS_UNLIMITED);
-        if (!m_oak->System_Initiate())
-        {
-            std::fprintf(stderr, "entity_bench: %s\n", m_oak->System_GetErrorMessage());
+        m_oak = StartBenchEngine("entity_bench", kScreenWidth, kScreenHeight, m_device);
+        if (!m_oak)
             return false;
-        }
         m_texture = m_oak->Texture_Create(32, 32);
         DWORD* texels = m_texture ? m_oak->Texture_Lock(m_texture, false) : nullptr;
         if (texels == nullptr)
@@ -254,7 +235,6 @@ private:
     platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
     HTEXTURE m_texture = 0;
     std::unique_ptr<oakSprite> m_particleSprite;
-    std::string m_log;
 };
 } // namespace
 

@@ -16,14 +16,12 @@
 #include "engine/OAK.h"
 #include "engine/oakSprite.h"
 #include "platform/GraphicsDevice.h"
-#include "platform/gl/GLDevice.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,26 +44,9 @@ class Bench
 public:
     bool Start()
     {
-        platform::SetGraphicsDeviceFactory(
-            [this]
-            {
-                auto device = std::make_unique<platform::GLDevice>();
-                m_device = device.get();
-                return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
-            });
-        m_log = (std::filesystem::temp_directory_path() / "sprite_bench.log").string();
-        m_oak = oakCreate(OAK_VERSION);
-        m_oak->System_SetState(OAK_LOGFILE, m_log.c_str());
-        m_oak->System_SetState(OAK_WINDOWED, true);
-        m_oak->System_SetState(OAK_USESOUND, false);
-        m_oak->System_SetState(OAK_SCREENWIDTH, kScreenWidth);
-        m_oak->System_SetState(OAK_SCREENHEIGHT, kScreenHeight);
-        m_oak->System_SetState(OAK_FPS, OAKFPS_UNLIMITED);
-        if (!m_oak->System_Initiate())
-        {
-            std::fprintf(stderr, "sprite_bench: %s\n", m_oak->System_GetErrorMessage());
+        m_oak = StartBenchEngine("sprite_bench", kScreenWidth, kScreenHeight, m_device);
+        if (!m_oak)
             return false;
-        }
         m_texture = MakeTexture();
         return m_texture != 0;
     }
@@ -199,7 +180,6 @@ private:
     OAK* m_oak = nullptr;
     platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
     HTEXTURE m_texture = 0;
-    std::string m_log;
 };
 } // namespace
 
