@@ -1,13 +1,10 @@
 #pragma once
 
 #include "engine/OAK.h"
+#include "platform/GraphicsDevice.h"
 
+#include <chrono>
 #include <vector>
-
-namespace platform
-{
-class GraphicsDevice;
-}
 
 // What every benchmark shares: a headless set-up, allocation counting and the median frame.
 
@@ -26,3 +23,17 @@ double MedianOf(std::vector<double> values);
 //! Starts the engine windowed at width x height on the OpenGL device, logging to "<name>.log" in the temporary
 //! folder. Null, with the reason on stderr, when it cannot start; device then is undefined.
 OAK* StartBenchEngine(const char* name, int width, int height, platform::GraphicsDevice*& device);
+
+//! Milliseconds of one whole frame: scene begin, clear, draw(), scene end, and waiting for the device to finish
+//! (the offscreen driver does not wait for the frame on its own).
+template <typename Draw> double TimeFrame(OAK* oak, platform::GraphicsDevice* device, const Draw& draw)
+{
+    const auto start = std::chrono::steady_clock::now();
+    oak->Gfx_BeginScene();
+    oak->Gfx_Clear(0xFF203040);
+    draw();
+    oak->Gfx_EndScene();
+    device->Finish();
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}

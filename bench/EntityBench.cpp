@@ -24,7 +24,6 @@
 #include "platform/GraphicsDevice.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -203,15 +202,15 @@ public:
 
         for (int warmup = 0; warmup < 3; ++warmup)
         {
-            TimeFrame(entityFrame);
-            TimeFrame(rawFrame);
+            TimeFrame(m_oak, m_device, entityFrame);
+            TimeFrame(m_oak, m_device, rawFrame);
         }
         std::vector<double> entityMs, rawMs;
         ResetAllocationCount();
         for (int frame = 0; frame < frames; ++frame)
         {
-            entityMs.push_back(TimeFrame(entityFrame));
-            rawMs.push_back(TimeFrame(rawFrame));
+            entityMs.push_back(TimeFrame(m_oak, m_device, entityFrame));
+            rawMs.push_back(TimeFrame(m_oak, m_device, rawFrame));
         }
         TarnFramework::EngineServices()->entityManager = nullptr;
         return {MedianOf(entityMs), MedianOf(rawMs), static_cast<double>(AllocationCount()) / frames,
@@ -219,18 +218,6 @@ public:
     }
 
 private:
-    template <typename Draw> double TimeFrame(const Draw& draw)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        m_oak->Gfx_BeginScene();
-        m_oak->Gfx_Clear(0xFF203040);
-        draw();
-        m_oak->Gfx_EndScene();
-        m_device->Finish();
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        return elapsed.count();
-    }
-
     OAK* m_oak = nullptr;
     platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
     HTEXTURE m_texture = 0;

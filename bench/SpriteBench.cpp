@@ -18,7 +18,6 @@
 #include "platform/GraphicsDevice.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,8 +85,8 @@ public:
 
         for (int warmup = 0; warmup < 3; ++warmup)
         {
-            TimeFrame(spriteFrame);
-            TimeFrame(directFrame);
+            TimeFrame(m_oak, m_device, spriteFrame);
+            TimeFrame(m_oak, m_device, directFrame);
         }
         // Frames of both paths alternate, so load on the machine hits both alike.
         std::vector<double> spriteMs, directMs;
@@ -97,9 +96,9 @@ public:
         for (int frame = 0; frame < frames; ++frame)
         {
             SetCountingAllocations(true);
-            spriteMs.push_back(TimeFrame(spriteFrame));
+            spriteMs.push_back(TimeFrame(m_oak, m_device, spriteFrame));
             SetCountingAllocations(false);
-            directMs.push_back(TimeFrame(directFrame));
+            directMs.push_back(TimeFrame(m_oak, m_device, directFrame));
         }
         return {MedianOf(spriteMs), MedianOf(directMs), static_cast<double>(AllocationCount()) / frames};
     }
@@ -163,18 +162,6 @@ private:
             m_oak->Gfx_FinishBatch(quads);
             done += quads;
         }
-    }
-
-    template <typename Draw> double TimeFrame(const Draw& draw)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        m_oak->Gfx_BeginScene();
-        m_oak->Gfx_Clear(0xFF203040);
-        draw();
-        m_oak->Gfx_EndScene();
-        m_device->Finish();
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        return elapsed.count();
     }
 
     OAK* m_oak = nullptr;
