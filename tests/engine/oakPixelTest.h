@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "tests/support/TestPaths.h"
 
 // Pixel tests of the engine's drawing helpers on the real OpenGL device, headless: each test draws one frame
 // into the back buffer and reads pixels back. Texture filtering is off, so texels land on pixels exactly.
@@ -25,7 +26,7 @@ namespace pixel_test
 //! A fixture file beside the tests.
 inline std::string Fixture(const std::string& name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return TestFixture("engine", name);
 }
 
 class oakPixelTest : public ::testing::Test

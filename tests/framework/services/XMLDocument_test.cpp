@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -14,7 +15,7 @@ namespace
 namespace fs = std::filesystem;
 using Element = XMLDocument::XMLElement;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
+const fs::path kFixtures = TestsFolder() / "framework/services/fixtures";
 
 std::string ReadFile(const fs::path& path)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ using TarnFramework::CSpriteEntity;
 
 std::string TarnFixture(const std::string& name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return TestFixture("framework/tarn", name);
 }
 
 class SpriteEntityTest : public EntityPixelTest

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ using TarnFramework::CEntity;
 
 std::string TarnFixture(const std::string& name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return TestFixture("framework/tarn", name);
 }
 
 // hittest.png: 4 x 4 white texels, column 0 fully transparent, texel (3, 3) with alpha 1.

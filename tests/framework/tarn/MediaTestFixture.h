@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include "tests/support/TestPaths.h"
 
 // Movie and Flash entity tests run on the real OpenGL device, headless, with an entity manager of their own, a
 // game log in a fresh folder and that folder for the files a test writes.
@@ -22,7 +23,7 @@ namespace media_test
 //! A file of tests/framework/tarn/fixtures.
 inline std::string Fixture(const std::string& name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return TestFixture("framework/tarn", name);
 }
 
 inline std::string ReadBytes(const std::string& path)
