@@ -91,6 +91,7 @@ private:
     //! The program's manager runs the start-up script once it can be reached as the instance.
     void OnSingletonCreated();
 
+    // ---- Player files (CGameManager_Players.cpp) ----
     //! The state file of the player name: the save folder followed by "data\\", name and "_state.xml".
     std::string GetStatePath(const std::string& name) const;
 
