@@ -20,17 +20,6 @@ const char* const kValueAttribute = "Value";
 constexpr int kNoError = 0;
 constexpr int kFailedToOpenFile = 2;
 
-std::shared_ptr<Element> LastChildNamed(const Element& parent, const std::string& name)
-{
-    std::shared_ptr<Element> last;
-    for (const auto& child : parent.GetChildren())
-    {
-        if (child->GetName() == name)
-            last = child;
-    }
-    return last;
-}
-
 // The stored value: -1 without a "Checksum" carrying a "Value"; nothing when the "Value" holds no number.
 std::optional<long> StoredChecksum(const Element& root)
 {
@@ -52,12 +41,21 @@ std::optional<long> StoredChecksum(const Element& root)
 
 } // namespace
 
-int ComputeChecksum(const std::shared_ptr<Element>& element)
+std::shared_ptr<Element> FindPayload(const XMLDocument& document, const std::string& payloadName)
 {
-    if (!element)
-        return -1;
+    std::shared_ptr<Element> last;
+    for (const auto& child : document.GetRoot()->GetChildren())
+    {
+        if (child->GetName() == payloadName)
+            last = child;
+    }
+    return last;
+}
+
+int ComputeTextChecksum(const std::string& text)
+{
     std::int32_t sum = 0;
-    for (const char byte : element->GetString(std::string()))
+    for (const char byte : text)
     {
         // A 32-bit sum that wraps: tens of megabytes of high bytes would otherwise overflow it.
         sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum) +
@@ -68,19 +66,23 @@ int ComputeChecksum(const std::shared_ptr<Element>& element)
     return sum;
 }
 
+int ComputeChecksum(const std::shared_ptr<Element>& element)
+{
+    return element ? ComputeTextChecksum(element->GetString(std::string())) : -1;
+}
+
 bool VerifyChecksum(const XMLDocument& document, const std::string& payloadName)
 {
     const int error = document.GetErrorId();
     if (error != kNoError && error != kFailedToOpenFile)
         return false;
     const std::optional<long> stored = StoredChecksum(*document.GetRoot());
-    return stored && *stored == ComputeChecksum(LastChildNamed(*document.GetRoot(), payloadName));
+    return stored && *stored == ComputeChecksum(FindPayload(document, payloadName));
 }
 
 void AppendChecksum(XMLDocument& document, const std::string& payloadName)
 {
     auto checksum = std::make_shared<Element>(kChecksumName);
-    checksum->AddAttribute(kValueAttribute,
-                           ToString(ComputeChecksum(LastChildNamed(*document.GetRoot(), payloadName))));
+    checksum->AddAttribute(kValueAttribute, ToString(ComputeChecksum(FindPayload(document, payloadName))));
     document.GetRoot()->AddElement(checksum);
 }

@@ -19,8 +19,7 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::shared_ptr<XMLDocument::XMLElement> FirstChildNamed(const XMLDocument::XMLElement& parent,
-                                                         const std::string& name)
+std::shared_ptr<XMLDocument::XMLElement> FirstChildNamed(const XMLDocument::XMLElement& parent, const std::string& name)
 {
     for (const auto& child : parent.GetChildren())
     {
@@ -46,8 +45,8 @@ std::string CGameState::CGameStateRecord::Get(unsigned int index) const
 {
     if (index < m_values.size())
         return m_values[index];
-    CGameLog::Instance()->Error("Failed to get a game state value: index out of range (" + ToString(index) +
-                                " of " + ToString(m_values.size()) + ")");
+    CGameLog::Instance()->Error("Failed to get a game state value: index out of range (" + ToString(index) + " of " +
+                                ToString(m_values.size()) + ")");
     return std::string();
 }
 
