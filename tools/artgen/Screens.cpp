@@ -100,7 +100,7 @@ void PaintCredits(Canvas& c)
 {
     Flood(c, Linear(0, 0, Rgb(0x1c120a), 0, 768, Rgb(0x0a0604)));
     Fill(c, Rect(262, -20, 500, 808), Grain(Solid(Rgb(0x2e1e12)), 40, 0.15f, 341), 40);
-    ShadowGears(c, 342, 12, 0.3f);
+    ShadowGears(c, 342, 12, 0.18f);
     for (const Point& p : {Point{90, 110}, Point{934, 660}})
     {
         const Shape gear = GearShape(p.x, p.y, 80, 16, 0.2f, true);
@@ -191,13 +191,13 @@ void MakeLogos(const Output& out)
     logo.SavePng(out.Texture("logos/quillmoor.png"));
     logo.Resized(280, 128).SavePng(out.Texture("logos/quillmoor_mini.png"));
 
-    Canvas tw(320, 160);
+    Canvas tw(400, 160);
     const Shape gear = GearShape(64, 80, 56, 14, 0.1f, false);
     Fill(tw, Grow(gear, 2), Color{0, 0, 0, 0.5f}, 6);
     Fill(tw, gear, BrassPaint(gear, 3));
     Fill(tw, Circle(64, 80, 36), Radial(56, 70, 50, Rgb(0x4a2a16), Rgb(0x1a0c06)));
     DrawTitle(tw, out.titleFont, "TW", 36, 64, 80, GoldLetters(36), Rgb(0x1a0c04), 1.5f, 0.3f);
-    DrawTitle(tw, out.titleFont, "Tinkerwright", 34, 214, 66, GoldLetters(34), Rgb(0x1a0c04), 2, 0.5f);
-    DrawTitle(tw, out.plainFont, "W O R K S", 18, 214, 104, Solid(Rgb(0xd8c8a0)), Rgb(0x1a0c04), 1.5f, 0.4f);
+    DrawTitle(tw, out.titleFont, "Tinkerwright", 34, 262, 66, GoldLetters(34), Rgb(0x1a0c04), 2, 0.5f);
+    DrawTitle(tw, out.plainFont, "W O R K S", 18, 262, 104, Solid(Rgb(0xd8c8a0)), Rgb(0x1a0c04), 1.5f, 0.4f);
     tw.SavePng(out.Texture("logos/tinkerwright.png"));
 }
