@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace
@@ -223,6 +227,54 @@ void FadeEnds(Buffer& b, float inSeconds, float outSeconds)
         b[b.size() - 1 - i] *= float(i) / float(out);
 }
 
+namespace
+{
+std::uint32_t OggCrc(const std::vector<unsigned char>& data, size_t begin, size_t end)
+{
+    std::uint32_t crc = 0;
+    for (size_t i = begin; i < end; ++i)
+    {
+        crc ^= std::uint32_t(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// libsndfile gives every Ogg stream a random serial number; a fixed one keeps regenerated files identical.
+void FixSerialNumber(const std::string& path, std::uint32_t serial)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    size_t pos = 0;
+    while (pos + 27 <= data.size() && std::memcmp(&data[pos], "OggS", 4) == 0)
+    {
+        const size_t segments = data[pos + 26];
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments && pos + 27 + i < data.size(); ++i)
+            length += data[pos + 27 + i];
+        if (pos + length > data.size())
+            throw std::runtime_error("Damaged Ogg page in " + path);
+        for (int i = 0; i < 4; ++i)
+        {
+            data[pos + 14 + i] = static_cast<unsigned char>(serial >> (8 * i));
+            data[pos + 22 + i] = 0;
+        }
+        const std::uint32_t crc = OggCrc(data, pos, pos + length);
+        for (int i = 0; i < 4; ++i)
+            data[pos + 22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+        pos += length;
+    }
+    if (pos != data.size())
+        throw std::runtime_error("Unexpected data in " + path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    if (!out)
+        throw std::runtime_error("Cannot write " + path);
+}
+} // namespace
+
 void WriteOgg(const std::string& path, const Buffer& mono, float quality)
 {
     SF_INFO info{};
@@ -247,4 +299,5 @@ void WriteOgg(const std::string& path, const Buffer& mono, float quality)
     sf_close(file);
     if (written != mono.size())
         throw std::runtime_error("Short write to " + path);
+    FixSerialNumber(path, 0x4F414B31u);
 }
