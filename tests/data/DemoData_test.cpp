@@ -53,14 +53,22 @@ fs::path FromGamePath(std::string path)
 TEST(DemoDataTest, EveryPictureDecodesAtItsSize)
 {
     const std::map<std::string, std::pair<int, int>> sizes = {
-        {"screens/main_menu.png", {1024, 768}},      {"screens/logo_background.png", {1024, 768}},
-        {"screens/players.png", {1024, 768}},        {"screens/load.png", {1024, 768}},
-        {"screens/credits.png", {1024, 768}},        {"screens/ending.png", {1024, 768}},
-        {"screens/pause_veil.png", {1024, 768}},     {"ui/panel_background.png", {1024, 168}},
-        {"ui/button_menu_up.png", {260, 56}},        {"ui/button_small_up.png", {120, 40}},
-        {"levels/attic/background.png", {1024, 600}}, {"levels/workshop/background.png", {1024, 600}},
-        {"cursors/default.png", {32, 32}},           {"cursors/hand.png", {32, 32}},
-        {"cursors/icon.png", {64, 64}},              {"particles/glow.png", {32, 32}},
+        {"screens/main_menu.png", {1024, 768}},
+        {"screens/logo_background.png", {1024, 768}},
+        {"screens/players.png", {1024, 768}},
+        {"screens/load.png", {1024, 768}},
+        {"screens/credits.png", {1024, 768}},
+        {"screens/ending.png", {1024, 768}},
+        {"screens/pause_veil.png", {1024, 768}},
+        {"ui/panel_background.png", {1024, 168}},
+        {"ui/button_menu_up.png", {260, 56}},
+        {"ui/button_small_up.png", {120, 40}},
+        {"levels/attic/background.png", {1024, 600}},
+        {"levels/workshop/background.png", {1024, 600}},
+        {"cursors/default.png", {32, 32}},
+        {"cursors/hand.png", {32, 32}},
+        {"cursors/icon.png", {64, 64}},
+        {"particles/glow.png", {32, 32}},
     };
     const std::vector<fs::path> pictures = FilesWithExtension(DataDir / "Textures", ".png");
     ASSERT_GE(pictures.size(), sizes.size());

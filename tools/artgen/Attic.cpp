@@ -19,8 +19,9 @@ void PaintAtticRoom(Canvas& c)
     for (int i = 0; i < 5; ++i)
     {
         const float y = 30.0f + i * 48.0f;
-        Fill(c, Intersect(Rect(-10, y, 1044, 3), Union(Polygon({{-10, -10}, {470, -10}, {-10, 262}}),
-                                                       Polygon({{554, -10}, {1034, -10}, {1034, 262}}))),
+        Fill(c,
+             Intersect(Rect(-10, y, 1044, 3), Union(Polygon({{-10, -10}, {470, -10}, {-10, 262}}),
+                                                    Polygon({{554, -10}, {1034, -10}, {1034, 262}}))),
              WithAlpha(Rgb(0x0c0603), 0.7f));
     }
     DrawRoundWindow(c, 512, 215, 76, Rgb(0x9fc4d8), Rgb(0xffd9a0));

@@ -27,9 +27,7 @@ Color WithAlpha(const Color& c, float alpha)
     return Color{c.r, c.g, c.b, alpha};
 }
 
-Canvas::Canvas(int width, int height) : m_width(width), m_height(height), m_px(size_t(width) * height * 4, 0.0f)
-{
-}
+Canvas::Canvas(int width, int height) : m_width(width), m_height(height), m_px(size_t(width) * height * 4, 0.0f) {}
 
 void Canvas::Blend(int x, int y, const Color& c, float coverage)
 {

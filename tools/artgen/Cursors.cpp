@@ -84,7 +84,8 @@ Canvas Wait()
     for (int i = 0; i < 12; ++i)
     {
         const float a = i * 3.14159f / 6;
-        Fill(c, Segment(64 + std::cos(a) * 30, 64 + std::sin(a) * 30, 64 + std::cos(a) * 36, 64 + std::sin(a) * 36, 2.5f),
+        Fill(c,
+             Segment(64 + std::cos(a) * 30, 64 + std::sin(a) * 30, 64 + std::cos(a) * 36, 64 + std::sin(a) * 36, 2.5f),
              palette::Ink());
     }
     Fill(c, Union(Segment(64, 64, 64, 34, 4), Segment(64, 64, 84, 70, 5)), palette::Ink());
@@ -103,7 +104,8 @@ Canvas Icon()
     for (int i = 0; i < 12; ++i)
     {
         const float a = i * 3.14159f / 6;
-        Fill(face, Segment(128 + std::cos(a) * 62, 128 + std::sin(a) * 62, 128 + std::cos(a) * 74, 128 + std::sin(a) * 74, 5),
+        Fill(face,
+             Segment(128 + std::cos(a) * 62, 128 + std::sin(a) * 62, 128 + std::cos(a) * 74, 128 + std::sin(a) * 74, 5),
              palette::Ink());
     }
     Fill(face, Union(Segment(128, 128, 128, 70, 8), Segment(128, 128, 170, 150, 10)), palette::Ink());

@@ -72,7 +72,8 @@ Canvas DrawPocketWatch()
     for (int i = 0; i < 12; ++i)
     {
         const float a = i * Pi / 6, r0 = i % 3 == 0 ? 15.0f : 17.0f;
-        Fill(c, Segment(31 + std::cos(a) * r0, 46 + std::sin(a) * r0, 31 + std::cos(a) * 19, 46 + std::sin(a) * 19, 0.7f),
+        Fill(c,
+             Segment(31 + std::cos(a) * r0, 46 + std::sin(a) * r0, 31 + std::cos(a) * 19, 46 + std::sin(a) * 19, 0.7f),
              palette::Ink());
     }
     Fill(c, Segment(31, 46, 31 + 9, 46 - 6, 1.3f), palette::Ink());
@@ -372,9 +373,9 @@ Canvas DrawClockHand(float length)
 {
     Canvas c(int(length + 14), 22);
     const float cx = 9, cy = 11, tip = length + 6;
-    const Shape hand =
-        Union(Union(Segment(cx, cy, tip - 8, cy, 1.3f), Polygon({{tip - 14, cy}, {tip - 7, cy - 5}, {tip, cy}, {tip - 7, cy + 5}})),
-              Union(Circle(cx, cy, 5.5f), Segment(cx, cy, cx - 6, cy, 1.6f)));
+    const Shape hand = Union(Union(Segment(cx, cy, tip - 8, cy, 1.3f),
+                                   Polygon({{tip - 14, cy}, {tip - 7, cy - 5}, {tip, cy}, {tip - 7, cy + 5}})),
+                             Union(Circle(cx, cy, 5.5f), Segment(cx, cy, cx - 6, cy, 1.6f)));
     const Shape cut = Subtract(hand, Union(Circle(cx, cy, 2), Circle(tip - 7, cy, 1.8f)));
     Fill(c, cut, Bevel(cut, Linear(0, 5, Rgb(0x3a4a78), 0, 17, Rgb(0x10142a)), 2, 0.7f));
     return c;

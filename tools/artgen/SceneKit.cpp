@@ -40,8 +40,8 @@ void DrawFloor(Canvas& c, float y0, float y1, float vx, float vy, int seed)
 {
     const Paint wood = Grain(Wood(Rgb(0x8a5a32), Rgb(0x4a2a16), 4.0f, false, seed), 40, 0.12f, seed + 3);
     Fill(c, Rect(0, y0, float(c.Width()), y1 - y0), wood);
-    Fill(c, Rect(0, y0, float(c.Width()), y1 - y0), Linear(0, y0, Color{0.05f, 0.03f, 0.02f, 0.55f}, 0, y1,
-                                                              Color{0.05f, 0.03f, 0.02f, 0.0f}));
+    Fill(c, Rect(0, y0, float(c.Width()), y1 - y0),
+         Linear(0, y0, Color{0.05f, 0.03f, 0.02f, 0.55f}, 0, y1, Color{0.05f, 0.03f, 0.02f, 0.0f}));
     for (int i = -14; i <= 14; ++i)
     {
         const float bx = vx + i * 95.0f;
@@ -62,9 +62,8 @@ void DrawBeam(Canvas& c, float ax, float ay, float bx, float by, float thickness
     const float len = std::hypot(bx - ax, by - ay), angle = std::atan2(by - ay, bx - ax);
     const Shape beam = Box((ax + bx) / 2, (ay + by) / 2, len / 2, thickness / 2, 2, angle);
     const float nx = -std::sin(angle), ny = std::cos(angle);
-    const Paint shade = Linear((ax + bx) / 2 - nx * thickness / 2, (ay + by) / 2 - ny * thickness / 2,
-                               Rgb(0x7a4e2a), (ax + bx) / 2 + nx * thickness / 2, (ay + by) / 2 + ny * thickness / 2,
-                               Rgb(0x2a160a));
+    const Paint shade = Linear((ax + bx) / 2 - nx * thickness / 2, (ay + by) / 2 - ny * thickness / 2, Rgb(0x7a4e2a),
+                               (ax + bx) / 2 + nx * thickness / 2, (ay + by) / 2 + ny * thickness / 2, Rgb(0x2a160a));
     Fill(c, Grow(beam, 3), Color{0.02f, 0.01f, 0.0f, 0.5f}, 6.0f);
     Fill(c, beam, Grain(shade, 14, 0.18f, seed));
     for (int i = 0; i < 6; ++i)
@@ -81,9 +80,14 @@ void DrawRoundWindow(Canvas& c, float cx, float cy, float r, const Color& skyTop
     Fill(c, Circle(cx, cy, r), Linear(cx, cy - r, skyTop, cx, cy + r, skyBottom));
     Glow(c, cx - r * 0.25f, cy + r * 0.2f, r * 0.9f, Color{1.0f, 0.95f, 0.8f, 0.8f});
     // Distant roofs under the sky.
-    Fill(c, Intersect(Circle(cx, cy, r), Polygon({{cx - r, cy + r * 0.45f}, {cx - r * 0.5f, cy + r * 0.3f},
-                                                  {cx - r * 0.2f, cy + r * 0.5f}, {cx + r * 0.3f, cy + r * 0.25f},
-                                                  {cx + r, cy + r * 0.4f}, {cx + r, cy + r}, {cx - r, cy + r}})),
+    Fill(c,
+         Intersect(Circle(cx, cy, r), Polygon({{cx - r, cy + r * 0.45f},
+                                               {cx - r * 0.5f, cy + r * 0.3f},
+                                               {cx - r * 0.2f, cy + r * 0.5f},
+                                               {cx + r * 0.3f, cy + r * 0.25f},
+                                               {cx + r, cy + r * 0.4f},
+                                               {cx + r, cy + r},
+                                               {cx - r, cy + r}})),
          Color{0.55f, 0.4f, 0.4f, 0.5f});
     const Shape muntins = Union(Rect(cx - 4, cy - r, 8, r * 2), Rect(cx - r, cy - 4, r * 2, 8));
     Fill(c, Intersect(muntins, Circle(cx, cy, r)), WoodPaint(muntins, Rgb(0x6a4024), Rgb(0x2a160a), true, 5));
@@ -111,8 +115,8 @@ void DrawShelfCase(Canvas& c, float x0, float y0, float x1, float y1, const std:
     for (float y : boards)
     {
         const Shape board = Rect(x0, y - 8, x1 - x0, 12, 1);
-        Fill(c, Rect(x0 + 8, y + 4, x1 - x0 - 16, 10), Linear(0, y + 4, Color{0, 0, 0, 0.55f}, 0, y + 14,
-                                                                 Color{0, 0, 0, 0}));
+        Fill(c, Rect(x0 + 8, y + 4, x1 - x0 - 16, 10),
+             Linear(0, y + 4, Color{0, 0, 0, 0.55f}, 0, y + 14, Color{0, 0, 0, 0}));
         Fill(c, board, WoodPaint(board, Rgb(0x9a6438), Rgb(0x4a2812), false, seed + int(y)));
     }
     for (float x : {x0, x1 - 14})
@@ -135,8 +139,8 @@ void DrawBooks(Canvas& c, float x0, float x1, float y, float maxHeight, int seed
         const Color col = Rgb(colours[rnd.Int(0, 7)]);
         const float lean = (rnd.Next() < 0.15f && x + w + 20 < x1) ? 0.25f : 0.0f;
         const Shape book = Box(x + w / 2 + lean * h / 2, y - h / 2, w / 2, h / 2, 1.5f, lean);
-        Fill(c, book, Bevel(book, Grain(Linear(x, 0, Scale(col, 1.3f), x + w, 0, Scale(col, 0.6f)), 6, 0.1f, seed),
-                            2, 0.4f));
+        Fill(c, book,
+             Bevel(book, Grain(Linear(x, 0, Scale(col, 1.3f), x + w, 0, Scale(col, 0.6f)), 6, 0.1f, seed), 2, 0.4f));
         if (lean == 0.0f)
         {
             Fill(c, Rect(x + 2, y - h * 0.8f, w - 4, 2), WithAlpha(palette::Brass(), 0.7f));
@@ -149,7 +153,9 @@ void DrawBooks(Canvas& c, float x0, float x1, float y, float maxHeight, int seed
 void DrawJar(Canvas& c, float cx, float bottom, float w, float h, const Color& tint)
 {
     const Shape jar = Rect(cx - w / 2, bottom - h, w, h, w * 0.3f);
-    Fill(c, jar, Linear(cx - w / 2, 0, WithAlpha(Scale(tint, 1.3f), 0.75f), cx + w / 2, 0, WithAlpha(Scale(tint, 0.5f), 0.85f)));
+    Fill(
+        c, jar,
+        Linear(cx - w / 2, 0, WithAlpha(Scale(tint, 1.3f), 0.75f), cx + w / 2, 0, WithAlpha(Scale(tint, 0.5f), 0.85f)));
     Fill(c, Rect(cx - w / 2 + 3, bottom - h * 0.55f, w - 6, h * 0.5f, 3), WithAlpha(Scale(tint, 0.45f), 0.7f));
     Fill(c, Rect(cx - w / 2 - 1, bottom - h - 5, w + 2, 8, 2), palette::BrassDark());
     Fill(c, Segment(cx - w / 2 + 4, bottom - h + 8, cx - w / 2 + 4, bottom - 8, 1.5f), Color{1, 1, 1, 0.4f});
@@ -209,8 +215,9 @@ void DrawClockFace(Canvas& c, float cx, float cy, float r, float hours, bool rom
         const float a = i * Pi / 30;
         const bool hour = i % 5 == 0;
         const float r0 = hour ? r * (roman ? 0.84f : 0.8f) : r * 0.88f;
-        Fill(c, Segment(cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r * 0.94f,
-                        cy + std::sin(a) * r * 0.94f, hour ? std::max(0.9f, r * 0.025f) : std::max(0.4f, r * 0.008f)),
+        Fill(c,
+             Segment(cx + std::cos(a) * r0, cy + std::sin(a) * r0, cx + std::cos(a) * r * 0.94f,
+                     cy + std::sin(a) * r * 0.94f, hour ? std::max(0.9f, r * 0.025f) : std::max(0.4f, r * 0.008f)),
              palette::Ink());
     }
     const float ha = hours / 12.0f * 2 * Pi - Pi / 2, ma = std::fmod(hours, 1.0f) * 2 * Pi - Pi / 2;
@@ -226,11 +233,10 @@ void DrawCaseClock(Canvas& c, float cx, float top, float bottom, float width)
 {
     const float hw = width / 2;
     Fill(c, Rect(cx - hw - 6, top + 10, width + 20, bottom - top), Color{0, 0, 0, 0.45f}, 14);
-    const Shape hood = Union(Rect(cx - hw, top + 20, width, width * 1.05f, 4),
-                             Ellipse(cx, top + 24, hw * 0.95f, 22));
+    const Shape hood = Union(Rect(cx - hw, top + 20, width, width * 1.05f, 4), Ellipse(cx, top + 24, hw * 0.95f, 22));
     Fill(c, hood, WoodPaint(hood, Rgb(0x7a3e1e), Rgb(0x2e1408), true, 61));
-    const Shape trunk = Rect(cx - hw * 0.78f, top + 20 + width * 1.05f, width * 0.78f,
-                             bottom - top - width * 1.05f - 60, 2);
+    const Shape trunk =
+        Rect(cx - hw * 0.78f, top + 20 + width * 1.05f, width * 0.78f, bottom - top - width * 1.05f - 60, 2);
     Fill(c, trunk, WoodPaint(trunk, Rgb(0x70381a), Rgb(0x2a1206), true, 62));
     const Shape window = Rect(cx - hw * 0.45f, top + 40 + width * 1.05f, hw * 0.9f, (bottom - top) * 0.32f, hw * 0.4f);
     Fill(c, window, Linear(0, window.y0, Rgb(0x1a0e08), 0, window.y1, Rgb(0x3a2214)));
@@ -240,7 +246,8 @@ void DrawCaseClock(Canvas& c, float cx, float top, float bottom, float width)
     Stroke(c, window, 3, palette::BrassDark());
     const Shape base = Rect(cx - hw - 4, bottom - 62, width + 8, 62, 3);
     Fill(c, base, WoodPaint(base, Rgb(0x7a3e1e), Rgb(0x2e1408), false, 63));
-    Fill(c, Rect(cx - hw - 8, bottom - 66, width + 16, 8, 2), BrassPaint(Rect(cx - hw - 8, bottom - 66, width + 16, 8), 1));
+    Fill(c, Rect(cx - hw - 8, bottom - 66, width + 16, 8, 2),
+         BrassPaint(Rect(cx - hw - 8, bottom - 66, width + 16, 8), 1));
     DrawClockFace(c, cx, top + 20 + width * 0.52f, hw * 0.8f, 10.15f, true);
     const Shape finial = Circle(cx, top - 2, 6);
     Fill(c, finial, BrassPaint(finial, 2));
@@ -284,8 +291,13 @@ void DrawRoundTable(Canvas& c, float cx, float top, float rx, float legBottom)
     Fill(c, Ellipse(cx, legBottom + 2, rx * 0.8f, 10), Color{0, 0, 0, 0.5f}, 10);
     const Shape leg = Union(Rect(cx - 7, top + 10, 14, legBottom - top - 20), Ellipse(cx, legBottom - 6, rx * 0.5f, 8));
     Fill(c, leg, WoodPaint(leg, Rgb(0x7a4626), Rgb(0x2a1408), true, 81));
-    const Shape cloth = Polygon({{cx - rx, top + 4}, {cx + rx, top + 4}, {cx + rx + 8, top + 56}, {cx + rx * 0.5f, top + 62},
-                                 {cx, top + 54}, {cx - rx * 0.5f, top + 62}, {cx - rx - 8, top + 56}});
+    const Shape cloth = Polygon({{cx - rx, top + 4},
+                                 {cx + rx, top + 4},
+                                 {cx + rx + 8, top + 56},
+                                 {cx + rx * 0.5f, top + 62},
+                                 {cx, top + 54},
+                                 {cx - rx * 0.5f, top + 62},
+                                 {cx - rx - 8, top + 56}});
     Fill(c, cloth, Grain(Linear(0, top, Rgb(0xe6d8b4), 0, top + 60, Rgb(0xa89468)), 6, 0.06f, 82));
     Fill(c, Ellipse(cx, top + 4, rx, 14), Linear(0, top - 10, Rgb(0xf2e6c6), 0, top + 18, Rgb(0xcdb88c)));
     for (int i = 0; i < 9; ++i)

@@ -48,8 +48,9 @@ void PaintMainMenu(Canvas& c, const Output& out)
     {
         const Shape gear = GearShape(g[0], g[1], g[2], int(g[3]), 0.1f, true);
         Fill(c, Grow(gear, 3), Color{0, 0, 0, 0.5f}, 8);
-        Fill(c, gear, Bevel(gear, Linear(g[0] - g[2], g[1] - g[2], Rgb(0xb08040), g[0] + g[2], g[1] + g[2], Rgb(0x3a2810)),
-                            3, 0.5f));
+        Fill(c, gear,
+             Bevel(gear, Linear(g[0] - g[2], g[1] - g[2], Rgb(0xb08040), g[0] + g[2], g[1] + g[2], Rgb(0x3a2810)), 3,
+                   0.5f));
     }
     Fill(c, Circle(240, 440, 190), Color{0, 0, 0, 0.5f}, 24);
     DrawClockFace(c, 230, 430, 160, 11.9f, true);
@@ -69,11 +70,17 @@ void PaintMainMenu(Canvas& c, const Output& out)
 
 void PaintParchment(Canvas& c, float x0, float y0, float x1, float y1, int seed)
 {
-    const Shape sheet = Polygon({{x0, y0 + 6}, {(x0 + x1) / 2, y0}, {x1, y0 + 8}, {x1 - 4, (y0 + y1) / 2}, {x1, y1 - 4},
-                                 {(x0 + x1) / 2, y1}, {x0 + 3, y1 - 6}, {x0 + 6, (y0 + y1) / 2}});
+    const Shape sheet = Polygon({{x0, y0 + 6},
+                                 {(x0 + x1) / 2, y0},
+                                 {x1, y0 + 8},
+                                 {x1 - 4, (y0 + y1) / 2},
+                                 {x1, y1 - 4},
+                                 {(x0 + x1) / 2, y1},
+                                 {x0 + 3, y1 - 6},
+                                 {x0 + 6, (y0 + y1) / 2}});
     Fill(c, Grow(sheet, 4), Color{0, 0, 0, 0.6f}, 20);
-    Fill(c, sheet, Grain(Radial((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) * 0.7f, Rgb(0xf2e4c2), Rgb(0xb89664)), 40, 0.08f,
-                         seed));
+    Fill(c, sheet,
+         Grain(Radial((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) * 0.7f, Rgb(0xf2e4c2), Rgb(0xb89664)), 40, 0.08f, seed));
     Fill(c, Outline(sheet, 10), Color{0.45f, 0.3f, 0.12f, 0.25f}, 16);
 }
 
@@ -104,7 +111,8 @@ void PaintCredits(Canvas& c)
     for (const Point& p : {Point{90, 110}, Point{934, 660}})
     {
         const Shape gear = GearShape(p.x, p.y, 80, 16, 0.2f, true);
-        Fill(c, gear, Bevel(gear, Linear(p.x - 80, p.y - 80, Rgb(0x7a5a2a), p.x + 80, p.y + 80, Rgb(0x2a1a0a)), 3, 0.5f));
+        Fill(c, gear,
+             Bevel(gear, Linear(p.x - 80, p.y - 80, Rgb(0x7a5a2a), p.x + 80, p.y + 80, Rgb(0x2a1a0a)), 3, 0.5f));
     }
     Vignette(c, 0.5f);
 }

@@ -22,8 +22,8 @@ Shape Circle(float cx, float cy, float r)
 Shape Ellipse(float cx, float cy, float rx, float ry)
 {
     const float k = std::min(rx, ry);
-    return Shape{[=](float x, float y) { return (Length((x - cx) / rx, (y - cy) / ry) - 1.0f) * k; }, cx - rx,
-                 cy - ry, cx + rx, cy + ry};
+    return Shape{[=](float x, float y) { return (Length((x - cx) / rx, (y - cy) / ry) - 1.0f) * k; }, cx - rx, cy - ry,
+                 cx + rx, cy + ry};
 }
 
 Shape Box(float cx, float cy, float hw, float hh, float radius, float angle)

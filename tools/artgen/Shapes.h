@@ -27,7 +27,7 @@ Shape Ellipse(float cx, float cy, float rx, float ry);
 //! A rectangle of half sizes hw, hh with rounded corners, turned by angle (radians) about its centre.
 Shape Box(float cx, float cy, float hw, float hh, float radius = 0.0f, float angle = 0.0f);
 Shape Rect(float x, float y, float w, float h, float radius = 0.0f); //!< top left corner and size
-Shape Segment(float ax, float ay, float bx, float by, float r);     //!< a capsule of radius r
+Shape Segment(float ax, float ay, float bx, float by, float r);      //!< a capsule of radius r
 Shape Polygon(std::vector<Point> points);
 Shape Ring(float cx, float cy, float r, float halfWidth);
 Shape Union(const Shape& a, const Shape& b);

@@ -47,8 +47,8 @@ template <typename Icon> Canvas RoundButton(int size, State state, Icon icon)
     const Shape rim = Circle(cx, cy, r);
     Fill(c, rim, BrassPaint(rim, 4));
     const float light = state == State::Over ? 1.25f : state == State::Down ? 0.75f : 1.0f;
-    Fill(c, Circle(cx, cy, r - 7), Radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.3f, Scale(Rgb(0x5a3a22), light),
-                                          Scale(Rgb(0x1e0e06), light)));
+    Fill(c, Circle(cx, cy, r - 7),
+         Radial(cx - r * 0.3f, cy - r * 0.3f, r * 1.3f, Scale(Rgb(0x5a3a22), light), Scale(Rgb(0x1e0e06), light)));
     icon(c, cx, cy, r - 7);
     if (state == State::Over)
         Glow(c, cx, cy, r, Color{1.0f, 0.85f, 0.5f, 0.3f});
@@ -75,7 +75,8 @@ void SkipIcon(Canvas& c, float cx, float cy, float r)
 {
     for (float dx : {-0.3f, 0.15f})
     {
-        const Shape arrow = Polygon({{cx + dx * r - r * 0.2f, cy - r * 0.4f}, {cx + dx * r + r * 0.3f, cy},
+        const Shape arrow = Polygon({{cx + dx * r - r * 0.2f, cy - r * 0.4f},
+                                     {cx + dx * r + r * 0.3f, cy},
                                      {cx + dx * r - r * 0.2f, cy + r * 0.4f}});
         Fill(c, arrow, BrassPaint(arrow, 2));
     }
@@ -144,7 +145,8 @@ void PanelParts(const Output& out)
     Fill(timerBack, Circle(52, 52, 45), Color{0.05f, 0.03f, 0.02f, 0.75f});
     timerBack.SavePng(out.Texture("ui/hint_timer_back.png"));
     Canvas timerFill(104, 104);
-    Fill(timerFill, Circle(52, 52, 45), Radial(52, 40, 60, Color{0.6f, 0.85f, 1.0f, 0.55f}, Color{0.2f, 0.35f, 0.7f, 0.55f}));
+    Fill(timerFill, Circle(52, 52, 45),
+         Radial(52, 40, 60, Color{0.6f, 0.85f, 1.0f, 0.55f}, Color{0.2f, 0.35f, 0.7f, 0.55f}));
     timerFill.SavePng(out.Texture("ui/hint_timer_fill.png"));
     Canvas timerFull(104, 104);
     Fill(timerFull, Ring(52, 52, 46, 3), Color{1.0f, 0.9f, 0.55f, 0.9f}, 3);
@@ -160,7 +162,8 @@ void PanelParts(const Output& out)
         const float a = i * 3.14159f / 6;
         Fill(ring, Circle(64 + std::cos(a) * 54, 64 + std::sin(a) * 54, 2.2f), palette::BrassDark());
     }
-    Fill(ring, Circle(64, 64, 46), Radial(64, 52, 60, Color{0.25f, 0.15f, 0.08f, 0.6f}, Color{0.06f, 0.03f, 0.02f, 0.8f}));
+    Fill(ring, Circle(64, 64, 46),
+         Radial(64, 52, 60, Color{0.25f, 0.15f, 0.08f, 0.6f}, Color{0.06f, 0.03f, 0.02f, 0.8f}));
     ring.SavePng(out.Texture("ui/inventory_ring.png"));
     for (bool over : {false, true})
     {

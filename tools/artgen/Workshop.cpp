@@ -15,13 +15,20 @@ void PaintArchedWindow(Canvas& c, float x0, float y0, float x1, float y1)
     Fill(c, Grow(opening, 14), Color{0, 0, 0, 0.45f}, 10);
     Fill(c, opening, Linear(0, y0, Rgb(0x3a3c6a), 0, y1, Rgb(0xf0a060)));
     Glow(c, cx + 20, y1 - 40, w * 0.7f, Color{1.0f, 0.8f, 0.5f, 0.7f});
-    Fill(c, Intersect(opening, Polygon({{x0, y1 - 60}, {x0 + 40, y1 - 90}, {x0 + 70, y1 - 70}, {x0 + 110, y1 - 110},
-                                         {x1, y1 - 80}, {x1, y1}, {x0, y1}})),
+    Fill(c,
+         Intersect(opening, Polygon({{x0, y1 - 60},
+                                     {x0 + 40, y1 - 90},
+                                     {x0 + 70, y1 - 70},
+                                     {x0 + 110, y1 - 110},
+                                     {x1, y1 - 80},
+                                     {x1, y1},
+                                     {x0, y1}})),
          Rgb(0x4a2a3a));
     for (int i = 0; i < 4; ++i)
         Fill(c, Circle(x0 + 30 + i * 41, y1 - 70 + (i % 2) * 14, 2), Rgb(0xffd080));
-    const Shape bars = Union(Rect(cx - 3, y0, 6, y1 - y0),
-                             Union(Rect(x0, y0 + w * 0.55f, w, 6), Rect(x0, y0 + w * 0.55f + (y1 - y0 - w * 0.55f) / 2, w, 6)));
+    const Shape bars =
+        Union(Rect(cx - 3, y0, 6, y1 - y0),
+              Union(Rect(x0, y0 + w * 0.55f, w, 6), Rect(x0, y0 + w * 0.55f + (y1 - y0 - w * 0.55f) / 2, w, 6)));
     Fill(c, Intersect(bars, opening), WoodPaint(bars, Rgb(0x5a3a22), Rgb(0x24140a), true, 201));
     const Shape frame = Outline(opening, 8);
     Fill(c, frame, WoodPaint(frame, Rgb(0x7a5030), Rgb(0x301a0c), true, 202));
@@ -41,10 +48,11 @@ void PaintPegboard(Canvas& c, float x0, float y0, float x1, float y1)
     // Tools hanging on pegs.
     const Shape saw = Union(Polygon({{x0 + 30, y0 + 40}, {x0 + 150, y0 + 60}, {x0 + 150, y0 + 90}, {x0 + 30, y0 + 80}}),
                             Rect(x0 + 146, y0 + 52, 40, 44, 10));
-    Fill(c, Subtract(saw, Rect(x0 + 158, y0 + 64, 18, 20, 6)), Bevel(saw, Linear(0, y0 + 40, Rgb(0xc8ccd0), 0, y0 + 96,
-                                                                                Rgb(0x6a6e72)), 2, 0.4f));
+    Fill(c, Subtract(saw, Rect(x0 + 158, y0 + 64, 18, 20, 6)),
+         Bevel(saw, Linear(0, y0 + 40, Rgb(0xc8ccd0), 0, y0 + 96, Rgb(0x6a6e72)), 2, 0.4f));
     for (int i = 0; i < 20; ++i)
-        Fill(c, Polygon({{x0 + 32 + i * 6, y0 + 80 + i * 0.0f}, {x0 + 35 + i * 6, y0 + 86}, {x0 + 38 + i * 6, y0 + 80}}),
+        Fill(c,
+             Polygon({{x0 + 32 + i * 6, y0 + 80 + i * 0.0f}, {x0 + 35 + i * 6, y0 + 86}, {x0 + 38 + i * 6, y0 + 80}}),
              Rgb(0x7a7e82));
     const Shape wrench = Union(Segment(x0 + 230, y0 + 40, x0 + 230, y0 + 170, 5), Ring(x0 + 230, y0 + 34, 11, 4));
     Fill(c, Subtract(wrench, Rect(x0 + 226, y0 + 18, 8, 14)), IronPaint(wrench, 2));
@@ -81,7 +89,8 @@ void PaintWorkshopRoom(Canvas& c)
     for (int i = 0; i < 12; ++i)
     {
         const float a = i * 3.14159f / 6;
-        Fill(c, Segment(430 + std::cos(a) * 22, 196 + std::sin(a) * 22, 430 + std::cos(a) * 26, 196 + std::sin(a) * 26, 1),
+        Fill(c,
+             Segment(430 + std::cos(a) * 22, 196 + std::sin(a) * 22, 430 + std::cos(a) * 26, 196 + std::sin(a) * 26, 1),
              palette::Ink());
     }
     Fill(c, Circle(430, 196, 2.5f), palette::BrassDark());
@@ -109,7 +118,8 @@ void PaintWorkshopRoom(Canvas& c)
         {
             const Shape drawer = Rect(180 + col * 64, 430 + row * 46, 58, 40, 3);
             Fill(c, drawer, WoodPaint(drawer, Rgb(0x9a6038), Rgb(0x4a2410), false, 231 + row * 4 + col));
-            Fill(c, Rect(199 + col * 64, 447 + row * 46, 20, 6, 3), BrassPaint(Rect(199 + col * 64, 447 + row * 46, 20, 6), 1));
+            Fill(c, Rect(199 + col * 64, 447 + row * 46, 20, 6, 3),
+                 BrassPaint(Rect(199 + col * 64, 447 + row * 46, 20, 6), 1));
         }
     DrawCrate(c, 560, 470, 680, 570, 232);
     DrawJar(c, 740, 560, 40, 60, Rgb(0x5a5a5a));
@@ -174,7 +184,8 @@ Level MakeWorkshop()
     level.objects.push_back(Find("spring", PlaceArt(DrawSpring(), 0.25f, 0.8f), 620, 460, "spring"));
     level.objects.push_back(Find("pencil", PlaceArt(DrawPencil(), -0.05f, 0.9f), 170, 392, "pencil"));
     level.objects.push_back(Find("clock_hand_hour", PlaceArt(DrawClockHand(34), -0.3f, 0.9f), 462, 264, "clock_hands"));
-    level.objects.push_back(Find("clock_hand_minute", PlaceArt(DrawClockHand(52), 0.5f, 0.95f), 580, 560, "clock_hands"));
+    level.objects.push_back(
+        Find("clock_hand_minute", PlaceArt(DrawClockHand(52), 0.5f, 0.95f), 580, 560, "clock_hands"));
 
     level.tasks = {
         {"hammer", "WORKSHOP_HAMMER", "", {"hammer"}},

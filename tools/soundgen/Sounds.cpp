@@ -158,11 +158,11 @@ Buffer MusicBoxMelody()
 
 Buffer LevelComplete()
 {
-    std::vector<Note> notes = {{0, 0.5f, 60, 0.7f, Instrument::Horn},   {0.5f, 0.5f, 64, 0.7f, Instrument::Horn},
-                               {1, 0.5f, 67, 0.7f, Instrument::Horn},   {1.5f, 3, 72, 0.8f, Instrument::Horn},
-                               {1.5f, 3, 64, 0.5f, Instrument::Horn},   {1.5f, 3, 67, 0.5f, Instrument::Horn},
-                               {1.5f, 3, 48, 0.6f, Instrument::Bass},   {1.5f, 1, 84, 0.4f, Instrument::Bell},
-                               {1.75f, 1, 88, 0.4f, Instrument::Bell},  {2, 1, 91, 0.4f, Instrument::Bell},
+    std::vector<Note> notes = {{0, 0.5f, 60, 0.7f, Instrument::Horn},  {0.5f, 0.5f, 64, 0.7f, Instrument::Horn},
+                               {1, 0.5f, 67, 0.7f, Instrument::Horn},  {1.5f, 3, 72, 0.8f, Instrument::Horn},
+                               {1.5f, 3, 64, 0.5f, Instrument::Horn},  {1.5f, 3, 67, 0.5f, Instrument::Horn},
+                               {1.5f, 3, 48, 0.6f, Instrument::Bass},  {1.5f, 1, 84, 0.4f, Instrument::Bell},
+                               {1.75f, 1, 88, 0.4f, Instrument::Bell}, {2, 1, 91, 0.4f, Instrument::Bell},
                                {2.25f, 1, 96, 0.35f, Instrument::Bell}};
     Buffer b = Reverb(Sequence(notes, 120, 4.5f), 0.35f, 1.0f);
     Normalise(b, 0.75f);
@@ -196,16 +196,15 @@ Buffer MenuTheme()
     const Chord D{50, {62, 66, 69}}, Bm{47, {59, 62, 66}}, G{43, {59, 62, 67}}, A{45, {57, 61, 64}},
         Fsm{42, {57, 61, 66}};
     const Chord bars[16] = {D, Bm, G, A, D, Fsm, G, A, Bm, G, D, A, G, A, D, D};
-    const float tune[][3] = {// bar, beat, pitch; every note lasts until the next
-                             {0, 0, 81},  {0, 1, 78},  {0, 2, 74},  {0, 3, 78},  {1, 0, 83},  {1, 1.5f, 81},
-                             {1, 2, 78},  {2, 0, 79},  {2, 1, 83},  {2, 2, 86},  {2, 3.5f, 83}, {3, 0, 81},
-                             {3, 3, 76},  {4, 0, 78},  {4, 1, 81},  {4, 2, 86},  {4, 3, 85},  {5, 0, 81},
-                             {5, 1.5f, 78}, {5, 2, 85}, {6, 0, 83},  {6, 1, 81},  {6, 2, 79},  {6, 3, 76},
-                             {7, 0, 81},  {7, 2, 79},  {7, 3, 76},  {8, 0, 86},  {8, 1, 83},  {8, 2, 78},
-                             {9, 0, 79},  {9, 1, 83},  {9, 2, 86},  {10, 0, 81}, {10, 1.5f, 78}, {10, 2, 74},
-                             {11, 0, 76}, {11, 1, 81}, {11, 2, 85}, {12, 0, 86}, {12, 1.5f, 83}, {12, 2, 79},
-                             {13, 0, 85}, {13, 1, 81}, {13, 2, 76}, {14, 0, 78}, {14, 1, 81}, {14, 2, 86},
-                             {15, 0, 74}};
+    const float tune[][3] = {
+        // bar, beat, pitch; every note lasts until the next
+        {0, 0, 81},  {0, 1, 78},  {0, 2, 74},  {0, 3, 78},    {1, 0, 83},    {1, 1.5f, 81},  {1, 2, 78},
+        {2, 0, 79},  {2, 1, 83},  {2, 2, 86},  {2, 3.5f, 83}, {3, 0, 81},    {3, 3, 76},     {4, 0, 78},
+        {4, 1, 81},  {4, 2, 86},  {4, 3, 85},  {5, 0, 81},    {5, 1.5f, 78}, {5, 2, 85},     {6, 0, 83},
+        {6, 1, 81},  {6, 2, 79},  {6, 3, 76},  {7, 0, 81},    {7, 2, 79},    {7, 3, 76},     {8, 0, 86},
+        {8, 1, 83},  {8, 2, 78},  {9, 0, 79},  {9, 1, 83},    {9, 2, 86},    {10, 0, 81},    {10, 1.5f, 78},
+        {10, 2, 74}, {11, 0, 76}, {11, 1, 81}, {11, 2, 85},   {12, 0, 86},   {12, 1.5f, 83}, {12, 2, 79},
+        {13, 0, 85}, {13, 1, 81}, {13, 2, 76}, {14, 0, 78},   {14, 1, 81},   {14, 2, 86},    {15, 0, 74}};
     std::vector<Note> notes;
     const size_t count = sizeof tune / sizeof tune[0];
     for (size_t i = 0; i < count; ++i)
