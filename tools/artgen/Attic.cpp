@@ -82,6 +82,38 @@ void PaintAtticRoom(Canvas& c)
         Fill(c, Rect(824 - i * 6, 369 - i * 12, 4, 6), WithAlpha(palette::Paper(), 0.8f));
     }
 
+    // A lantern hanging from the tie beam, an umbrella against the wall, books and letters on the floor.
+    Fill(c, Segment(398, 108, 398, 146, 1.2f), palette::Iron());
+    const Shape cage = Union(Rect(382, 150, 32, 44, 5), Polygon({{378, 152}, {398, 138}, {418, 152}}));
+    Fill(c, Grow(cage, 2), Color{0, 0, 0, 0.45f}, 6);
+    Fill(c, Rect(386, 156, 24, 34, 4), Radial(398, 172, 26, Rgb(0xfff0c8), Rgb(0x9a7040)));
+    Stroke(c, cage, 3, palette::BrassDark());
+    Fill(c, Union(Segment(390, 154, 390, 192, 1.2f), Segment(406, 154, 406, 192, 1.2f)), palette::BrassDark());
+    Fill(c, Rect(378, 192, 40, 6, 2), BrassPaint(Rect(378, 192, 40, 6), 1));
+    const Shape umbrella = Polygon({{986, 300}, {1004, 318}, {1010, 470}, {994, 500}, {978, 470}, {972, 318}});
+    Fill(c, Grow(umbrella, 3), Color{0, 0, 0, 0.45f}, 8);
+    Fill(c, umbrella, Bevel(umbrella, Linear(972, 0, Rgb(0x3a4a5a), 1010, 0, Rgb(0x141c24)), 4, 0.4f));
+    Fill(c, Segment(991, 498, 991, 520, 2), palette::Iron());
+    Fill(c, Outline(Intersect(Circle(979, 296, 12), Rect(966, 280, 26, 16)), 2.5f), WoodPaint(Rect(966, 280, 26, 20),
+                                                                                           Rgb(0x8a5030), Rgb(0x3a1a0a), false, 116));
+    Fill(c, Segment(991, 296, 991, 304, 2.5f), Rgb(0x6a3a20));
+    for (int i = 0; i < 3; ++i)
+    {
+        const Shape flat = Rect(176 + i * 5, 492 - i * 12, 88 - i * 12, 12, 2);
+        const Color col = Rgb(i == 0 ? 0x2f4f5f : i == 1 ? 0x7a5a2a : 0x6e2a22);
+        Fill(c, flat, Bevel(flat, Solid(col), 2, 0.4f));
+        Fill(c, Rect(178 + i * 5, 495 - i * 12, 4, 6), WithAlpha(palette::Paper(), 0.8f));
+    }
+    Fill(c, Rect(172, 500, 100, 8), Color{0, 0, 0, 0.35f}, 6);
+    for (const Point& p : {Point{300, 586}, Point{760, 566}, Point{338, 580}})
+    {
+        const Shape letter = Box(p.x, p.y, 22, 9, 1, p.x * 0.013f);
+        Fill(c, Grow(letter, 2), Color{0, 0, 0, 0.3f}, 4);
+        Fill(c, letter, Grain(Solid(Rgb(0xe2d2b0)), 6, 0.06f, int(p.x)));
+        Fill(c, Box(p.x - 4, p.y - 1, 10, 0.6f, 0.3f, p.x * 0.013f), WithAlpha(palette::Ink(), 0.5f));
+        Fill(c, Box(p.x - 2, p.y + 3, 12, 0.6f, 0.3f, p.x * 0.013f), WithAlpha(palette::Ink(), 0.5f));
+    }
+
     DrawLightShaft(c, {{452, 170}, {566, 240}, {600, 600}, {250, 600}}, Rgb(0xffd898), 0.35f);
     WarmLight(c, 512, 215, 260, 0.18f);
     DrawDust(c, 300, 220, 600, 560, 60, 115);
@@ -101,7 +133,7 @@ Level MakeAttic()
     level.table = "AtticLayout";
     PaintAtticRoom(level.background);
 
-    level.objects.push_back(Find("key", PlaceArt(DrawKey(), -0.12f, 0.8f), 186, 384, "key"));
+    level.objects.push_back(Find("key", PlaceArt(DrawKey(), -0.12f, 0.72f), 186, 384, "key"));
     level.objects.push_back(Find("pocket_watch", PlaceArt(DrawPocketWatch(), 0.5f, 0.9f), 900, 380, "pocket_watch"));
     level.objects.push_back(Find("quill", PlaceArt(DrawQuill(), -0.06f, 0.95f), 778, 330, "quill"));
     level.objects.push_back(Find("candle", PlaceArt(DrawCandle(), 0.0f, 1.0f), 492, 382, "candle"));

@@ -246,8 +246,8 @@ void DrawCaseClock(Canvas& c, float cx, float top, float bottom, float width)
     Stroke(c, window, 3, palette::BrassDark());
     const Shape base = Rect(cx - hw - 4, bottom - 62, width + 8, 62, 3);
     Fill(c, base, WoodPaint(base, Rgb(0x7a3e1e), Rgb(0x2e1408), false, 63));
-    Fill(c, Rect(cx - hw - 8, bottom - 66, width + 16, 8, 2),
-         BrassPaint(Rect(cx - hw - 8, bottom - 66, width + 16, 8), 1));
+    const Shape moulding = Rect(cx - hw - 8, bottom - 68, width + 16, 10, 3);
+    Fill(c, moulding, WoodPaint(moulding, Rgb(0x8a4a24), Rgb(0x2e1408), false, 64));
     DrawClockFace(c, cx, top + 20 + width * 0.52f, hw * 0.8f, 10.15f, true);
     const Shape finial = Circle(cx, top - 2, 6);
     Fill(c, finial, BrassPaint(finial, 2));
