@@ -55,6 +55,8 @@ public:
     bool DeletePlayer(const std::string& name);
     SPlayer* GetLastPlayer() const; //!< the latest loaded or added profile; null when there is none
     int GetProfilesCount() const;
+    //! The profiles in list order (the players screen shows them so).
+    const std::vector<SPlayer*>& GetPlayers() const { return players_; }
 
     // ---- Player files (CGameManager_Players.cpp) ----
     //! The players list becomes the save folder followed directly by name.

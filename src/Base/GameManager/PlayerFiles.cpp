@@ -1,0 +1,108 @@
+#include "src/Base/GameManager/PlayerFiles.h"
+
+#include "framework/services/CGameLog.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+const char* const kStateFileSuffix = "_state.xml";
+
+namespace
+{
+
+// A file name holds at most 255 bytes; the state file adds its suffix to the name, and saving adds a temporary
+// suffix of seven bytes, moving aside one of up to fourteen.
+constexpr std::size_t kMaxPlayerNameLength = 200;
+
+constexpr int kMaxAsideNames = 1000;
+
+bool IsControlCharacter(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string AsideName(const std::string& path, int attempt)
+{
+    return path + ".damaged" + (attempt == 1 ? std::string() : "-" + ToString(attempt));
+}
+
+} // namespace
+
+std::string GetPlayerNameFault(const std::string& name)
+{
+    if (name.empty())
+        return "the name is empty";
+    if (name.size() > kMaxPlayerNameLength)
+        return "the name is longer than " + ToString(kMaxPlayerNameLength) + " bytes";
+    if (name.find_first_of("/\\") != std::string::npos)
+        return "the name holds a path separator";
+    if (name.find("..") != std::string::npos)
+        return "the name holds \"..\"";
+    if (std::any_of(name.begin(), name.end(), IsControlCharacter))
+        return "the name holds a control character";
+    return std::string();
+}
+
+EFileAccess GetFileAccess(const std::string& path)
+{
+    const std::string resolved = platform::ResolvePath(path);
+    std::error_code error;
+    const fs::file_status status = fs::status(resolved, error);
+    if (status.type() == fs::file_type::not_found)
+        return EFileAccess::Missing;
+    if (status.type() != fs::file_type::regular)
+        return EFileAccess::Unreadable;
+    return std::ifstream(resolved, std::ios::binary) ? EFileAccess::Readable : EFileAccess::Unreadable;
+}
+
+bool MoveFileAside(const std::string& path)
+{
+    const std::string resolved = platform::ResolvePath(path);
+    std::error_code error;
+    for (int attempt = 1; attempt <= kMaxAsideNames; ++attempt)
+    {
+        const std::string aside = AsideName(resolved, attempt);
+        if (fs::symlink_status(aside, error).type() != fs::file_type::not_found)
+            continue;
+        fs::rename(resolved, aside, error);
+        if (error)
+            break;
+        CGameLog::Instance()->Warning("Moved the damaged file " + resolved + " aside to " + aside);
+        return true;
+    }
+    CGameLog::Instance()->Error("Failed to move the damaged file aside: " +
+                                (error ? error.message() : std::string("every spare name is taken")) + " (" + resolved +
+                                ")");
+    return false;
+}
+
+std::vector<std::string> FindStateFileNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(platform::ResolvePath(folder), error), end; !error && it != end; it.increment(error))
+    {
+        const std::string file = it->path().filename().string();
+        if (!EndsWith(file, kStateFileSuffix))
+            continue;
+        const std::string name = file.substr(0, file.size() - std::string(kStateFileSuffix).size());
+        const std::string fault = GetPlayerNameFault(name);
+        if (fault.empty())
+            names.push_back(name);
+        else
+            CGameLog::Instance()->Warning("Skipped the state file " + file + ": " + fault);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}

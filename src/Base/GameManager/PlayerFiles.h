@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// File chores of the players list and the player state files: which names can form a state file name, whether
+// a file can be read, moving a damaged file aside, and finding the state files present in the data folder. Paths
+// are written Windows-style and resolved by the platform layer.
+
+//! Why name cannot be a player's name, empty when it can: a name must be able to form a file name inside the
+//! data folder, so it is not empty, not overlong, and holds no path separator, no ".." and no control character.
+std::string GetPlayerNameFault(const std::string& name);
+
+//! The suffix that follows a player's name in the name of the player's state file.
+extern const char* const kStateFileSuffix;
+
+enum class EFileAccess
+{
+    Missing,    //!< nothing at the path
+    Unreadable, //!< something is there but it cannot be read as a file
+    Readable
+};
+
+EFileAccess GetFileAccess(const std::string& path);
+
+//! Renames a damaged file to its name followed by ".damaged" (then ".damaged-2", ".damaged-3", ... so that no
+//! earlier one is replaced) and logs where it went. False (logged) when it could not be moved.
+bool MoveFileAside(const std::string& path);
+
+//! The player names that the state files in folder stand for, in byte order; names that cannot be players' names
+//! are left out with a log line.
+std::vector<std::string> FindStateFileNames(const std::string& folder);

@@ -1,0 +1,490 @@
+#include "src/Base/GameManager/CGameManager.h"
+
+#include "src/Base/GameManager/PlayerChecksum.h"
+#include "src/Base/GameManager/SPlayer.h"
+#include "framework/services/ScriptBinding.h"
+#include "framework/tarn/CAudioManager.h"
+#include "tests/framework/bellwright/AppTestSupport.h"
+#include "tests/src/Base/GameManager/PlayerFilesTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using app_test::TestApp;
+using player_files_test::Golden;
+using player_files_test::ReadFile;
+using player_files_test::WriteFile;
+using Names = std::vector<std::string>;
+
+const char* const kListCorrupted = "profiles list corrupted";
+
+class PlayersTest : public app_test::AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        data = fs::path(save) / "data";
+        CGameLog::Instance()->SetFileName(save + "Log.html");
+        CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
+        CGameLog::Instance()->Start();
+        fake.desktop = {1280, 1024, 32};
+        WriteIni("[SYSTEM]\nWindowed=1\n");
+        app = std::make_unique<TestApp>(save, 1024.0f, 768.0f);
+        ASSERT_TRUE(app->Initialize());
+        manager = NewManager();
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        app.reset();
+        CGameLog::Instance()->SetFileName(std::string());
+        AppTest::TearDown();
+    }
+
+    std::unique_ptr<CGameManager> NewManager()
+    {
+        auto made = std::make_unique<CGameManager>();
+        made->SetPlayersFile("data\\users.xml");
+        return made;
+    }
+
+    //! A manager that starts afresh from the files, as the next run of the game does.
+    CGameManager& Restart()
+    {
+        manager.reset();
+        manager = NewManager();
+        loaded = manager->LoadPlayers();
+        return *manager;
+    }
+
+    Names PlayerNames() const
+    {
+        Names names;
+        for (const SPlayer* player : manager->GetPlayers())
+            names.push_back(player->name);
+        return names;
+    }
+
+    std::string CurrentName() const { return manager->GetCurrPlayer() ? manager->GetCurrPlayer()->name : "(none)"; }
+
+    std::string StateFile(const std::string& name) const { return (data / (name + "_state.xml")).string(); }
+    std::string GameLog() const { return ReadFile(save + "Log.html"); }
+
+    //! Alpha (current, with a record) and Beta saved to disk.
+    void SaveTwoPlayers()
+    {
+        ASSERT_TRUE(manager->AddPlayer("Alpha"));
+        ASSERT_TRUE(manager->AddPlayer("Beta"));
+        manager->SetCurrPlayer("Alpha", true);
+        manager->GetCurrPlayer()->m_gameState.AddState("Scene", "Hall");
+        ASSERT_TRUE(manager->SavePlayers());
+    }
+
+    std::unique_ptr<TestApp> app;
+    std::unique_ptr<CGameManager> manager;
+    fs::path data;
+    bool loaded = false;
+};
+
+TEST_F(PlayersTest, FirstStartFindsNoPlayersAndRequestsDefaults)
+{
+    app->SetFullScreen(false, true);
+    Restart();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(manager->GetProfilesCount(), 0);
+    EXPECT_EQ(manager->GetCurrPlayer(), nullptr);
+    EXPECT_EQ(manager->GetLastPlayer(), nullptr);
+    EXPECT_EQ(manager->GetPlayer("anyone"), nullptr);
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "");
+    EXPECT_FLOAT_EQ(manager->GetMusicVolume(), 0.5f);
+    EXPECT_TRUE(app->IsFullScreen());
+
+    // The first save creates the data folder.
+    ASSERT_TRUE(manager->SavePlayers());
+    EXPECT_EQ(ReadFile(data / "users.xml"), "<Players>\n    <Profiles/>\n    <Checksum Value=\"237\"/>\n</Players>");
+}
+
+TEST_F(PlayersTest, PlayersAreAddedChosenDeletedSavedAndReloaded)
+{
+    ASSERT_TRUE(manager->AddPlayer("Alpha"));
+    ASSERT_TRUE(manager->AddPlayer("Beta & \"Co\" <1>"));
+    ASSERT_TRUE(manager->AddPlayer("Gamma"));
+    EXPECT_EQ(manager->GetCurrPlayer(), nullptr) << "adding chooses no one";
+    EXPECT_FALSE(fs::exists(data / "users.xml")) << "adding writes no list";
+
+    EXPECT_FALSE(manager->SetCurrPlayer("Alpha", true));
+    manager->SetMusicVolume(0.3f);
+    manager->SetSoundVolume(1.0f);
+    manager->SetShowCustomCursor(false);
+    CGameState& state = manager->GetCurrPlayer()->m_gameState;
+    state.AddState("Scene", "Hall");
+    state.AddState("Found", "key");
+    state.AddState("Found", "lamp");
+    manager->GetPlayer("gamma")->m_gameState.AddState("Scene", "Cellar");
+    ASSERT_TRUE(manager->SavePlayers());
+    EXPECT_TRUE(manager->DeletePlayer("Gamma"));
+    EXPECT_FALSE(fs::exists(StateFile("Gamma")));
+    ASSERT_TRUE(manager->SavePlayers());
+
+    EXPECT_EQ(ReadFile(data / "users.xml"), Golden("users.xml"));
+    EXPECT_EQ(ReadFile(StateFile("Alpha")), Golden("Alpha_state.xml"));
+    EXPECT_EQ(ReadFile(StateFile("Beta & \"Co\" <1>")), Golden("Beta_state.xml"));
+
+    Restart();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "");
+    EXPECT_EQ(PlayerNames(), (Names{"Alpha", "Beta & \"Co\" <1>"}));
+    EXPECT_EQ(CurrentName(), "Alpha");
+    EXPECT_FLOAT_EQ(manager->GetMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(manager->GetSoundVolume(), 1.0f);
+    EXPECT_FALSE(manager->GetShowCustomCursor());
+    EXPECT_EQ(manager->GetCurrPlayer()->m_gameState.GetState("Found").m_values, (Names{"key", "lamp"}));
+
+    // Saving again without changes gives the same bytes.
+    ASSERT_TRUE(manager->SavePlayers());
+    EXPECT_EQ(ReadFile(data / "users.xml"), Golden("users.xml"));
+    EXPECT_EQ(ReadFile(StateFile("Alpha")), Golden("Alpha_state.xml"));
+}
+
+TEST_F(PlayersTest, NewPlayersTakeTheSettingsInForceAndAFreshState)
+{
+    ASSERT_TRUE(manager->AddPlayer("Plain"));
+    EXPECT_FLOAT_EQ(manager->GetPlayer("Plain")->m_preferences.m_musicVolume, 0.5f);
+    EXPECT_FALSE(manager->GetPlayer("Plain")->m_preferences.m_fullscreen) << "the window mode in force";
+
+    manager->SetCurrPlayer("Plain", true);
+    manager->SetMusicVolume(0.3f);
+    WriteFile(StateFile("Leftover"), "<GameState><Data><State Name=\"old\" Value=\"1\"/></Data></GameState>");
+    ASSERT_TRUE(manager->AddPlayer("Leftover"));
+    SPlayer* leftover = manager->GetPlayer("Leftover");
+    EXPECT_FLOAT_EQ(leftover->m_preferences.m_musicVolume, 0.3f);
+    EXPECT_FALSE(leftover->m_gameState.HasState("old"));
+    EXPECT_FALSE(fs::exists(StateFile("Leftover")));
+    EXPECT_EQ(CurrentName(), "Plain");
+    EXPECT_EQ(manager->GetLastPlayer(), leftover);
+}
+
+TEST_F(PlayersTest, NamesAreLookedUpExactlyExceptByGetPlayer)
+{
+    ASSERT_TRUE(manager->AddPlayer("Alpha"));
+    EXPECT_FALSE(manager->AddPlayer("Alpha"));
+    // Paths are found ignoring letter case, so "alpha" would share Alpha's state file.
+    EXPECT_FALSE(manager->AddPlayer("alpha"));
+    EXPECT_NE(GameLog().find("Failed to add player alpha: it would share the state file of player Alpha"),
+              std::string::npos);
+    EXPECT_EQ(manager->GetPlayer("ALPHA")->name, "Alpha");
+    EXPECT_FALSE(manager->DeletePlayer("alpha"));
+    EXPECT_EQ(manager->GetProfilesCount(), 1);
+}
+
+TEST_F(PlayersTest, NamesThatCannotFormAStateFileAreRefused)
+{
+    fs::create_directories(fs::path(save) / "outside");
+    for (const std::string& name : {std::string(), std::string("../outside/x"), std::string(".."), std::string("a\\b"),
+                                    std::string("tab\t"), std::string(201, 'n')})
+        EXPECT_FALSE(manager->AddPlayer(name)) << name;
+    EXPECT_EQ(manager->GetProfilesCount(), 0);
+    EXPECT_NE(GameLog().find("Failed to add a player: the name holds a path separator (\"../outside/x\")"),
+              std::string::npos);
+}
+
+TEST_F(PlayersTest, ChoosingPlayers)
+{
+    SaveTwoPlayers();
+    manager->SetMusicVolume(0.25f);
+    EXPECT_FALSE(manager->SetCurrPlayer("Nobody", false));
+    EXPECT_EQ(CurrentName(), "Alpha") << "an unknown name changes nothing";
+    EXPECT_FLOAT_EQ(manager->GetMusicVolume(), 0.25f);
+
+    EXPECT_FALSE(manager->SetCurrPlayer("", false));
+    EXPECT_EQ(CurrentName(), "(none)");
+    EXPECT_FLOAT_EQ(manager->GetMusicVolume(), 0.5f);
+
+    // A windowed preference where windowed mode does not fit ends as full screen.
+    manager->GetPlayer("Beta")->m_preferences.m_fullscreen = false;
+    fake.desktop = {1024, 768, 32};
+    app->FocusLost();
+    app->FocusGain();
+    manager->SetCurrPlayer("Beta", true);
+    EXPECT_TRUE(manager->GetPlayer("Beta")->m_preferences.m_fullscreen);
+    EXPECT_TRUE(app->shownMessages.empty()) << "silent";
+}
+
+TEST_F(PlayersTest, DeletingPlayers)
+{
+    SaveTwoPlayers();
+    ASSERT_TRUE(manager->AddPlayer("Gamma"));
+    EXPECT_FALSE(manager->DeletePlayer("Nobody"));
+
+    EXPECT_TRUE(manager->DeletePlayer("Beta"));
+    EXPECT_EQ(CurrentName(), "Alpha");
+    EXPECT_TRUE(manager->DeletePlayer("Alpha"));
+    EXPECT_EQ(CurrentName(), "Gamma") << "the first remaining player";
+    EXPECT_FALSE(fs::exists(StateFile("Alpha")));
+
+    manager->SetMusicVolume(0.2f);
+    EXPECT_TRUE(manager->DeletePlayer("Gamma"));
+    EXPECT_EQ(CurrentName(), "(none)");
+    EXPECT_EQ(manager->GetProfilesCount(), 0);
+    EXPECT_FLOAT_EQ(app->GetAudioManager()->GetMusicVolume(), 0.2f) << "the settings stay";
+}
+
+struct DamagedFile
+{
+    const char* what;
+    std::function<std::string(const std::string&)> damage; //!< the damaged content from the good one
+};
+
+const DamagedFile kDamages[] = {
+    {"truncated", [](const std::string& good) { return good.substr(0, good.size() - 20); }},
+    {"wrong checksum",
+     [](const std::string& good)
+     {
+         std::string bad = good;
+         const std::size_t value = bad.find("Checksum Value=\"") + 16;
+         bad.insert(value, "1");
+         return bad;
+     }},
+    {"edited without a new checksum",
+     [](const std::string& good)
+     {
+         std::string bad = good;
+         bad.replace(bad.find("\"Beta\""), 6, "\"Bet4\"");
+         return bad;
+     }},
+    {"not XML", [](const std::string&) { return std::string("\x01\x02 garbage"); }},
+    {"empty", [](const std::string&) { return std::string(); }},
+};
+
+TEST_F(PlayersTest, ADamagedPlayersListIsMovedAsideAndRebuiltFromTheStateFiles)
+{
+    for (const DamagedFile& damage : kDamages)
+    {
+        SCOPED_TRACE(damage.what);
+        fs::remove_all(data);
+        manager.reset();
+        manager = NewManager();
+        SaveTwoPlayers();
+        const std::string bad = damage.damage(ReadFile(data / "users.xml"));
+        WriteFile(data / "users.xml", bad);
+        const std::string alpha = ReadFile(StateFile("Alpha"));
+
+        Restart();
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(manager->GetLastPlayersLoadResult(), kListCorrupted);
+        EXPECT_EQ(PlayerNames(), (Names{"Alpha", "Beta"}));
+        EXPECT_EQ(CurrentName(), "(none)");
+        EXPECT_EQ(manager->GetPlayer("Alpha")->m_gameState.GetState("Scene").m_values, Names{"Hall"});
+        EXPECT_EQ(ReadFile(data / "users.xml.damaged"), bad);
+        EXPECT_EQ(ReadFile(StateFile("Alpha")), alpha) << "the state files stay";
+    }
+}
+
+TEST_F(PlayersTest, AListWithoutProfilesCountsAsDamaged)
+{
+    SaveTwoPlayers();
+    WriteFile(data / "users.xml", "<Players/>");
+    Restart();
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), kListCorrupted);
+    EXPECT_EQ(manager->GetProfilesCount(), 2);
+    EXPECT_EQ(ReadFile(data / "users.xml.damaged"), "<Players/>");
+}
+
+TEST_F(PlayersTest, ADamagedStateFileCostsOnlyItsPlayer)
+{
+    for (const DamagedFile& damage : kDamages)
+    {
+        if (std::string(damage.what) == "edited without a new checksum")
+            continue; // Beta's file does not hold its name
+        SCOPED_TRACE(damage.what);
+        fs::remove_all(data);
+        manager.reset();
+        manager = NewManager();
+        SaveTwoPlayers();
+        ASSERT_TRUE(manager->AddPlayer("Gamma"));
+        ASSERT_TRUE(manager->SavePlayers());
+        const std::string bad = damage.damage(ReadFile(StateFile("Alpha")));
+        WriteFile(StateFile("Alpha"), bad);
+
+        Restart();
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(manager->GetLastPlayersLoadResult(), "profile corrupted:Alpha");
+        EXPECT_EQ(PlayerNames(), (Names{"Beta", "Gamma"}));
+        EXPECT_EQ(CurrentName(), "(none)") << "Alpha was current";
+        EXPECT_FLOAT_EQ(manager->GetMusicVolume(), 0.5f);
+        EXPECT_EQ(ReadFile(StateFile("Alpha") + ".damaged"), bad);
+        EXPECT_FALSE(fs::exists(StateFile("Alpha")));
+    }
+}
+
+TEST_F(PlayersTest, StateFilesThatAreMissingOrStrippedOfTheirChecksum)
+{
+    SaveTwoPlayers();
+    ASSERT_TRUE(manager->AddPlayer("Gamma"));
+    ASSERT_TRUE(manager->SavePlayers());
+    fs::remove(StateFile("Beta"));
+    std::string gamma = ReadFile(StateFile("Gamma"));
+    gamma.erase(gamma.find("    <Checksum"), gamma.find("</GameState>") - gamma.find("    <Checksum"));
+    WriteFile(StateFile("Gamma"), gamma);
+
+    Restart();
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "profile corrupted:Gamma") << "the later one";
+    EXPECT_EQ(PlayerNames(), Names{"Alpha"});
+    EXPECT_EQ(CurrentName(), "Alpha");
+    EXPECT_TRUE(fs::exists(StateFile("Gamma") + ".damaged"));
+}
+
+TEST_F(PlayersTest, FilesThatCannotBeReadAreNeverWrittenOver)
+{
+    SaveTwoPlayers();
+    // Something that exists but cannot be read as a file (permissions do not stop a test run as root).
+    fs::remove(StateFile("Beta"));
+    fs::create_directories(StateFile("Beta"));
+    WriteFile(fs::path(StateFile("Beta")) / "inside", "kept");
+
+    Restart();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "profile corrupted:Beta");
+    EXPECT_EQ(PlayerNames(), Names{"Alpha"});
+    EXPECT_FALSE(manager->AddPlayer("Beta"));
+    EXPECT_EQ(ReadFile(fs::path(StateFile("Beta")) / "inside"), "kept");
+
+    fs::rename(data / "users.xml", data / "saved.xml");
+    fs::create_directories(data / "users.xml");
+    Restart();
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), kListCorrupted);
+    EXPECT_EQ(PlayerNames(), Names{"Alpha"}) << "rebuilt from the state files";
+    EXPECT_FALSE(manager->SavePlayers());
+    EXPECT_TRUE(fs::is_directory(data / "users.xml"));
+    EXPECT_NE(GameLog().find("the file there cannot be read, so it is kept"), std::string::npos);
+}
+
+TEST_F(PlayersTest, NamesFromTheFilesCannotReachOutsideTheDataFolder)
+{
+    const fs::path outside = fs::path(save) / "outside_state.xml";
+    WriteFile(outside, "precious");
+    XMLDocument list("Players");
+    auto profiles = std::make_shared<XMLDocument::XMLElement>("Profiles");
+    profiles->AddAttribute("CurrentPlayer", "../outside");
+    for (const char* name : {"../outside", "Alpha", "alpha"})
+    {
+        auto player = std::make_shared<XMLDocument::XMLElement>("Player");
+        player->AddAttribute("Name", name);
+        profiles->AddElement(player);
+    }
+    list.GetRoot()->AddElement(profiles);
+    AppendChecksum(list, "Profiles");
+    ASSERT_TRUE(list.Save((data / "users.xml").string()));
+    WriteFile(StateFile("Alpha"), "<GameState/>");
+
+    Restart();
+    EXPECT_EQ(ReadFile(outside), "precious");
+    EXPECT_EQ(PlayerNames(), Names{"Alpha"}) << "one file cannot serve two players";
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "profile corrupted:../outside");
+    EXPECT_EQ(CurrentName(), "(none)");
+}
+
+TEST_F(PlayersTest, AssigningAGameStateCopiesItsRecordsOnly)
+{
+    SaveTwoPlayers();
+    Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
+    scripts->SetGlobal("player", manager->GetPlayer("Alpha"));
+    scripts->SetGlobal("other", (data / "other.xml").string());
+    scripts->RunString("local s = CGameState(other)\n"
+                       "s:AddState('Scene', 'Garden')\n"
+                       "player.m_gameState = s\n"
+                       "player.m_gameState:AddState('Extra', '1')\n"
+                       "pcall(function() player.name = 'Other' end)\n"
+                       "playerName = player.name\n"
+                       "player = nil other = nil collectgarbage()");
+    const CGameState& state = manager->GetPlayer("Alpha")->m_gameState;
+    EXPECT_EQ(state.GetPath(), save + "data\\Alpha_state.xml");
+    EXPECT_TRUE(state.HasState("Extra"));
+    ASSERT_TRUE(manager->SavePlayers());
+    EXPECT_FALSE(fs::exists(data / "other.xml"));
+    CGameState reloaded(StateFile("Alpha"));
+    EXPECT_EQ(reloaded.GetState("Scene").m_values, Names{"Garden"});
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(scripts->GetState())["playerName"]), "Alpha");
+}
+
+// The child's loop: every round gives every player a new value and saves; a byte on the pipe marks the first save.
+[[noreturn]] void SaveUntilKilled(CGameManager& manager, int beat)
+{
+    for (int i = 1;; ++i)
+    {
+        for (SPlayer* player : manager.GetPlayers())
+            player->m_gameState.SetState("Round", std::to_string(i));
+        manager.SavePlayers();
+        if (i == 1)
+            (void)!::write(beat, "x", 1);
+    }
+}
+
+// The round a player's file was saved in; 0 before the first.
+int RoundOf(SPlayer& player)
+{
+    CGameState& state = player.m_gameState;
+    return state.HasState("Round") ? std::stoi(state.GetState("Round").Get(0)) : 0;
+}
+
+// A child process saves in a loop, each round with new values, and is killed at a random moment; the files it
+// leaves must always load whole, with every player.
+TEST_F(PlayersTest, KillingTheGameWhileItSavesNeverLosesAPlayer)
+{
+    SaveTwoPlayers();
+    ASSERT_TRUE(manager->AddPlayer("Gamma"));
+    ASSERT_TRUE(manager->SavePlayers());
+
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            SaveUntilKilled(*manager, ready[1]);
+        ::close(ready[1]);
+        // The child's first save (slowed by the fresh copy of its memory) sets the scale; the kill falls anywhere
+        // in the saves that follow.
+        char beat = 0;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(::read(ready[0], &beat, 1), 1);
+        const auto firstSave = std::chrono::steady_clock::now() - start;
+        std::uniform_int_distribution<long> delay(
+            0, 3 * std::chrono::duration_cast<std::chrono::microseconds>(firstSave).count());
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Restart();
+        ASSERT_TRUE(loaded) << manager->GetLastPlayersLoadResult();
+        ASSERT_EQ(PlayerNames(), (Names{"Alpha", "Beta", "Gamma"}));
+        ASSERT_EQ(CurrentName(), "Alpha");
+        ASSERT_EQ(manager->GetPlayer("Alpha")->m_gameState.GetState("Scene").m_values, Names{"Hall"});
+        // Files are replaced one by one in list order, each either the old one or the new one.
+        const int alpha = RoundOf(*manager->GetPlayer("Alpha"));
+        const int beta = RoundOf(*manager->GetPlayer("Beta"));
+        const int gamma = RoundOf(*manager->GetPlayer("Gamma"));
+        EXPECT_TRUE(alpha >= beta && beta >= gamma && gamma >= alpha - 1) << alpha << " " << beta << " " << gamma;
+    }
+}
+
+} // namespace
