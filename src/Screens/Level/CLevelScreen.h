@@ -1,0 +1,120 @@
+#pragma once
+
+#include "src/Base/CQuestionListener.h"
+#include "src/Screens/Level/CGameScreen.h"
+#include "src/Screens/Level/CLevelScriptObject.h"
+#include "src/Screens/Level/CTask.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+
+class CInventory;
+class CPanel;
+class CPlayField;
+
+//! One playable scene: a game screen that owns the scene's play field with the hidden objects, the task panel and
+//! the tool inventory (all three child entities, owned by the entity manager), keeps the scene's tasks and the
+//! objects flying to the panel, and relays the scene's events to the level's script object.
+//!
+//! A level is opened by the script function "load_level": the level's script file is run, the script function
+//! named after the level returns the level's script object, and every callback ("OnLoaded", "OnButtonPress",
+//! "OnClose", "OnDestroy", "OnAllItemsFound", "OnLastItemFound", "OnObjectReachPanel" and the play field's) is a
+//! method call on that object.
+//!
+//! A found object's flight, in seconds after the click: it pulses in place until 1.1, then flies to its task's
+//! line on the panel with a particle tail, arrives at 1.85 (the task's line is updated, the object fades) and is
+//! destroyed at 2.15. The flight runs on the level's own timer, so it waits while the level has lost the focus.
+class CLevelScreen : public CGameScreen, public CQuestionListener
+{
+public:
+    //! Creates the inventory, the panel and the play field (named scriptFile), runs scriptFile, takes the level's
+    //! script object from the script function levelName, fills the panel's task list and saves the players.
+    CLevelScreen(const std::string& levelName, const std::string& scriptFile);
+    //! "OnDestroy"; the flying objects and those fading on the panel are destroyed with their tails.
+    ~CLevelScreen() override;
+
+    //! The screen's update; with "CheatsEnabled" set in the ini's "System" section, F10 raises "OnAllItemsFound".
+    void Update(float dt) override;
+    //! Draws nothing: the level's children draw themselves.
+    void Render() override;
+    //! The level's timer runs again and the play field, panel, inventory and flying objects go on.
+    void OnFocusGained() override;
+    //! The play field, panel, inventory and flying objects stop and the level's timer pauses.
+    void OnFocusLost() override;
+    //! "Pause" opens the pause veil over the level (the level runs on under it); every other name goes to the
+    //! script's "OnButtonPress".
+    void ButtonPress(const std::string& name) override;
+    void OnButtonPressed(const std::string& name) override;
+    void OnButtonReleased(const std::string& name) override;
+    //! The level's buttons tell the scripts nothing when the mouse enters or leaves them.
+    void OnButtonMouseEnter(const std::string& name) override;
+    void OnButtonMouseLeave(const std::string& name) override;
+    //! "Resume" sets the level going again; other answers change nothing.
+    void OnQuestionAnswer2(const std::string& answer, std::int32_t value) override;
+
+    //! Raises "OnClose".
+    void Close();
+    //! Destroys the level with its subtree, the tails of the play field's objects and every flying object.
+    virtual void DestroySelf();
+
+    CPanel* GetPanel() const { return m_panel; }             //!< not owned; a child entity
+    CInventory* GetInventory() const { return m_inventory; } //!< not owned; a child entity
+    CPlayField* GetPlayField() const { return m_playField; } //!< not owned; a child entity
+    CLevelScriptObject& GetScriptObject() { return m_script; }
+
+    // ---- Tasks ----
+    //! Appends a copy of task. An object that an earlier task holds already is refused with an error in the game
+    //! log and left out of the copy, so that every object belongs to one task.
+    void AddTask(const CTask& task);
+    //! The level's copy of the task of that object; null when the object belongs to no task.
+    CTask* GetTask(const std::string& objectName);
+    //! The object belongs to a task (also after it has been found).
+    bool IsTaskObject(const std::string& objectName) const;
+    bool HasTask(const CTask& task) const;
+    //! A task with that singular text exists.
+    bool HasTask(const std::string& singularText) const;
+    //! Some task still has an object to find.
+    bool HasTaskObjects() const;
+    //! Every task added, completed ones too.
+    int GetNTasks() const;
+    //! The tasks in the order added.
+    const std::list<CTask>& GetTasks() const { return m_tasks; }
+    //! For every task, the current player's game state loses the record prefix + "TaskIsActive" with the value
+    //! "<level>(<singular text>)". Without a current player nothing is written.
+    void RemoveTasksActiveStates(const std::string& prefix);
+
+    // ---- The found-object flight ----
+    //! The object was found: it pulses and flies to its task's line on the panel. Raises "OnLastItemFound" when
+    //! no task object remains. An object of no task is logged and left alone.
+    void OnObjectFound(CGameObject* object);
+    //! The object reached the panel: the task's line is updated, the tail released, the object fades and is
+    //! destroyed 0.3 s later; "OnObjectReachPanel", and "OnAllItemsFound" when nothing remains or flies.
+    void OnObjectAddToPanel(CGameObject* object);
+    //! Raises "OnAllItemsFound" when no task object remains and nothing flies.
+    void CheckAllItemsFound();
+    //! Flights started and not yet arrived.
+    int GetObjectsInFlight() const { return m_objectsInFlight; }
+    const std::set<CGameObject*>& GetFlyingObjects() const { return m_flyingObjects; }
+
+private:
+    void StartFlight(CGameObject* object, const CTask& task);
+    //! Destroys object (deleted by the entity manager's next update) unless the level destroyed it already.
+    void DestroyArrived(CGameObject* object);
+
+    CPlayField* m_playField; //!< not owned (the entity manager's); a child of the level
+    CPanel* m_panel;         //!< not owned; a child of the level
+    CInventory* m_inventory; //!< not owned; a child of the level
+    std::list<CTask> m_tasks;
+    std::map<std::string, std::list<CTask>::iterator> m_objectTasks; //!< object name to its task
+    std::set<CGameObject*> m_flyingObjects;                          //!< not owned; found, not yet arrived
+    std::set<CGameObject*> m_fadingObjects; //!< not owned; arrived, waiting for their destruction
+    int m_objectsInFlight;
+    CLevelScriptObject m_script;
+};
+
+//! The script function "load_level": a new level screen (see its constructor), made the current screen, then
+//! "OnLoaded".
+CLevelScreen* LoadLevel(const std::string& levelName, const std::string& scriptFile);
