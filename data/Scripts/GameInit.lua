@@ -9,6 +9,9 @@ local sounds = {
     BtnPress = "data/Sounds/BtnPress.ogg",
     BtnOver = "data/Sounds/BtnOver.ogg",
     OnTitleLetterAppear = "data/Sounds/OnTitleLetterAppear.ogg",
+    ObjectFound = "data/Sounds/ObjectFound.ogg",
+    WrongClick = "data/Sounds/WrongClick.ogg",
+    LevelComplete = "data/Sounds/LevelComplete.ogg",
 }
 
 function PreloadSounds()
@@ -21,16 +24,34 @@ function PreloadSounds()
     end
 end
 
--- The title picture: the game's name over the studio's, centred on the screen.
-local function ShowTitle()
-    local title = CreateTextEntity("data/Font/main.fnt", "GAME_TITLE")
-    title:SetXY(SCR_W / 2, SCR_H / 2 - 40)
-    local studio = CreateTextEntity("data/Font/default.fnt", "PRESENTS")
-    studio:SetXY(SCR_W / 2, SCR_H / 2 + 50)
-end
+-- The game starts with its first level until the menus exist.
+local FIRST_LEVEL = "Attic"
+local FIRST_LEVEL_SCRIPT = "data\\Scripts\\levels\\attic.lua"
 
 function StartApplication()
-    ShowTitle()
+    load_level(FIRST_LEVEL, FIRST_LEVEL_SCRIPT)
+end
+
+-- The ending: the sunrise picture with the game's name, shown once the level has been played to its end.
+local function ShowEnding()
+    local screen = CreateScreen()
+    local picture = CreateSprite()
+    picture:SetSprite("data\\Textures\\screens\\ending.png")
+    picture:SetXY(SCR_W / 2, SCR_H / 2)
+    screen:AttachElement(picture)
+    local title = CreateTextEntity("data/Font/main.fnt", "GAME_TITLE")
+    title:SetXY(SCR_W / 2, 60)
+    title:SetZ(1)
+    screen:AttachElement(title)
+    screen:Show()
+    GM:SetCurrentScreen(screen)
+end
+
+-- A screen has ended; the script decides what follows it.
+function ScreenDidFinish(screen)
+    if screen:GetName() == FIRST_LEVEL then
+        ShowEnding()
+    end
 end
 
 -- The console (the grave-accent key) runs what is typed as a piece of script; its answer is the error, if any.

@@ -14,7 +14,11 @@
 template <class T> class CScriptMade final : public T
 {
 public:
-    CScriptMade() : m_alive(std::make_shared<bool>(true)) {}
+    //! Constructs T with the script constructor's arguments.
+    template <class... Args>
+    explicit CScriptMade(Args&&... args) : T(std::forward<Args>(args)...), m_alive(std::make_shared<bool>(true))
+    {
+    }
     ~CScriptMade() override { *m_alive = false; }
 
     //! True until the entity is deleted; shared with the script value.

@@ -100,6 +100,8 @@ public:
     const std::set<CGameObject*>& GetFlyingObjects() const { return m_flyingObjects; }
 
 private:
+    //! Stops the flying object with its tail, or sets both going again.
+    void SetFlightGoing(CGameObject* object, bool going);
     void StartFlight(CGameObject* object, const CTask& task);
     //! Destroys object (deleted by the entity manager's next update) unless the level destroyed it already.
     void DestroyArrived(CGameObject* object);

@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 
+class CGameScreen;
 class CParticleSystemEntity;
+class CPlayField;
 
 namespace Bellwright
 {
@@ -28,7 +30,8 @@ public:
     //! than 0 frames per second). angle: radians.
     CGameObject(const std::string& name, Bellwright::CAnimation* animation, float x, float y, float z, float angle,
                 float scaleX, float scaleY);
-    //! Leaves the game screen that owns it. The particle effect stays in the scene.
+    //! Leaves the game screen it is registered with and the play field that holds it. The particle effect stays
+    //! in the scene.
     ~CGameObject() override;
 
     //! Advances the animation while visible and moves a following effect onto a random point of the sprite.
@@ -58,12 +61,17 @@ public:
     void SetMaxOpacity(float opacity);
 
 private:
+    friend class CGameScreen;
+    friend class CPlayField;
+
     void FollowWithParticleSystem();
 
     std::unique_ptr<Bellwright::CAnimation> m_animation; //!< owned; null only when made without one
     CParticleSystemEntity* m_particleSystem;             //!< not owned (the entity manager's); null when none
     bool m_particleFollows;
     float m_maxOpacity;
+    CGameScreen* m_screen;   //!< not owned; the screen whose indexes hold the object, kept by it; null when none
+    CPlayField* m_playField; //!< not owned; the play field that holds the object, kept by it; null when none
 };
 
 //! The object under the screen point: of the visible objects with a screen opacity above 0 whose name is not

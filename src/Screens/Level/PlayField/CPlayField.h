@@ -85,6 +85,11 @@ public:
     const std::list<CGameObject*>& GetObjects() const { return m_objects; }
 
 private:
+    friend class CGameObject;
+
+    //! A held object is being deleted (destroyed by someone else than the play field): it leaves the play field
+    //! without callbacks.
+    void ForgetObject(CGameObject* object);
     //! Raises a callback on the level's script object, when there is one.
     template <class... Args> void Raise(const char* callback, const Args&... args);
     //! The panel or the inventory has the mouse.

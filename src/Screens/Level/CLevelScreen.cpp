@@ -1,0 +1,379 @@
+#include "src/Screens/Level/CLevelScreen.h"
+
+#include "src/Screens/Level/ActionName.h"
+#include "src/Screens/Level/CInventory.h"
+#include "src/Screens/Level/CPanel.h"
+#include "src/Screens/Level/PlayField/CGameObject.h"
+#include "src/Screens/Level/PlayField/CPlayField.h"
+
+#include "src/Base/GameManager/CGameManager.h"
+#include "src/Base/GameManager/SPlayer.h"
+
+#include "game/entities/CParticleSystemEntity.h"
+
+#include "framework/bellwright/CSingleton.h"
+#include "framework/tarn/AddToEntityManager.h"
+#include "framework/tarn/CAnimationEffector.h"
+#include "framework/tarn/EntityGeometry.h"
+#include "framework/services/CEngineReference.h"
+#include "framework/services/CGameLog.h"
+#include "framework/services/CScriptManager.h"
+
+namespace
+{
+
+constexpr int kKeyF10 = 0x79;
+constexpr float kPulseEnd = 1.1f; //!< seconds after the click: the object starts its flight
+constexpr float kArrival = 1.85f; //!< the object reaches the panel
+constexpr float kFadeTime = 0.3f; //!< from the arrival to the object's destruction
+constexpr int kFlightSteps = 20;
+constexpr float kPathSpread = 256.0f;
+const char* const kTailFile = "data/ParticleSystem/ObjectMoveTail.psi";
+const char* const kTailSprite = "ZoneHighlightParticle";
+
+CGameManager* GameManager()
+{
+    return Bellwright::CSingleton<CGameManager>::Find();
+}
+
+//! A new key-framed effector attached to entity and handed to the entity manager.
+TarnFramework::CAnimationEffector* NewEffector(TarnFramework::CEntity* entity)
+{
+    auto* effector = new TarnFramework::CAnimationEffector();
+    effector->AttachTo(entity);
+    return effector;
+}
+
+} // namespace
+
+CLevelScreen::CLevelScreen(const std::string& levelName, const std::string& scriptFile)
+    : CGameScreen(levelName), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr), m_objectsInFlight(0)
+{
+    m_inventory = new CInventory(this);
+    m_inventory->AttachTo(this);
+    m_panel = new CPanel(this);
+    m_panel->AttachTo(this);
+    m_playField = new CPlayField(this);
+    m_playField->SetName(scriptFile);
+    m_playField->AttachTo(this);
+
+    Bellwright::CScriptManager::Instance()->RunFile(scriptFile);
+    m_script.CreateByLevelFunction(levelName);
+    m_panel->FillTaskList();
+    if (CGameManager* manager = GameManager())
+        manager->SavePlayers();
+}
+
+CLevelScreen::~CLevelScreen()
+{
+    m_script.Call("OnDestroy");
+    m_script.Release();
+    // Found objects are off the level's tree: they would outlive it, their tails still burning.
+    for (const std::set<CGameObject*>* objects : {&m_flyingObjects, &m_fadingObjects})
+    {
+        for (CGameObject* object : *objects)
+        {
+            object->ResetParticleSystem();
+            object->Destroy();
+        }
+    }
+    m_flyingObjects.clear();
+    m_fadingObjects.clear();
+    m_objectTasks.clear();
+    m_tasks.clear();
+}
+
+void CLevelScreen::Update(float dt)
+{
+    CScreenEx::Update(dt);
+    CEngineReference oak;
+    if (oak && oak->Ini_GetInt("System", "CheatsEnabled", 0) != 0 && oak->Input_KeyDown(kKeyF10))
+        m_script.Call("OnAllItemsFound");
+}
+
+void CLevelScreen::Render() {}
+
+void CLevelScreen::OnFocusGained()
+{
+    CScreenEntity::OnFocusGained();
+    GetTimer().m_paused = false;
+    for (TarnFramework::CEntity* part :
+         {static_cast<TarnFramework::CEntity*>(m_playField), static_cast<TarnFramework::CEntity*>(m_panel),
+          static_cast<TarnFramework::CEntity*>(m_inventory)})
+    {
+        if (part)
+            part->Go();
+    }
+    for (CGameObject* object : m_flyingObjects)
+        SetFlightGoing(object, true);
+}
+
+void CLevelScreen::OnFocusLost()
+{
+    if (m_playField)
+        m_playField->Stop();
+    if (m_panel)
+    {
+        m_panel->OnFocusLost();
+        m_panel->Stop();
+    }
+    if (m_inventory)
+    {
+        m_inventory->OnFocusLost();
+        m_inventory->Stop();
+    }
+    for (CGameObject* object : m_flyingObjects)
+        SetFlightGoing(object, false);
+    GetTimer().m_paused = true;
+    CScreenEntity::OnFocusLost();
+}
+
+void CLevelScreen::SetFlightGoing(CGameObject* object, bool going)
+{
+    // The tail is no child of the object: it is frozen with the flight, or its particles would drift on.
+    CParticleSystemEntity* tail = object->GetParticleSystem();
+    for (TarnFramework::CEntity* entity :
+         {static_cast<TarnFramework::CEntity*>(object), static_cast<TarnFramework::CEntity*>(tail)})
+    {
+        if (entity && going)
+            entity->Go();
+        else if (entity)
+            entity->Stop();
+    }
+}
+
+void CLevelScreen::ButtonPress(const std::string& name)
+{
+    m_script.Call("OnButtonPress", name);
+}
+
+void CLevelScreen::OnButtonPressed(const std::string& name)
+{
+    ButtonPress(name);
+}
+
+void CLevelScreen::OnButtonReleased(const std::string&) {}
+
+void CLevelScreen::OnButtonMouseEnter(const std::string&) {}
+
+void CLevelScreen::OnButtonMouseLeave(const std::string&) {}
+
+void CLevelScreen::OnQuestionAnswer2(const std::string& answer, std::int32_t)
+{
+    if (answer == "Resume")
+        Go();
+}
+
+void CLevelScreen::Close()
+{
+    m_script.Call("OnClose");
+}
+
+void CLevelScreen::DestroySelf()
+{
+    Destroy();
+    if (m_playField)
+    {
+        for (CGameObject* object : m_playField->GetObjects())
+            object->ResetParticleSystem();
+    }
+    for (const std::set<CGameObject*>* objects : {&m_flyingObjects, &m_fadingObjects})
+    {
+        for (CGameObject* object : *objects)
+        {
+            object->SetOpacity(0.0f);
+            object->ResetParticleSystem();
+            object->Destroy();
+        }
+    }
+    // Destroyed now, they are deleted with the level and must not be touched again by its destructor.
+    m_flyingObjects.clear();
+    m_fadingObjects.clear();
+}
+
+// ---- Tasks ----
+
+void CLevelScreen::AddTask(const CTask& task)
+{
+    m_tasks.push_back(task);
+    const auto added = std::prev(m_tasks.end());
+    for (const std::string& name : task.GetRemainingObjects())
+    {
+        const auto owner = m_objectTasks.find(name);
+        if (owner == m_objectTasks.end())
+        {
+            m_objectTasks.emplace(name, added);
+            continue;
+        }
+        // A second task would keep the object to find for ever, and the level would never be complete.
+        CGameLog::Instance()->Error("Failed to add object \"" + name + "\" to task \"" + task.GetTextSingular() +
+                                    "\": it belongs to task \"" + owner->second->GetTextSingular() + "\" already");
+        added->RemoveObject(name);
+    }
+}
+
+CTask* CLevelScreen::GetTask(const std::string& objectName)
+{
+    const auto entry = m_objectTasks.find(objectName);
+    return entry != m_objectTasks.end() ? &*entry->second : nullptr;
+}
+
+bool CLevelScreen::IsTaskObject(const std::string& objectName) const
+{
+    return m_objectTasks.count(objectName) != 0;
+}
+
+bool CLevelScreen::HasTask(const CTask& task) const
+{
+    return HasTask(task.GetTextSingular());
+}
+
+bool CLevelScreen::HasTask(const std::string& singularText) const
+{
+    for (const CTask& task : m_tasks)
+    {
+        if (task.GetTextSingular() == singularText)
+            return true;
+    }
+    return false;
+}
+
+bool CLevelScreen::HasTaskObjects() const
+{
+    for (const CTask& task : m_tasks)
+    {
+        if (task.GetNumberOfObjects() > 0)
+            return true;
+    }
+    return false;
+}
+
+int CLevelScreen::GetNTasks() const
+{
+    return static_cast<int>(m_tasks.size());
+}
+
+void CLevelScreen::RemoveTasksActiveStates(const std::string& prefix)
+{
+    CGameManager* manager = GameManager();
+    SPlayer* player = manager ? manager->GetCurrPlayer() : nullptr;
+    if (!player)
+    {
+        CGameLog::Instance()->Warning("No current player: the active tasks of level \"" + GetName() +
+                                      "\" are not removed from any game state");
+        return;
+    }
+    for (const CTask& task : m_tasks)
+        player->m_gameState.RemoveState(prefix + "TaskIsActive", GetName() + "(" + task.GetTextSingular() + ")");
+}
+
+// ---- The found-object flight ----
+
+void CLevelScreen::OnObjectFound(CGameObject* object)
+{
+    if (!object)
+        return;
+    const std::string name = object->GetName();
+    CTask* task = GetTask(name);
+    if (!task)
+    {
+        CGameLog::Instance()->Error("Failed to send object \"" + name + "\" to the panel: it belongs to no task");
+        return;
+    }
+    task->OnObjectFound(name);
+    StartFlight(object, *task);
+    ++m_objectsInFlight;
+    GetTimer().Add([this, object] { OnObjectAddToPanel(object); }, kArrival, OAK_ACTION_NAME());
+    m_flyingObjects.insert(object);
+    if (!HasTaskObjects())
+        m_script.Call("OnLastItemFound", name);
+}
+
+void CLevelScreen::StartFlight(CGameObject* object, const CTask& task)
+{
+    CGameObject* background = m_panel ? m_panel->GetObject("background") : nullptr;
+    CGameObject* cornice = m_panel ? m_panel->GetObject("cornice") : nullptr;
+    if (background)
+        object->SetLayer(background->GetLayer());
+    else
+        CGameLog::Instance()->Error("Failed to raise a found object to the panel: the panel has no \"background\"");
+    if (cornice)
+        object->SetZ(cornice->GetScrZ() + 10.0f);
+    else
+        CGameLog::Instance()->Error("Failed to raise a found object to the panel: the panel has no \"cornice\"");
+
+    TarnFramework::CAnimationEffector* flight = NewEffector(object);
+    const float scale = object->GetScale();
+    using TarnFramework::CAnimationEffector;
+    const float pulses[][2] = {{0.0f, 1.0f}, {0.3f, 1.5f},      {0.6f, 1.0f},
+                               {0.9f, 1.5f}, {kPulseEnd, 1.0f}, {kArrival, 0.3f}};
+    for (const auto& key : pulses)
+        flight->SetKey(CAnimationEffector::CHANNEL_SCALE, key[0], key[1] * scale);
+
+    const oakVector start(object->GetScrX(), object->GetScrY());
+    const oakVector target = m_panel ? m_panel->GetTaskTextPos(task.GetTextSingular()) : start;
+    CEngineReference oak;
+    const float r1 = oak ? oak->Random_Float(-kPathSpread, kPathSpread) : 0.0f;
+    const float r2 = oak ? oak->Random_Float(-kPathSpread, kPathSpread) : 0.0f;
+    const float r3 = oak ? oak->Random_Float(-kPathSpread, kPathSpread) : 0.0f;
+    const oakVector nearTarget(target.x + r1, target.y - 200.0f);
+    const oakVector nearStart(start.x + r3, start.y + r2);
+    TarnFramework::MakePositionKeysBySpline(flight, start, nearStart, target, nearTarget, kFlightSteps,
+                                            kArrival - kPulseEnd, kPulseEnd);
+    TarnFramework::AddToEntityManager(flight);
+    flight->Play();
+
+    GetTimer().Add([object] { object->AddParticleSystem(kTailFile, kTailSprite, true); }, kPulseEnd, OAK_ACTION_NAME());
+}
+
+void CLevelScreen::OnObjectAddToPanel(CGameObject* object)
+{
+    const std::string name = object->GetName();
+    CTask* task = GetTask(name);
+    task->OnObjectArrived(name);
+    if (m_panel)
+        m_panel->UpdateTaskText(*task);
+    CGameLog::Instance()->Debug("Object added to panel: " + name);
+    --m_objectsInFlight;
+    object->ResetParticleSystem();
+
+    TarnFramework::CAnimationEffector* fade = NewEffector(object);
+    fade->SetKey(TarnFramework::CAnimationEffector::CHANNEL_OPACITY, 0.0f, object->GetOpacity());
+    fade->SetKey(TarnFramework::CAnimationEffector::CHANNEL_OPACITY, kFadeTime, 0.0f);
+    TarnFramework::AddToEntityManager(fade);
+    fade->Play();
+
+    m_flyingObjects.erase(object);
+    m_fadingObjects.insert(object);
+    GetTimer().Add([this, object] { DestroyArrived(object); }, kFadeTime, OAK_ACTION_NAME());
+    m_script.Call("OnObjectReachPanel", object);
+
+    if (!HasTaskObjects() && m_objectsInFlight == 0)
+    {
+        if (CGameObject* back = m_panel ? m_panel->GetObject("button_down_r") : nullptr)
+            back->Hide();
+        else
+            CGameLog::Instance()->Error("Failed to hide the panel's \"button_down_r\": the panel has none");
+        CheckAllItemsFound();
+    }
+}
+
+void CLevelScreen::DestroyArrived(CGameObject* object)
+{
+    if (m_fadingObjects.erase(object) != 0)
+        object->Destroy();
+}
+
+void CLevelScreen::CheckAllItemsFound()
+{
+    if (m_objectsInFlight == 0 && !HasTaskObjects())
+        m_script.Call("OnAllItemsFound");
+}
+
+CLevelScreen* LoadLevel(const std::string& levelName, const std::string& scriptFile)
+{
+    auto* level = new CLevelScreen(levelName, scriptFile);
+    Bellwright::CSingleton<CGameManager>::Instance()->SetCurrentScreen(level);
+    level->GetScriptObject().Call("OnLoaded");
+    return level;
+}

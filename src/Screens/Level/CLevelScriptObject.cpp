@@ -1,0 +1,180 @@
+#include "src/Screens/Level/CLevelScriptObject.h"
+
+#include "src/Screens/Level/PlayField/CGameObject.h"
+
+#include "framework/services/ScriptBinding.h"
+
+#include <exception>
+
+namespace
+{
+
+using Bellwright::CScriptManager;
+
+//! Protected: calls the global function named by argument 1 with argument 2 and returns its first result.
+int CallLevelFunction(lua_State* L)
+{
+    lua_getglobal(L, lua_tostring(L, 1));
+    lua_pushvalue(L, 2);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
+//! Protected: the value under the name (argument 2) of the object (argument 1). Indexing may run metamethods, or
+//! fail for a value that cannot be indexed.
+int GetMethod(lua_State* L)
+{
+    lua_gettable(L, 1);
+    return 1;
+}
+
+//! Reports the failure of a protected call whose error was not reported yet, and pops the message.
+void ReportAndPop(lua_State* L)
+{
+    CScriptManager::Instance()->ReportError();
+    lua_pop(L, 1);
+}
+
+void Push(lua_State* L, float number)
+{
+    lua_pushnumber(L, number);
+}
+
+void Push(lua_State* L, const std::string& text)
+{
+    lua_pushlstring(L, text.data(), text.size());
+}
+
+//! Pushes the object's script value; null is nil.
+void Push(lua_State* L, CGameObject* object)
+{
+    luabind::object(L, object).push(L);
+}
+
+void Push(lua_State* L, const oakVector& vector)
+{
+    luabind::object(L, vector).push(L);
+}
+
+//! Restores the stack's height when the call ends, however it ends.
+class CStackGuard
+{
+public:
+    explicit CStackGuard(lua_State* L) : m_state(L), m_top(lua_gettop(L)) {}
+    ~CStackGuard() { lua_settop(m_state, m_top); }
+    CStackGuard(const CStackGuard&) = delete;
+    CStackGuard& operator=(const CStackGuard&) = delete;
+
+private:
+    lua_State* m_state;
+    int m_top;
+};
+
+} // namespace
+
+CLevelScriptObject::CLevelScriptObject() : m_state(nullptr), m_reference(LUA_NOREF) {}
+
+CLevelScriptObject::~CLevelScriptObject()
+{
+    Release();
+}
+
+void CLevelScriptObject::CreateByLevelFunction(const std::string& levelName)
+{
+    Release();
+    lua_State* L = CScriptManager::Instance()->GetState();
+    CStackGuard guard(L);
+    lua_pushcfunction(L, &Bellwright::LuaErrorCallback);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, &CallLevelFunction);
+    Push(L, levelName);
+    Push(L, levelName);
+    // The handler has reported a failure; nothing is kept then.
+    if (lua_pcall(L, 2, 1, handler) == 0)
+        TakeFromStack(L);
+}
+
+void CLevelScriptObject::TakeFromStack(lua_State* L)
+{
+    Release();
+    if (lua_isnil(L, -1))
+    {
+        lua_pop(L, 1);
+        return;
+    }
+    m_state = L;
+    m_reference = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void CLevelScriptObject::Release()
+{
+    if (m_state)
+        luaL_unref(m_state, LUA_REGISTRYINDEX, m_reference);
+    m_state = nullptr;
+    m_reference = LUA_NOREF;
+}
+
+bool CLevelScriptObject::IsEmpty() const
+{
+    return m_state == nullptr;
+}
+
+template <class... Args> void CLevelScriptObject::CallMethod(const char* method, const Args&... args)
+{
+    if (IsEmpty())
+        return;
+    lua_State* L = m_state;
+    CStackGuard guard(L);
+    lua_pushcfunction(L, &Bellwright::LuaErrorCallback);
+    const int handler = lua_gettop(L);
+
+    lua_pushcfunction(L, &GetMethod);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_reference);
+    lua_pushstring(L, method);
+    if (lua_pcall(L, 2, 1, handler) != 0 || !lua_isfunction(L, -1))
+        return;
+
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_reference);
+    try
+    {
+        (Push(L, args), ...);
+    }
+    catch (const std::exception& error)
+    {
+        // An argument the binding library cannot hand to scripts (its class is not bound).
+        Push(L, std::string("Failed to pass the arguments of \"") + method + "\": " + error.what());
+        ReportAndPop(L);
+        return;
+    }
+    lua_pcall(L, 1 + static_cast<int>(sizeof...(Args)), 0, handler);
+}
+
+void CLevelScriptObject::Call(const char* method)
+{
+    CallMethod(method);
+}
+
+void CLevelScriptObject::Call(const char* method, const std::string& text)
+{
+    CallMethod(method, text);
+}
+
+void CLevelScriptObject::Call(const char* method, float number)
+{
+    CallMethod(method, number);
+}
+
+void CLevelScriptObject::Call(const char* method, CGameObject* object)
+{
+    CallMethod(method, object);
+}
+
+void CLevelScriptObject::Call(const char* method, const std::string& text, CGameObject* object)
+{
+    CallMethod(method, text, object);
+}
+
+void CLevelScriptObject::Call(const char* method, const oakVector& first, const oakVector& second)
+{
+    CallMethod(method, first, second);
+}

@@ -1,0 +1,161 @@
+#include "src/Screens/Level/PlayField/CGameObject.h"
+
+#include "src/Screens/Level/CGameScreen.h"
+#include "src/Screens/Level/PlayField/CPlayField.h"
+
+#include "game/entities/CParticleSystemEntity.h"
+
+#include "framework/bellwright/CAnimation.h"
+#include "framework/tarn/AddToEntityManager.h"
+#include "framework/tarn/EntityGeometry.h"
+#include "framework/tarn/SEngineServices.h"
+#include "framework/services/CEngineReference.h"
+#include "engine/oakResourceManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+//! The screen opacity scales the alpha byte of a colour, truncated toward zero.
+DWORD WithOpacity(DWORD colour, float opacity)
+{
+    const DWORD alpha = static_cast<DWORD>(opacity * static_cast<float>(colour >> 24));
+    return (colour & 0x00FFFFFFu) | (alpha << 24);
+}
+
+//! The whole texels from -hot to size - hot: a sprite of odd size has its hot spot between two texels.
+int LowerBound(float hot)
+{
+    return static_cast<int>(std::floor(-hot));
+}
+
+int UpperBound(float size, float hot)
+{
+    return static_cast<int>(std::floor(size - hot));
+}
+
+} // namespace
+
+CGameObject::CGameObject(const std::string& name, Bellwright::CAnimation* animation, float x, float y, float z,
+                         float angle, float scaleX, float scaleY)
+    : m_animation(animation), m_particleSystem(nullptr), m_particleFollows(false), m_maxOpacity(1.0f),
+      m_screen(nullptr), m_playField(nullptr)
+{
+    SetName(name);
+    if (m_animation && m_animation->GetSpeed() > 0.0f)
+        m_animation->Play();
+    SetXY(x, y);
+    SetZ(z);
+    m_angle = angle;
+    SetScaleX(scaleX);
+    SetScaleY(scaleY);
+}
+
+CGameObject::~CGameObject()
+{
+    // Not only the owner: a screen that merely lists the object (the level lists the play field's objects) must
+    // not keep a pointer to it either.
+    if (m_screen)
+        m_screen->UnregisterObject(this);
+    if (m_playField)
+        m_playField->ForgetObject(this);
+}
+
+void CGameObject::Update(float dt)
+{
+    if (m_animation && IsVisible())
+        m_animation->Update(dt);
+    if (m_particleSystem && m_particleFollows)
+        FollowWithParticleSystem();
+}
+
+void CGameObject::FollowWithParticleSystem()
+{
+    m_particleSystem->SetZ(static_cast<float>(GetScrZ() + 0.10000000149011612));
+    const float x = GetScrX();
+    const float y = GetScrY();
+    m_particleSystem->SetXY(x, y);
+    if (!m_animation)
+        return;
+    CEngineReference oak;
+    if (!oak)
+        return;
+    const int ry = oak->Random_Int(LowerBound(m_animation->hotY), UpperBound(m_animation->height, m_animation->hotY));
+    const int rx = oak->Random_Int(LowerBound(m_animation->hotX), UpperBound(m_animation->width, m_animation->hotX));
+    m_particleSystem->SetXY(x + static_cast<float>(rx) * GetScrScaleX(), y + static_cast<float>(ry) * GetScrScaleY());
+}
+
+void CGameObject::Render()
+{
+    ApplyClipping();
+    const float opacity = GetScrOpacity();
+    if (m_animation && opacity > 0.0f)
+    {
+        const DWORD colour = m_animation->GetColor();
+        m_animation->SetColor(WithOpacity(colour, opacity));
+        m_animation->RenderEx(GetScrX(), GetScrY(), GetScrAngle(), GetScrScaleX(), GetScrScaleY());
+        m_animation->SetColor(colour);
+    }
+    RestoreClipping();
+}
+
+void CGameObject::SetAnimation(const Bellwright::CAnimation& animation)
+{
+    m_animation = std::make_unique<Bellwright::CAnimation>(animation);
+}
+
+void CGameObject::AddParticleSystem(const std::string& fileName, const std::string& spriteName, bool follow)
+{
+    auto* effect = new CParticleSystemEntity();
+    oakResourceManager* resources = m_engine->resourceManager;
+    effect->SetParticleSystem(fileName, resources ? resources->GetSprite(spriteName.c_str()) : nullptr);
+    if (oakParticleSystem* system = effect->GetParticleSystem())
+        system->Fire();
+    effect->SetZ(0.001f);
+    effect->AttachTo(GetParent());
+    TarnFramework::AddToEntityManager(effect);
+    m_particleSystem = effect;
+    m_particleFollows = follow;
+}
+
+void CGameObject::ResetParticleSystem()
+{
+    if (!m_particleSystem)
+        return;
+    if (oakParticleSystem* system = m_particleSystem->GetParticleSystem())
+        system->Stop(true);
+    m_particleSystem->SetVisible(false);
+    m_particleSystem->Stop();
+    m_particleSystem->Destroy();
+    m_particleSystem = nullptr;
+    m_particleFollows = false;
+}
+
+void CGameObject::SetMaxOpacity(float opacity)
+{
+    m_maxOpacity = std::clamp(opacity, 0.0f, 1.0f);
+}
+
+CGameObject* FindGameObjectAt(const oakVector& point, const std::list<CGameObject*>& objects,
+                              const std::set<std::string>& excludedNames)
+{
+    CGameObject* found = nullptr;
+    for (CGameObject* object : objects)
+    {
+        const Bellwright::CAnimation* animation = object->GetAnimation();
+        if (!animation || !object->IsVisible() || object->GetScrOpacity() <= 0.0f)
+            continue;
+        const float reach = object->GetScrScale() * std::hypot(animation->width, animation->height);
+        if (std::hypot(point.x - object->GetScrX(), point.y - object->GetScrY()) >= reach)
+            continue;
+        if (excludedNames.count(object->GetName()) != 0)
+            continue;
+        if (!TarnFramework::TestEntityPixel(*object, *animation, Bellwright::Point(point.x, point.y)))
+            continue;
+        if (!found || object->GetScrZ() > found->GetScrZ())
+            found = object;
+    }
+    return found;
+}

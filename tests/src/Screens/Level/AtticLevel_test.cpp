@@ -1,0 +1,258 @@
+#include "tests/src/Screens/Level/LevelTestSupport.h"
+
+#include "game/entities/CParticleSystemEntity.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The demo's first level, played headless through the real program and its data.
+
+namespace
+{
+
+using namespace level_test;
+using testing_support::GameDriver;
+
+class AtticLevelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.Step(2));
+        game.OnGameThread([this] { level = CurrentLevel(); });
+        ASSERT_NE(level, nullptr) << "the game starts with the level";
+        objects = ObjectsToFind(game, "AtticLayout");
+        ASSERT_EQ(game.RunLua(JournalCallbacks()), "");
+    }
+
+    const SObject& Object(const std::string& name) const
+    {
+        for (const SObject& object : objects)
+        {
+            if (object.name == name)
+                return object;
+        }
+        ADD_FAILURE() << "no object " << name;
+        return objects.front();
+    }
+
+    //! The object of that name that the play field holds; null when it holds none.
+    CGameObject* FieldObject(const std::string& name)
+    {
+        CGameObject* found = nullptr;
+        game.OnGameThread(
+            [&]
+            {
+                CPlayField* field = level->GetPlayField();
+                found = field->HasObject(name) ? field->GetObject(name) : nullptr;
+            });
+        return found;
+    }
+
+    //! Clicks the object (press in one frame, release in the next) and runs both frames.
+    void ClickOn(const SObject& object)
+    {
+        game.Click(object.opaqueX, object.opaqueY);
+        ASSERT_TRUE(game.Step(2));
+    }
+
+    std::string Log() const { return game.ReadSaveFile("Log.html"); }
+
+    GameDriver game;
+    CLevelScreen* level = nullptr;
+    std::vector<SObject> objects;
+};
+
+TEST_F(AtticLevelTest, TheLevelHoldsItsObjectsAndTasksAndDrawsTheAttic)
+{
+    EXPECT_EQ(objects.size(), 11u);
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_EQ(level->GetName(), "Attic");
+            EXPECT_EQ(level->GetNTasks(), 9) << "the ring of the tool puzzle waits for the music box";
+            EXPECT_EQ(level->GetPlayField()->GetName(), "data\\Scripts\\levels\\attic.lua");
+            const CTask* coins = level->GetTask("coin_2");
+            ASSERT_NE(coins, nullptr);
+            EXPECT_EQ(coins->GetTextPlural(), "ATTIC_COINS");
+            EXPECT_EQ(coins->GetNumberOfObjects(), 3u);
+            EXPECT_FALSE(level->IsTaskObject("crank")) << "scene decoration";
+        });
+    EXPECT_EQ(game.EvalLua("play_field == CurrentLevel.field"), "true");
+    // The attic fills the play field above the panel.
+    EXPECT_GT(game.CountPixelsNotOf(0xFF000000, 0, 0, 1024, 600), 1024 * 600 * 9 / 10);
+    EXPECT_EQ(Log().find("Lua error"), std::string::npos) << Log();
+}
+
+TEST_F(AtticLevelTest, HitTestsFollowThePixelsOfThePictures)
+{
+    const SObject& key = Object("key");
+    ASSERT_GE(key.clearX, 0) << "the key's picture has transparent corners";
+    CGameObject* keyObject = FieldObject("key");
+    game.OnGameThread(
+        [&]
+        {
+            CPlayField* field = level->GetPlayField();
+            EXPECT_EQ(field->FindObjectByPos(oakVector(key.opaqueX, key.opaqueY)), keyObject);
+            EXPECT_EQ(field->FindObjectByPos(oakVector(key.clearX, key.clearY)), nullptr)
+                << "a transparent texel finds nothing, not even the ignored background beneath";
+            for (const SObject& object : objects)
+            {
+                const CGameObject* found = field->FindObjectByPos(oakVector(object.opaqueX, object.opaqueY));
+                EXPECT_TRUE(found && found->GetName() == object.name) << object.name;
+            }
+        });
+    game.Click(key.clearX, key.clearY);
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(TakeJournal(game), "OnObjectMouseUp:nil");
+    EXPECT_NE(FieldObject("key"), nullptr) << "nothing was found";
+}
+
+TEST_F(AtticLevelTest, OneClickFindsTheKeyWhichPulsesFliesToThePanelFadesAndGoes)
+{
+    const SObject& key = Object("key");
+    CGameObject* keyObject = FieldObject("key");
+    ASSERT_NE(keyObject, nullptr);
+    game.MoveMouse(key.opaqueX, key.opaqueY);
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(TakeJournal(game), "OnObjectMouseEnter:key OnObjectMouseEnter:key") << "arrival, then the frame's own";
+    const DWORD keyPixel = game.Pixel(key.opaqueX, key.opaqueY);
+
+    // The click: the press frame, then the release frame.
+    game.Click(key.opaqueX, key.opaqueY);
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(TakeJournal(game), "OnObjectMouseEnter:key OnObjectMouseDown:key OnObjectMouseLeave:key "
+                                 "OnObjectFound:key OnObjectMouseLeave:key");
+    EXPECT_EQ(FieldObject("key"), nullptr) << "the key left the play field";
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_EQ(level->GetObjectsInFlight(), 1);
+            EXPECT_EQ(level->GetTask("key")->GetNumberOfObjects(), 0u);
+            EXPECT_EQ(level->GetTask("key")->GetNumberOfFlyingObjects(), 1u);
+            EXPECT_EQ(keyObject->GetParent(), nullptr);
+        });
+
+    // Frame by frame from the click: the tail, the arrival, the destruction.
+    int tailFrame = -1;
+    int arrivalFrame = -1;
+    int destroyedFrame = -1;
+    float largestScale = 0.0f;
+    for (int frame = 1; frame <= 130 && destroyedFrame < 0; ++frame)
+    {
+        ASSERT_TRUE(game.Step());
+        game.OnGameThread(
+            [&]
+            {
+                const bool flying = level->GetFlyingObjects().count(keyObject) != 0;
+                if (!keyObject->IsAlive())
+                {
+                    destroyedFrame = frame;
+                    return;
+                }
+                largestScale = std::max(largestScale, keyObject->GetScale());
+                if (tailFrame < 0 && keyObject->HasParticleSystem())
+                    tailFrame = frame;
+                if (arrivalFrame < 0 && !flying)
+                {
+                    arrivalFrame = frame;
+                    EXPECT_FALSE(keyObject->HasParticleSystem()) << "the tail is released on arrival";
+                    EXPECT_EQ(level->GetTask("key")->GetNumberOfFlyingObjects(), 0u);
+                    EXPECT_EQ(level->GetObjectsInFlight(), 0);
+                }
+            });
+        if (frame == 20)
+            EXPECT_NE(game.Pixel(key.opaqueX, key.opaqueY), 0u) << "still pulsing in place";
+    }
+    EXPECT_NEAR(tailFrame * kFrame, 1.1f, kFrame + 1e-4f);
+    EXPECT_NEAR(arrivalFrame * kFrame, 1.85f, kFrame + 1e-4f);
+    EXPECT_NEAR((destroyedFrame - arrivalFrame) * kFrame, 0.3f, kFrame + 1e-4f);
+    EXPECT_NEAR(largestScale, 1.5f, 0.05f) << "two pulses to one and a half times the size";
+    EXPECT_EQ(TakeJournal(game), "OnObjectMouseUp:nil OnObjectReachPanel:key");
+    EXPECT_NE(game.Pixel(key.opaqueX, key.opaqueY), keyPixel) << "the key is gone from the shelf";
+    EXPECT_NE(Log().find("Object added to panel: key"), std::string::npos);
+}
+
+TEST_F(AtticLevelTest, LosingTheFocusFreezesTheFlightWhichResumesWhereItStopped)
+{
+    const SObject& watch = Object("pocket_watch"); // 103 x 109: a picture of odd size follows with its tail
+    CGameObject* watchObject = FieldObject("pocket_watch");
+    ClickOn(watch);
+    ASSERT_TRUE(game.Step(60)); // mid-flight, the tail burning
+    ASSERT_EQ(game.RunLua("other = CreateScreen()"), "");
+    float x = 0.0f;
+    float scale = 0.0f;
+    CParticleSystemEntity* tail = nullptr;
+    int particles = 0;
+    game.OnGameThread(
+        [&]
+        {
+            tail = watchObject->GetParticleSystem();
+            x = watchObject->GetX();
+            scale = watchObject->GetScale();
+        });
+    ASSERT_NE(tail, nullptr) << "the tail burns from 1.1 s on";
+    // Another screen takes the focus.
+    ASSERT_EQ(game.RunLua("GM:SetCurrentScreen(other)"), "");
+    game.OnGameThread([&] { particles = tail->GetParticleSystem()->GetParticlesAlive(); });
+    ASSERT_TRUE(game.Step(100));
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_TRUE(level->GetTimer().m_paused);
+            EXPECT_TRUE(level->GetPlayField()->IsPaused());
+            EXPECT_EQ(watchObject->GetX(), x) << "the flight stands still";
+            EXPECT_EQ(watchObject->GetScale(), scale);
+            EXPECT_EQ(level->GetObjectsInFlight(), 1) << "no arrival while frozen";
+            EXPECT_EQ(tail->GetParticleSystem()->GetParticlesAlive(), particles) << "the tail is frozen too";
+        });
+    EXPECT_EQ(TakeJournal(game), "");
+
+    // The other screen goes; the level is current again and everything resumes where it stopped.
+    ASSERT_EQ(game.RunLua("other:Destroy()"), "");
+    ASSERT_TRUE(game.Step());
+    game.OnGameThread([&] { EXPECT_FALSE(level->GetTimer().m_paused); });
+    int arrival = 0;
+    for (int frame = 1; frame <= 40 && arrival == 0; ++frame)
+    {
+        ASSERT_TRUE(game.Step());
+        game.OnGameThread([&] { arrival = level->GetObjectsInFlight() == 0 ? frame : 0; });
+    }
+    // 2 frames of the click, 60 before the freeze and 1 after it: the remaining 0.73 s or so.
+    EXPECT_NEAR((arrival + 2 + 60 + 1) * kFrame, 1.85f + kFrame, 2 * kFrame + 1e-4f);
+    EXPECT_EQ(TakeJournal(game), "OnObjectReachPanel:pocket_watch");
+}
+
+TEST_F(AtticLevelTest, FindingEverythingRaisesLastThenAllAndTheLevelLeavesForTheEnding)
+{
+    for (const SObject& object : objects)
+    {
+        ClickOn(object);
+        const std::string& name = object.name;
+        const std::string last = &object == &objects.back() ? "OnLastItemFound:" + name + " " : "";
+        EXPECT_EQ(TakeJournal(game), "OnObjectMouseEnter:" + name + " OnObjectMouseEnter:" + name +
+                                         " OnObjectMouseDown:" + name + " OnObjectMouseLeave:" + name +
+                                         " OnObjectFound:" + name + " " + last + "OnObjectMouseLeave:" + name +
+                                         " OnObjectMouseUp:nil");
+    }
+    ASSERT_TRUE(game.Step(100)); // every flight has arrived
+    const std::string journal = TakeJournal(game);
+    EXPECT_EQ(journal.substr(journal.rfind("OnObjectReachPanel:")),
+              "OnObjectReachPanel:" + objects.back().name + " OnAllItemsFound");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), ':'), static_cast<long>(objects.size()));
+    game.OnGameThread([&] { EXPECT_FALSE(level->HasTaskObjects()); });
+
+    // Two seconds later the level fades out and hands over to the ending.
+    ASSERT_TRUE(game.Step(150));
+    CScreenEx* current = nullptr;
+    game.OnGameThread([&] { current = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrentScreen(); });
+    EXPECT_NE(current, nullptr);
+    EXPECT_EQ(dynamic_cast<CLevelScreen*>(current), nullptr) << "the level has left";
+    EXPECT_EQ(game.EvalLua("play_field"), "nil") << "the global goes with its play field";
+    EXPECT_GT(game.CountPixelsNotOf(0xFF000000, 0, 0, 1024, 768), 1024 * 768 / 2) << "the ending picture";
+    EXPECT_EQ(Log().find("Lua error"), std::string::npos) << Log();
+    EXPECT_EQ(game.Close(), 0);
+}
+
+} // namespace
