@@ -6,6 +6,8 @@
 #include "src/Screens/Level/PlayField/CGameObject.h"
 #include "src/Screens/Level/PlayField/CPlayField.h"
 
+#include "src/Screens/CPauseScreen.h"
+
 #include "src/Base/GameManager/CGameManager.h"
 #include "src/Base/GameManager/SPlayer.h"
 
@@ -18,6 +20,8 @@
 #include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/CScriptManager.h"
+
+#include <iterator>
 
 namespace
 {
@@ -47,7 +51,8 @@ TarnFramework::CAnimationEffector* NewEffector(TarnFramework::CEntity* entity)
 } // namespace
 
 CLevelScreen::CLevelScreen(const std::string& levelName, const std::string& scriptFile)
-    : CGameScreen(levelName), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr), m_objectsInFlight(0)
+    : CGameScreen(levelName), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr), m_objectsInFlight(0),
+      m_pauseScreen(nullptr)
 {
     m_inventory = new CInventory(this);
     m_inventory->AttachTo(this);
@@ -68,6 +73,9 @@ CLevelScreen::~CLevelScreen()
 {
     m_script.Call("OnDestroy");
     m_script.Release();
+    // An open veil would tell this level its answer when it closes.
+    if (m_pauseScreen)
+        m_pauseScreen->Destroy();
     // Found objects are off the level's tree: they would outlive it, their tails still burning.
     for (const std::set<CGameObject*>* objects : {&m_flyingObjects, &m_fadingObjects})
     {
@@ -144,7 +152,13 @@ void CLevelScreen::SetFlightGoing(CGameObject* object, bool going)
 
 void CLevelScreen::ButtonPress(const std::string& name)
 {
-    m_script.Call("OnButtonPress", name);
+    if (name != "Pause")
+    {
+        m_script.Call("OnButtonPress", name);
+        return;
+    }
+    m_pauseScreen = new CPauseScreen(this);
+    m_pauseScreen->SetLayer(50000.0f);
 }
 
 void CLevelScreen::OnButtonPressed(const std::string& name)
@@ -162,6 +176,8 @@ void CLevelScreen::OnQuestionAnswer2(const std::string& answer, std::int32_t)
 {
     if (answer == "Resume")
         Go();
+    else if (answer == "SetPaused")
+        m_pauseScreen = nullptr;
 }
 
 void CLevelScreen::Close()

@@ -13,6 +13,7 @@
 
 class CInventory;
 class CPanel;
+class CPauseScreen;
 class CPlayField;
 
 //! One playable scene: a game screen that owns the scene's play field with the hidden objects, the task panel and
@@ -52,7 +53,7 @@ public:
     //! The level's buttons tell the scripts nothing when the mouse enters or leaves them.
     void OnButtonMouseEnter(const std::string& name) override;
     void OnButtonMouseLeave(const std::string& name) override;
-    //! "Resume" sets the level going again; other answers change nothing.
+    //! "Resume" sets the level going again; "SetPaused" (the pause veil closed) changes nothing in the level.
     void OnQuestionAnswer2(const std::string& answer, std::int32_t value) override;
 
     //! Raises "OnClose".
@@ -115,6 +116,7 @@ private:
     std::set<CGameObject*> m_fadingObjects; //!< not owned; arrived, waiting for their destruction
     int m_objectsInFlight;
     CLevelScriptObject m_script;
+    CPauseScreen* m_pauseScreen; //!< not owned; the pause veil until it answers; null when none is open
 };
 
 //! The script function "load_level": a new level screen (see its constructor), made the current screen, then

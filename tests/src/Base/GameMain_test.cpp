@@ -37,10 +37,8 @@ TEST(GameMainTest, StartsOnTheGameDataDrawsTheFirstPictureAndExitsInOrder)
     EXPECT_EQ(game.EvalLua("SCR_W .. 'x' .. SCR_H"), "1024x768");
     ASSERT_TRUE(game.Step(3));
 
-    // "StartApplication" put the title on the screen: the game's name above the middle, the studio's below.
-    EXPECT_GT(game.CountPixelsNotOf(kBlack, 212, 300, 600, 60), 2000);
-    EXPECT_GT(game.CountPixelsNotOf(kBlack, 312, 400, 400, 40), 500);
-    EXPECT_EQ(game.CountPixelsNotOf(kBlack, 0, 0, 200, 200), 0);
+    // "StartApplication" opened the first level: its scene fills the play field above the panel.
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 600), 1024 * 600 * 9 / 10);
     // The 1024 x 768 desktop leaves no room for the window that app.ini asks for.
     const std::string forcing = Text("WARNING") + ": " + Text("FORCING_FULLSCREEN");
     EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{forcing});

@@ -53,6 +53,12 @@ void SetChildSoundsGoing(const std::list<TarnFramework::CEntity*>& children, boo
 
 } // namespace
 
+template <class... Args> void CPlayField::Raise(const char* callback, const Args&... args)
+{
+    if (m_levelScreen)
+        m_levelScreen->GetScriptObject().Call(callback, args...);
+}
+
 CPlayField::CPlayField(CLevelScreen* level) : m_levelScreen(level), m_objectUnderMouse(nullptr)
 {
     TarnFramework::AddToEntityManager(this);
@@ -251,12 +257,6 @@ void CPlayField::RaiseObjectMouseEnter(CGameObject* object)
     if (s_trackObjectUnderMouse)
         Bellwright::ConsoleLog("Obj under mouse:" + object->GetName());
     Raise("OnObjectMouseEnter", object);
-}
-
-template <class... Args> void CPlayField::Raise(const char* callback, const Args&... args)
-{
-    if (m_levelScreen)
-        m_levelScreen->GetScriptObject().Call(callback, args...);
 }
 
 // ---- Found objects ----

@@ -1,0 +1,314 @@
+#include "tests/src/Screens/Level/LevelTestSupport.h"
+
+#include "src/Base/GameManager/SPlayer.h"
+
+#include "framework/bellwright/CConsole.h"
+
+#include <algorithm>
+
+// Level mechanics played through the real program with small level scripts of the tests' own: two gold coins to
+// find at (100, 100) and (300, 100), whose callbacks note what they receive in the global list "journal".
+
+namespace
+{
+
+using namespace level_test;
+using testing_support::CGameFolder;
+using testing_support::GameDriver;
+using testing_support::SGameRunOptions;
+
+const char* const kLevelFile = "data/Scripts/levels/test_level.lua";
+
+//! The coins level; extra is added to the level function's body before it returns (with "self" and "field").
+std::string CoinsLevel(const std::string& tasks, const std::string& extra = "")
+{
+    return "Coins = {}\n"
+           "Coins.__index = Coins\n"
+           "journal = {}\n"
+           "local function Note(text) table.insert(journal, text) end\n"
+           "function Test(name)\n"
+           "    local field = play_field\n"
+           "    local self = setmetatable({ field = field, screen = field:GetLevelScreen() }, Coins)\n"
+           "    field:CreateObject('a', CreateAnimationByTextureName('data\\\\Textures\\\\levels\\\\attic\\\\coin_1.png'),"
+           " 100, 100, 10, 0, 1, 1)\n"
+           "    field:CreateObject('b', CreateAnimationByTextureName('data\\\\Textures\\\\levels\\\\attic\\\\coin_2.png'),"
+           " 300, 100, 10, 0, 1, 1)\n" +
+           tasks + extra +
+           "    TestLevel = self\n"
+           "    return self\n"
+           "end\n"
+           "function Coins:OnLoaded() Note('loaded') end\n"
+           "function Coins:OnObjectMouseDown(object) Note('down:' .. object:GetName()) "
+           "self.field:OnObjectFound(object) end\n"
+           "function Coins:OnLastItemFound(name) Note('last:' .. name) end\n"
+           "function Coins:OnObjectReachPanel(object) Note('reach:' .. object:GetName()) end\n"
+           "function Coins:OnAllItemsFound() Note('all') end\n"
+           "function Coins:OnButtonPress(name) Note('button:' .. name) end\n"
+           "function Coins:OnDestroy() Note('destroy') end\n";
+}
+
+const char* const kOneTaskOfTwo = "    local task = CTask('ATTIC_COIN', 'ATTIC_COINS')\n"
+                                  "    task:AddObject('a')\n"
+                                  "    task:AddObject('b')\n"
+                                  "    self.screen:AddTask(task)\n";
+
+class LevelScreenTest : public ::testing::Test
+{
+protected:
+    //! Starts the game in a folder whose test level holds script, and opens that level.
+    void Open(const std::string& script, const std::string& appIni = "")
+    {
+        folder.Replace(kLevelFile, script);
+        if (!appIni.empty())
+            folder.Replace("app.ini", appIni);
+        SGameRunOptions options;
+        options.gameFolder = folder.Path();
+        game = std::make_unique<GameDriver>(options);
+        ASSERT_TRUE(game->Start());
+        ASSERT_TRUE(game->Step());
+        ASSERT_EQ(game->RunLua(std::string("load_level('Test', '") + kLevelFile + "')"), "");
+        ASSERT_TRUE(game->Step());
+        game->OnGameThread([this] { level = CurrentLevel(); });
+        ASSERT_NE(level, nullptr);
+        ASSERT_EQ(level->GetName(), "Test");
+    }
+
+    std::string Journal() { return game->EvalLua("table.concat(journal or {}, ' ')"); }
+
+    void Click(int x, int y)
+    {
+        game->Click(x, y);
+        ASSERT_TRUE(game->Step(2));
+    }
+
+    std::string Log() const { return game->ReadSaveFile("Log.html"); }
+    bool Logged(const std::string& text) const { return Log().find(text) != std::string::npos; }
+
+    std::vector<std::string> ConsoleLines()
+    {
+        std::vector<std::string> lines;
+        game->OnGameThread(
+            [&]
+            {
+                if (Bellwright::CConsole* console = Bellwright::CConsole::GetInstance())
+                    lines.assign(console->GetLines().begin(), console->GetLines().end());
+            });
+        return lines;
+    }
+
+    bool OnConsole(const std::string& text)
+    {
+        const std::vector<std::string> lines = ConsoleLines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    CGameFolder folder;
+    std::unique_ptr<GameDriver> game;
+    CLevelScreen* level = nullptr;
+};
+
+TEST_F(LevelScreenTest, ATaskOfSeveralObjectsCompletesWhenTheLastFlightArrives)
+{
+    Open(CoinsLevel(kOneTaskOfTwo));
+    EXPECT_EQ(Journal(), "loaded");
+    Click(100, 100);
+    ASSERT_TRUE(game->Step(10));
+    Click(300, 100);
+    EXPECT_EQ(Journal(), "loaded down:a down:b last:b") << "the last object raises it at once, before flying";
+    game->OnGameThread(
+        [&]
+        {
+            EXPECT_EQ(level->GetObjectsInFlight(), 2);
+            EXPECT_TRUE(level->IsTaskObject("a")) << "still a task object once found";
+            EXPECT_FALSE(level->GetTask("a")->HasObject("a"));
+            EXPECT_EQ(level->GetNTasks(), 1);
+        });
+    ASSERT_TRUE(game->Step(100));
+    EXPECT_EQ(Journal(), "loaded down:a down:b last:b reach:a reach:b all");
+}
+
+TEST_F(LevelScreenTest, AnObjectNameSharedByTwoTasksIsRefusedSoTheLevelCanBeCompleted)
+{
+    Open(CoinsLevel("    local first = CTask('ATTIC_COIN')\n"
+                    "    first:AddObject('a')\n"
+                    "    self.screen:AddTask(first)\n"
+                    "    local second = CTask('ATTIC_COINS')\n"
+                    "    second:AddObject('a')\n"
+                    "    second:AddObject('b')\n"
+                    "    self.screen:AddTask(second)\n"));
+    EXPECT_TRUE(Logged("Failed to add object \"a\" to task \"ATTIC_COINS\": it belongs to task \"ATTIC_COIN\""))
+        << Log();
+    game->OnGameThread([&] { EXPECT_EQ(level->GetTask("a")->GetTextSingular(), "ATTIC_COIN"); });
+    Click(100, 100);
+    Click(300, 100);
+    ASSERT_TRUE(game->Step(100));
+    EXPECT_EQ(Journal(), "loaded down:a down:b last:b reach:a reach:b all");
+}
+
+TEST_F(LevelScreenTest, TaskKeysAreCheckedAgainstTheStringTable)
+{
+    Open(CoinsLevel("    self.screen:AddTask(CTask('NO_SUCH_KEY', ''))\n"));
+    EXPECT_TRUE(OnConsole("ERROR: String \"NO_SUCH_KEY\" was not found in localization"));
+    EXPECT_FALSE(OnConsole("String \"\"")) << "an empty plural key is not checked";
+    ASSERT_EQ(game->RunLua("CTask('ATTIC_COIN', 'ATTIC_COINS')"), "");
+    EXPECT_FALSE(OnConsole("ATTIC_COIN"));
+}
+
+TEST_F(LevelScreenTest, ScriptErrorsInCallbacksAreReportedAndThePlayGoesOn)
+{
+    Open(CoinsLevel(kOneTaskOfTwo, "    function self:OnObjectMouseDown() error('broken click') end\n"
+                                   "    function self:OnDestroy() error('broken end') end\n"));
+    Click(100, 100);
+    EXPECT_TRUE(Logged("broken click"));
+    EXPECT_TRUE(OnConsole("broken click"));
+    ASSERT_EQ(game->RunLua("TestLevel.screen:DestroySelf()"), "");
+    ASSERT_TRUE(game->Step(2)) << "the error of the level's last callback ends nothing";
+    EXPECT_TRUE(Logged("broken end"));
+    EXPECT_EQ(game->Close(), 0);
+}
+
+TEST_F(LevelScreenTest, ALevelWithoutAScriptObjectSkipsItsCallbacks)
+{
+    Open("function Test(name) play_field:CreateObject('a', "
+         "CreateAnimationByTextureName('data\\\\Textures\\\\levels\\\\attic\\\\coin_1.png'), 100, 100, 10, 0, 1, 1) "
+         "end\n");
+    const std::string before = Log();
+    Click(100, 100);
+    ASSERT_TRUE(game->Step(5));
+    EXPECT_EQ(Log().size(), before.size()) << "no callback, no error: " << Log().substr(before.size());
+    ASSERT_EQ(game->RunLua("load_level('Missing', 'data/Scripts/levels/no_such_level.lua')"), "");
+    ASSERT_TRUE(game->Step(2));
+    EXPECT_TRUE(Logged("Lua error")) << "the missing file and function are reported";
+    EXPECT_EQ(game->Close(), 0);
+}
+
+TEST_F(LevelScreenTest, F10FindsEverythingOnlyWhenCheatsAreEnabled)
+{
+    for (const int cheats : {0, 1})
+    {
+        folder.Remove("app.ini");
+        Open(CoinsLevel(kOneTaskOfTwo), "[SYSTEM]\nWindowed=1\nCheatsEnabled=" + std::to_string(cheats) + "\n");
+        game->PressKey(0x79);
+        ASSERT_TRUE(game->Step());
+        game->PressKey(0x79);
+        ASSERT_TRUE(game->Step());
+        EXPECT_EQ(Journal(), cheats ? "loaded all all" : "loaded") << cheats;
+        game.reset();
+    }
+}
+
+TEST_F(LevelScreenTest, DestroyingTheLevelMidFlightTakesTheFlyingObjectsAndTheirTails)
+{
+    Open(CoinsLevel(kOneTaskOfTwo));
+    Click(100, 100);
+    ASSERT_TRUE(game->Step(60));
+    CGameObject* coin = nullptr;
+    CParticleSystemEntity* tail = nullptr;
+    game->OnGameThread(
+        [&]
+        {
+            coin = *level->GetFlyingObjects().begin();
+            tail = coin->GetParticleSystem();
+        });
+    ASSERT_NE(tail, nullptr);
+    ASSERT_EQ(game->RunLua("TestLevel.screen:DestroySelf()"), "");
+    game->OnGameThread(
+        [&]
+        {
+            EXPECT_FALSE(coin->IsAlive());
+            EXPECT_FALSE(tail->IsAlive());
+            EXPECT_TRUE(level->GetFlyingObjects().empty());
+        });
+    ASSERT_TRUE(game->Step(2));
+    EXPECT_EQ(game->EvalLua("play_field"), "nil") << "the play field was the last one built";
+    EXPECT_EQ(Journal(), "loaded down:a destroy");
+}
+
+TEST_F(LevelScreenTest, TheLevelsDestructorReleasesTheTailsOfObjectsInFlight)
+{
+    Open(CoinsLevel(kOneTaskOfTwo));
+    Click(100, 100);
+    ASSERT_TRUE(game->Step(60));
+    CParticleSystemEntity* tail = nullptr;
+    game->OnGameThread([&] { tail = (*level->GetFlyingObjects().begin())->GetParticleSystem(); });
+    ASSERT_NE(tail, nullptr);
+    // Destroyed as a plain entity, without DestroySelf: its found objects are no longer its children.
+    ASSERT_EQ(game->RunLua("TestLevel.screen:Destroy()"), "");
+    ASSERT_TRUE(game->Step());
+    game->OnGameThread([&] { EXPECT_FALSE(tail->IsAlive()) << "flagged by the level's destructor"; });
+    ASSERT_TRUE(game->Step(2));
+    EXPECT_EQ(game->Close(), 0);
+}
+
+TEST_F(LevelScreenTest, ThePlayFieldLogsUnknownAndDuplicateNamesAndSurvivesObjectsDestroyedByScripts)
+{
+    Open(CoinsLevel(kOneTaskOfTwo));
+    EXPECT_EQ(game->EvalLua("play_field:GetObject('ghost')"), "nil");
+    EXPECT_EQ(game->RunLua("play_field:DeleteObject('ghost')"), "");
+    EXPECT_TRUE(Logged("Failed to find object \"ghost\" in the play field"));
+    EXPECT_EQ(game->EvalLua("play_field:CreateObject('a', CreateAnimationByTextureName("
+                            "'data\\\\Textures\\\\levels\\\\attic\\\\key.png'), 0, 0, 0, 0, 1, 1) == "
+                            "play_field:GetObject('a')"),
+              "true");
+    EXPECT_TRUE(Logged("Trying to create object with dublicating name, \t\t\t\t\t\t reference to existing object "
+                       "returned instead - a"));
+
+    // An object destroyed directly, even while under the mouse, leaves the play field without harm.
+    game->MoveMouse(300, 100);
+    ASSERT_TRUE(game->Step());
+    ASSERT_EQ(game->RunLua("play_field:GetObject('b'):Destroy()"), "");
+    ASSERT_TRUE(game->Step(3));
+    EXPECT_EQ(game->EvalLua("play_field:HasObject('b')"), "false");
+    Click(100, 100);
+    EXPECT_EQ(Journal(), "loaded down:a");
+}
+
+TEST_F(LevelScreenTest, WithoutACurrentPlayerNoTaskStateIsWritten)
+{
+    Open(CoinsLevel(kOneTaskOfTwo));
+    ASSERT_EQ(game->RunLua("TestLevel.screen:RemoveTasksActiveStates('Level')"), "");
+    EXPECT_TRUE(Logged("No current player: the active tasks of level \"Test\" are not removed"));
+
+    ASSERT_EQ(game->RunLua("GM:AddPlayer('Ada') GM:SetCurrPlayer('Ada', true)"), "");
+    game->OnGameThread(
+        [&]
+        {
+            SPlayer* player = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer();
+            ASSERT_NE(player, nullptr);
+            player->m_gameState.AddState("LevelTaskIsActive", "Test(ATTIC_COIN)");
+            player->m_gameState.AddState("LevelTaskIsActive", "Other(ATTIC_COIN)");
+        });
+    ASSERT_EQ(game->RunLua("TestLevel.screen:RemoveTasksActiveStates('Level')"), "");
+    game->OnGameThread(
+        [&]
+        {
+            CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
+            EXPECT_EQ(state.GetState("LevelTaskIsActive").m_values, std::vector<std::string>{"Other(ATTIC_COIN)"});
+        });
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LevelScreenTest, PauseOpensTheVeilOverARunningLevelAndOtherButtonsGoToTheScript)
+{
+    Open(CoinsLevel(kOneTaskOfTwo));
+    ASSERT_EQ(game->RunLua("TestLevel.screen:ButtonPress('Hint') TestLevel.screen:ButtonPress('Pause')"), "");
+    EXPECT_EQ(Journal(), "loaded button:Hint") << "the level's own buttons; Pause opens the veil instead";
+    Click(100, 100); // the veil takes no focus: the click reaches the level and closes the veil
+    ASSERT_TRUE(game->Step(60));
+    EXPECT_EQ(Journal(), "loaded button:Hint down:a") << "found under the veil";
+    game->OnGameThread([&] { EXPECT_EQ(level->GetObjectsInFlight(), 1); });
+
+    // A level that goes while its veil is open leaves the veil nothing to answer.
+    ASSERT_EQ(game->RunLua("TestLevel.screen:ButtonPress('Pause') TestLevel.screen:DestroySelf()"), "");
+    ASSERT_TRUE(game->Step(3));
+    game->PressKey(0x20);
+    ASSERT_TRUE(game->Step(40));
+    EXPECT_EQ(game->Close(), 0);
+}
+
+} // namespace
