@@ -51,8 +51,7 @@ TarnFramework::CAnimationEffector* NewEffector(TarnFramework::CEntity* entity)
 } // namespace
 
 CLevelScreen::CLevelScreen(const std::string& levelName, const std::string& scriptFile)
-    : CGameScreen(levelName), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr), m_objectsInFlight(0),
-      m_pauseScreen(nullptr)
+    : CGameScreen(levelName), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr), m_objectsInFlight(0)
 {
     m_inventory = new CInventory(this);
     m_inventory->AttachTo(this);
@@ -74,8 +73,7 @@ CLevelScreen::~CLevelScreen()
     m_script.Call("OnDestroy");
     m_script.Release();
     // An open veil would tell this level its answer when it closes.
-    if (m_pauseScreen)
-        m_pauseScreen->Destroy();
+    m_pauseVeils.DestroyAll();
     // Found objects are off the level's tree: they would outlive it, their tails still burning.
     for (const std::set<CGameObject*>* objects : {&m_flyingObjects, &m_fadingObjects})
     {
@@ -157,8 +155,9 @@ void CLevelScreen::ButtonPress(const std::string& name)
         m_script.Call("OnButtonPress", name);
         return;
     }
-    m_pauseScreen = new CPauseScreen(this);
-    m_pauseScreen->SetLayer(50000.0f);
+    auto* veil = new CPauseScreen(this);
+    veil->SetLayer(50000.0f);
+    m_pauseVeils.Add(veil);
 }
 
 void CLevelScreen::OnButtonPressed(const std::string& name)
@@ -176,8 +175,22 @@ void CLevelScreen::OnQuestionAnswer2(const std::string& answer, std::int32_t)
 {
     if (answer == "Resume")
         Go();
-    else if (answer == "SetPaused")
-        m_pauseScreen = nullptr;
+}
+
+void CLevelScreen::CPauseVeils::Add(CScreenEx* veil)
+{
+    veil->SetDelegate(this);
+    m_open.insert(veil);
+}
+
+void CLevelScreen::CPauseVeils::DestroyAll()
+{
+    for (CScreenEx* veil : m_open)
+    {
+        veil->SetDelegate(nullptr);
+        veil->Destroy();
+    }
+    m_open.clear();
 }
 
 void CLevelScreen::Close()

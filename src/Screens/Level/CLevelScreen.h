@@ -4,6 +4,7 @@
 #include "src/Screens/Level/CGameScreen.h"
 #include "src/Screens/Level/CLevelScriptObject.h"
 #include "src/Screens/Level/CTask.h"
+#include "src/Screens/CScreenExDelegate.h"
 
 #include <cstdint>
 #include <list>
@@ -13,7 +14,6 @@
 
 class CInventory;
 class CPanel;
-class CPauseScreen;
 class CPlayField;
 
 //! One playable scene: a game screen that owns the scene's play field with the hidden objects, the task panel and
@@ -53,7 +53,7 @@ public:
     //! The level's buttons tell the scripts nothing when the mouse enters or leaves them.
     void OnButtonMouseEnter(const std::string& name) override;
     void OnButtonMouseLeave(const std::string& name) override;
-    //! "Resume" sets the level going again; "SetPaused" (the pause veil closed) changes nothing in the level.
+    //! "Resume" sets the level going again; other answers ("SetPaused" from the pause veil) change nothing.
     void OnQuestionAnswer2(const std::string& answer, std::int32_t value) override;
 
     //! Raises "OnClose".
@@ -101,6 +101,21 @@ public:
     const std::set<CGameObject*>& GetFlyingObjects() const { return m_flyingObjects; }
 
 private:
+    //! The pause veils the level opened that have not finished: each reports its finish and its deletion here,
+    //! so that the level can silence the ones still open when it goes before them.
+    class CPauseVeils : public CScreenExDelegate
+    {
+    public:
+        void Add(CScreenEx* veil);
+        //! Every open veil stops reporting and is destroyed before it can answer.
+        void DestroyAll();
+        void ScreenDidFinish(CScreenEx* veil) override { m_open.erase(veil); }
+        void RemoveScreen(CScreenEx* veil) override { m_open.erase(veil); }
+
+    private:
+        std::set<CScreenEx*> m_open; //!< not owned
+    };
+
     //! Stops the flying object with its tail, or sets both going again.
     void SetFlightGoing(CGameObject* object, bool going);
     void StartFlight(CGameObject* object, const CTask& task);
@@ -116,7 +131,7 @@ private:
     std::set<CGameObject*> m_fadingObjects; //!< not owned; arrived, waiting for their destruction
     int m_objectsInFlight;
     CLevelScriptObject m_script;
-    CPauseScreen* m_pauseScreen; //!< not owned; the pause veil until it answers; null when none is open
+    CPauseVeils m_pauseVeils;
 };
 
 //! The script function "load_level": a new level screen (see its constructor), made the current screen, then

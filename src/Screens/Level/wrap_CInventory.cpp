@@ -1,4 +1,5 @@
 #include "src/Screens/Level/CInventory.h"
+#include "src/Screens/Level/PlayField/CGameObject.h"
 #include "framework/services/ScriptBinding.h"
 
 namespace

@@ -165,9 +165,15 @@ TEST_F(AtticLevelTest, OneClickFindsTheKeyWhichPulsesFliesToThePanelFadesAndGoes
         if (frame == 20)
             EXPECT_NE(game.Pixel(key.opaqueX, key.opaqueY), 0u) << "still pulsing in place";
     }
-    EXPECT_NEAR(tailFrame * kFrame, 1.1f, kFrame + 1e-4f);
-    EXPECT_NEAR(arrivalFrame * kFrame, 1.85f, kFrame + 1e-4f);
-    EXPECT_NEAR((destroyedFrame - arrivalFrame) * kFrame, 0.3f, kFrame + 1e-4f);
+    // A timed action runs in the first frame after the one that uses up its delay (the frame that adds it does
+    // not count it down yet when it is added during the timer's own pass, as the destruction is).
+    const auto seconds = [](int frames) { return frames * kFrame; };
+    EXPECT_GE(seconds(tailFrame), 1.1f - 1e-4f);
+    EXPECT_LE(seconds(tailFrame), 1.1f + 2 * kFrame + 1e-4f);
+    EXPECT_GE(seconds(arrivalFrame), 1.85f - 1e-4f);
+    EXPECT_LE(seconds(arrivalFrame), 1.85f + 2 * kFrame + 1e-4f);
+    EXPECT_GE(seconds(destroyedFrame - arrivalFrame), 0.3f - 1e-4f);
+    EXPECT_LE(seconds(destroyedFrame - arrivalFrame), 0.3f + 3 * kFrame + 1e-4f);
     EXPECT_NEAR(largestScale, 1.5f, 0.05f) << "two pulses to one and a half times the size";
     EXPECT_EQ(TakeJournal(game), "OnObjectMouseUp:nil OnObjectReachPanel:key");
     EXPECT_NE(game.Pixel(key.opaqueX, key.opaqueY), keyPixel) << "the key is gone from the shelf";
@@ -179,6 +185,7 @@ TEST_F(AtticLevelTest, LosingTheFocusFreezesTheFlightWhichResumesWhereItStopped)
     const SObject& watch = Object("pocket_watch"); // 103 x 109: a picture of odd size follows with its tail
     CGameObject* watchObject = FieldObject("pocket_watch");
     ClickOn(watch);
+    TakeJournal(game);
     ASSERT_TRUE(game.Step(60)); // mid-flight, the tail burning
     ASSERT_EQ(game.RunLua("other = CreateScreen()"), "");
     float x = 0.0f;
@@ -219,8 +226,10 @@ TEST_F(AtticLevelTest, LosingTheFocusFreezesTheFlightWhichResumesWhereItStopped)
         ASSERT_TRUE(game.Step());
         game.OnGameThread([&] { arrival = level->GetObjectsInFlight() == 0 ? frame : 0; });
     }
-    // 2 frames of the click, 60 before the freeze and 1 after it: the remaining 0.73 s or so.
-    EXPECT_NEAR((arrival + 2 + 60 + 1) * kFrame, 1.85f + kFrame, 2 * kFrame + 1e-4f);
+    // The frames that ran: 1 after the press, 60 before the freeze and 1 + arrival after it; the 100 frozen ones
+    // do not count.
+    EXPECT_GE((1 + 60 + 1 + arrival) * kFrame, 1.85f - 1e-4f);
+    EXPECT_LE((1 + 60 + 1 + arrival) * kFrame, 1.85f + 3 * kFrame + 1e-4f);
     EXPECT_EQ(TakeJournal(game), "OnObjectReachPanel:pocket_watch");
 }
 

@@ -70,6 +70,7 @@ TEST_F(GameScreenTest, ASecondObjectOfANameNeverTakesTheFirstOneOutOfTheMap)
     EXPECT_EQ(screen->GetObject("coin"), first) << "the name keeps pointing at the first object";
     EXPECT_EQ(screen->GetObjectList().size(), 2u) << "both are hit-tested";
 
+    manager->Update(0.0f);
     second->Destroy();
     manager->Update(0.0f);
     EXPECT_EQ(screen->GetObject("coin"), first) << "deleting the second leaves the first one's entry";

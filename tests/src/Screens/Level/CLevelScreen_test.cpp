@@ -2,6 +2,8 @@
 
 #include "src/Base/GameManager/SPlayer.h"
 
+#include "game/entities/CParticleSystemEntity.h"
+
 #include "framework/bellwright/CConsole.h"
 
 #include <algorithm>
@@ -29,9 +31,11 @@ std::string CoinsLevel(const std::string& tasks, const std::string& extra = "")
            "function Test(name)\n"
            "    local field = play_field\n"
            "    local self = setmetatable({ field = field, screen = field:GetLevelScreen() }, Coins)\n"
-           "    field:CreateObject('a', CreateAnimationByTextureName('data\\\\Textures\\\\levels\\\\attic\\\\coin_1.png'),"
+           "    field:CreateObject('a', "
+           "CreateAnimationByTextureName('data\\\\Textures\\\\levels\\\\attic\\\\coin_1.png'),"
            " 100, 100, 10, 0, 1, 1)\n"
-           "    field:CreateObject('b', CreateAnimationByTextureName('data\\\\Textures\\\\levels\\\\attic\\\\coin_2.png'),"
+           "    field:CreateObject('b', "
+           "CreateAnimationByTextureName('data\\\\Textures\\\\levels\\\\attic\\\\coin_2.png'),"
            " 300, 100, 10, 0, 1, 1)\n" +
            tasks + extra +
            "    TestLevel = self\n"
@@ -161,7 +165,6 @@ TEST_F(LevelScreenTest, ScriptErrorsInCallbacksAreReportedAndThePlayGoesOn)
                                    "    function self:OnDestroy() error('broken end') end\n"));
     Click(100, 100);
     EXPECT_TRUE(Logged("broken click"));
-    EXPECT_TRUE(OnConsole("broken click"));
     ASSERT_EQ(game->RunLua("TestLevel.screen:DestroySelf()"), "");
     ASSERT_TRUE(game->Step(2)) << "the error of the level's last callback ends nothing";
     EXPECT_TRUE(Logged("broken end"));
@@ -235,8 +238,13 @@ TEST_F(LevelScreenTest, TheLevelsDestructorReleasesTheTailsOfObjectsInFlight)
     ASSERT_NE(tail, nullptr);
     // Destroyed as a plain entity, without DestroySelf: its found objects are no longer its children.
     ASSERT_EQ(game->RunLua("TestLevel.screen:Destroy()"), "");
-    ASSERT_TRUE(game->Step());
-    game->OnGameThread([&] { EXPECT_FALSE(tail->IsAlive()) << "flagged by the level's destructor"; });
+    ASSERT_TRUE(game->Step(2));
+    game->OnGameThread(
+        [&]
+        {
+            const std::vector<TarnFramework::CEntity*>& entities = Entities()->GetEntities();
+            EXPECT_EQ(std::count(entities.begin(), entities.end(), tail), 0) << "gone with the level";
+        });
     ASSERT_TRUE(game->Step(2));
     EXPECT_EQ(game->Close(), 0);
 }

@@ -91,7 +91,7 @@ TEST_F(GameObjectTest, FollowingEffectsStayOnTheSpriteOfAnOddSizedObject)
     CGameObject* object = Quads("odd", 200, 100);
     object->AttachTo(parent);
     // 3 x 5 texels with the hot spot at the centre, between texels.
-    object->GetAnimation()->SetTextureRect(0, 0, 3, 5, true);
+    object->GetAnimation()->oakSprite::SetTextureRect(0, 0, 3, 5, true);
     object->GetAnimation()->SetHotSpot(1.5f, 2.5f);
     object->SetScale(2.0f);
     object->AddParticleSystem(Path("rising.psi"), "Spark", true);
