@@ -5,6 +5,7 @@
 #include "src/Base/GameManager/CGameManager.h"
 #include "tests/support/InjectingPlatform.h"
 #include "tests/support/SharedTestEngine.h"
+#include "framework/bellwright/CConsole.h"
 #include "framework/bellwright/CRunLoop.h"
 #include "framework/bellwright/CSingleton.h"
 #include "framework/bellwright/SaveFolder.h"
@@ -136,9 +137,18 @@ private:
 class GameDriver::CGamePlatform final : public CInjectingPlatform
 {
 public:
-    CGamePlatform(platform::Platform& real, CGate& gate, std::uint32_t frameMs)
-        : CInjectingPlatform(real), m_gate(gate), m_frameMs(frameMs)
+    CGamePlatform(platform::Platform& real, CGate& gate, const SGameRunOptions& options)
+        : CInjectingPlatform(real), m_gate(gate), m_frameMs(options.frameMs), m_windowFails(options.windowFails)
     {
+    }
+
+    platform::Window* CreateMainWindow(const platform::WindowDesc& desc) override
+    {
+        return m_windowFails ? nullptr : CInjectingPlatform::CreateMainWindow(desc);
+    }
+    std::string LastError() const override
+    {
+        return m_windowFails ? "the test refuses the window" : CInjectingPlatform::LastError();
     }
 
     //! The engine's loop begins each pass by taking messages; while the game's run loop runs, the first call of a
@@ -175,6 +185,7 @@ public:
 private:
     CGate& m_gate;
     const std::uint32_t m_frameMs;
+    const bool m_windowFails;
     std::uint32_t m_now = 1000;
     bool m_passStarted = false; //!< a pass has taken a message, so the next call belongs to the same pass
     mutable std::mutex m_boxesMutex;
@@ -296,7 +307,7 @@ bool GameDriver::Start()
         platform::SetExecutableFolder(m_options.gameFolder + "/");
 
     Sdl().SetHeadlessDesktop(m_options.desktop);
-    m_platform = std::make_unique<CGamePlatform>(Sdl(), *m_gate, m_options.frameMs);
+    m_platform = std::make_unique<CGamePlatform>(Sdl(), *m_gate, m_options);
     platform::SetPlatform(m_platform.get());
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
     CGamePlatform* gamePlatform = m_platform.get();
@@ -328,6 +339,9 @@ void GameDriver::ForgetTheRun()
     Bellwright::CSingleton<CGameManager>::Destroy();
     Bellwright::CScriptManager::Instance()->RunString("GM = nil\nAPP = nil\nMouseHolder = nil\n");
     Bellwright::CResourceManager::Instance()->ReleaseAll();
+    Bellwright::CConsole* console = Bellwright::CConsole::GetInstance();
+    console->SetVisible(false);
+    console->Pause();
 }
 
 void GameDriver::RestoreProcessState()

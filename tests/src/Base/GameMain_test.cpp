@@ -48,7 +48,7 @@ TEST(GameMainTest, StartsOnTheGameDataDrawsTheFirstPictureAndExitsInOrder)
     EXPECT_EQ(game.Close(), 0);
     // So the game ran full screen, and says so in the ini.
     EXPECT_TRUE(Contains(game.ReadSaveFile("app.ini"), "Windowed=0")) << game.ReadSaveFile("app.ini");
-    EXPECT_FALSE(Contains(game.ReadSaveFile("Log.html"), "Lua error"));
+    EXPECT_FALSE(Contains(game.ReadSaveFile("Log.html"), "Lua error")) << game.ReadSaveFile("Log.html");
 }
 
 TEST(GameMainTest, StoresTheWindowedModeAtExitWhenTheDesktopHasRoomForIt)
