@@ -7,6 +7,7 @@
 #include "framework/bellwright/CConsole.h"
 #include "framework/bellwright/CSingleton.h"
 #include "framework/tarn/CAudioManager.h"
+#include "engine/oakResourceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,33 @@ TEST(GameAppTest, TheGameDataPreloadsItsSounds)
             }
         });
     EXPECT_EQ(missing, std::vector<std::string>());
+}
+
+TEST(GameAppTest, TheResourceScriptDeclaresWhatTheProgramAsksFor)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    std::vector<std::string> missing;
+    game.OnGameThread(
+        [&]
+        {
+            oakResourceManager* resources = GetGameApp()->GetResourceManager();
+            for (const char* name : {"ZoneHighlightParticle", "HintNewParticle", "QuillmoorLogoMini", "TWLogoCredits",
+                                     "Cursor"})
+            {
+                if (!resources->GetSprite(name))
+                    missing.push_back(name);
+            }
+            for (const char* name : {"CursorDefault", "CursorActive", "CursorGlass"})
+            {
+                if (!resources->GetAnimation(name))
+                    missing.push_back(name);
+            }
+        });
+    EXPECT_EQ(missing, std::vector<std::string>());
+    const std::string engineLog = game.ReadSaveFile("app.log");
+    EXPECT_FALSE(Contains(engineLog, "main.res, line")) << engineLog;
+    EXPECT_TRUE(Contains(engineLog, "Init resource group is loaded.")) << engineLog;
 }
 
 TEST(GameAppTest, ScriptErrorsDuringTheStartUpAreLoggedAndTheGameGoesOn)

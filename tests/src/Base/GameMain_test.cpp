@@ -40,13 +40,19 @@ TEST(GameMainTest, StartsOnTheGameDataDrawsTheFirstPictureAndExitsInOrder)
     // "StartApplication" put the title on the screen: the game's name above the middle, the studio's below.
     EXPECT_GT(game.CountPixelsNotOf(kBlack, 212, 300, 600, 60), 2000);
     EXPECT_GT(game.CountPixelsNotOf(kBlack, 312, 400, 400, 40), 500);
-    EXPECT_EQ(game.CountPixelsNotOf(kBlack, 0, 0, 200, 200), 0);
+    EXPECT_EQ(game.CountPixelsNotOf(kBlack, 0, 500, 300, 200), 0);
+    // The game draws its own cursor at the mouse.
+    game.MoveMouse(700, 600);
+    ASSERT_TRUE(game.Step());
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 700, 600, 24, 24), 100);
+    EXPECT_EQ(game.CountPixelsNotOf(kBlack, 660, 560, 30, 30), 0);
     // The 1024 x 768 desktop leaves no room for the window that app.ini asks for.
     const std::string forcing = Text("WARNING") + ": " + Text("FORCING_FULLSCREEN");
     EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{forcing});
 
     EXPECT_EQ(game.Close(), 0);
-    // So the game ran full screen, and says so in the ini.
+    EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"), "<Profiles")) << "the players list is saved at exit";
+    // The game ran full screen, and says so in the ini.
     EXPECT_TRUE(Contains(game.ReadSaveFile("app.ini"), "Windowed=0")) << game.ReadSaveFile("app.ini");
     EXPECT_FALSE(Contains(game.ReadSaveFile("Log.html"), "Lua error")) << game.ReadSaveFile("Log.html");
 }
