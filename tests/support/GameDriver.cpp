@@ -427,7 +427,8 @@ DWORD GameDriver::Pixel(int x, int y)
 {
     std::uint32_t argb = 0;
     bool read = false;
-    OnGameThread([&] { read = m_platform && m_platform->device && m_platform->device->ReadTarget(0, x, y, 1, 1, &argb, 1); });
+    OnGameThread(
+        [&] { read = m_platform && m_platform->device && m_platform->device->ReadTarget(0, x, y, 1, 1, &argb, 1); });
     EXPECT_TRUE(read) << "no frame to read at " << x << ", " << y;
     return argb;
 }

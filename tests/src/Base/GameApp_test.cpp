@@ -52,9 +52,10 @@ struct ScriptedGame
 
 TEST(GameAppTest, TheStartUpRunsTheScriptsInOrderWithTheScreenSizeAndTheSoundsLoaded)
 {
-    ScriptedGame run("order = 'init ' .. SCR_W .. 'x' .. SCR_H\n"
-                     "function PreloadSounds() order = order .. ', sounds' LoadSound('hint', 'data/Sounds/hint.ogg') end\n"
-                     "function StartApplication() order = order .. ', start' end\n");
+    ScriptedGame run(
+        "order = 'init ' .. SCR_W .. 'x' .. SCR_H\n"
+        "function PreloadSounds() order = order .. ', sounds' LoadSound('hint', 'data/Sounds/hint.ogg') end\n"
+        "function StartApplication() order = order .. ', start' end\n");
     GameDriver& game = *run.game;
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.EvalLua("order"), "init 1024x768, sounds, start");
@@ -71,7 +72,8 @@ TEST(GameAppTest, TheGameDataPreloadsItsSounds)
     game.OnGameThread(
         [&]
         {
-            for (const char* name : {"hint", "MouseOver", "OnButtonPress", "BtnPress", "BtnOver", "OnTitleLetterAppear"})
+            for (const char* name :
+                 {"hint", "MouseOver", "OnButtonPress", "BtnPress", "BtnOver", "OnTitleLetterAppear"})
             {
                 if (!GetGameApp()->GetAudioManager()->FindSound(name))
                     missing.push_back(name);
@@ -89,8 +91,8 @@ TEST(GameAppTest, TheResourceScriptDeclaresWhatTheProgramAsksFor)
         [&]
         {
             oakResourceManager* resources = GetGameApp()->GetResourceManager();
-            for (const char* name : {"ZoneHighlightParticle", "HintNewParticle", "QuillmoorLogoMini", "TWLogoCredits",
-                                     "Cursor"})
+            for (const char* name :
+                 {"ZoneHighlightParticle", "HintNewParticle", "QuillmoorLogoMini", "TWLogoCredits", "Cursor"})
             {
                 if (!resources->GetSprite(name))
                     missing.push_back(name);

@@ -44,6 +44,24 @@ TEST(GameManagerTest, GMNamesTheManagerWhileTheStartUpScriptRunsAndIsNeverBuiltT
     EXPECT_EQ(game.EvalLua("GM:IsDebugTasksMode()"), "false");
 }
 
+TEST(GameManagerTest, ScriptsMakeScreensCurrentAndHearWhenTheyFinish)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.RunLua("function ScreenDidFinish(screen) finished = screen end\n"
+                          "first = CreateScreen()\n"
+                          "second = CreateScreen()\n"
+                          "GM:SetCurrentScreen(first)\n"
+                          "GM:SetCurrentScreen(second)\n"),
+              "");
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen() == second"), "true");
+    EXPECT_EQ(game.RunLua("second:Finish()"), "");
+    EXPECT_EQ(game.EvalLua("finished == second"), "true");
+    EXPECT_EQ(game.RunLua("second:Destroy()"), "");
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen() == first"), "true");
+}
+
 TEST(GameManagerTest, WithoutAPlayerTheSettingsAnswerTheirDefaultsAndChangeOnlyTheGame)
 {
     GameDriver game;
