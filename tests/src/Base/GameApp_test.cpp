@@ -129,6 +129,7 @@ TEST(GameAppTest, WhenTheEngineCannotStartNoScriptRunsAndTheProgramEndsWithAnErr
     EXPECT_FALSE(game.Start());
     EXPECT_EQ(game.ExitCode(), 1);
     EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{"Initialization fail.: Error OAK creating."});
+    EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "Error OAK creating."));
     EXPECT_EQ(game.EvalLua("initRan"), "nil");
 }
 
