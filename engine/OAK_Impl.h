@@ -172,7 +172,6 @@ private:
     void ResetTiming();
 
     std::string m_error;   //!< last failure message
-    std::string m_appPath; //!< executable folder with a final "/"
 
     HWND m_hwnd = nullptr; //!< not owned: the platform's main window, null outside System_Initiate..Shutdown
     HWND m_hwndParent = nullptr;

@@ -253,7 +253,7 @@ char* OAK_Impl::Resource_MakePath(const char* filename)
     std::string path = filename ? filename : "";
     std::replace(path.begin(), path.end(), '\\', '/');
     if (!platform::IsAbsolutePath(path))
-        path.insert(0, m_appPath);
+        path.insert(0, platform::ExecutableFolder());
     m_pathBuffer = std::move(path);
     return m_pathBuffer.data();
 }

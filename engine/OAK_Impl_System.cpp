@@ -37,7 +37,7 @@ OAK_Impl* OAK_Impl::Interface()
     return g_impl;
 }
 
-OAK_Impl::OAK_Impl() : m_appPath(platform::ExecutableFolder()) {}
+OAK_Impl::OAK_Impl() = default;
 
 OAK_Impl::~OAK_Impl() = default;
 

@@ -117,7 +117,16 @@ bool IsAbsolutePath(const std::string& path)
     return !path.empty() && (path[0] == '/' || path[0] == '\\');
 }
 
-std::string ExecutableFolder()
+namespace
+{
+
+std::string& ExecutableFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string RealExecutableFolder()
 {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -126,6 +135,19 @@ std::string ExecutableFolder()
     std::string exe(buffer.data(), static_cast<std::size_t>(length));
     const std::size_t slash = exe.rfind('/');
     return slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
+}
+
+} // namespace
+
+std::string ExecutableFolder()
+{
+    const std::string& folder = ExecutableFolderOverride();
+    return folder.empty() ? RealExecutableFolder() : folder;
+}
+
+void SetExecutableFolder(const std::string& folder)
+{
+    ExecutableFolderOverride() = folder;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data)

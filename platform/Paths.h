@@ -17,6 +17,9 @@ bool IsAbsolutePath(const std::string& path);
 
 //! The folder of the running executable, with a final "/".
 std::string ExecutableFolder();
+//! Makes ExecutableFolder answer folder (which ends in "/"); the empty text brings back the real one. For tests
+//! that run the game on a game folder of their own.
+void SetExecutableFolder(const std::string& folder);
 
 //! Writes data to a temporary file beside path, flushes it and renames it over path; false on any failure,
 //! leaving the old file whole.

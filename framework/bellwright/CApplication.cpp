@@ -59,6 +59,11 @@ void CApplication::Run()
     m_runLoop->Run();
 }
 
+void CApplication::Exit()
+{
+    OnExit();
+}
+
 void CApplication::RunLoopFrame(CRunLoop* loop, float /*dt*/)
 {
     OnFrame();

@@ -51,6 +51,8 @@ public:
     virtual bool Initialize();
     //! Seeds the random generator from the clock and runs the main run loop until it stops.
     void Run();
+    //! Asks to end the program as closing the window does: OnExit, whose answer is not needed here.
+    void Exit();
     CRunLoop* GetRunLoop() const { return m_runLoop.Get(); }
 
     // ---- Run-loop delegate ----

@@ -9,7 +9,7 @@ namespace Bellwright
 //! destroyed at process exit. T finishes its start-up in OnSingletonCreated (non-virtual, reached through this
 //! friend), which runs once the instance can already be reached: code it runs (scripts among it) that asks for
 //! the instance gets this same object, and no second one is built.
-template <class T> class CSingleton : public T
+template <class T> class CSingleton final : public T
 {
 public:
     //! The instance; created (and its OnSingletonCreated run) on the first call.

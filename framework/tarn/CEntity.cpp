@@ -78,6 +78,8 @@ void CEntity::OnScaleChanged()
         child->OnScaleChanged();
 }
 
+void CEntity::OnBeforeDelete() {}
+
 void CEntity::AttachTo(CEntity* parent)
 {
     if (!parent)

@@ -47,6 +47,9 @@ public:
     virtual void OnPositionChanged();
     //! Passes the notice on to every child.
     virtual void OnScaleChanged();
+    //! The entity manager is about to delete this destroyed entity, which is still whole. Runs once, inside the
+    //! manager's update; not for the entities deleted when the manager itself goes.
+    virtual void OnBeforeDelete();
 
     // Tree and lifetime
     //! Appends this entity to parent's children; null is ignored, and so (with an error in the game log) is the
@@ -63,6 +66,8 @@ public:
     void DestroyEffectors();
     //! The names from the root down, joined with ".".
     std::string GetFullName() const;
+    //! True while the entity manager owns the entity (queued by Add or registered).
+    bool IsManaged() const { return m_managed != EManaged::None; }
 
     // Visibility and activity
     void SetVisible(bool visible);

@@ -75,6 +75,10 @@ void CEntityManager::Sweep()
         CEntity* e = m_entities[i];
         if (!e || e->IsAlive())
             continue;
+        e->OnBeforeDelete();
+        // The hook may run scripts, and a script that owned e may have freed it meanwhile (Forget cleared the slot).
+        if (m_entities[i] != e)
+            continue;
         if (!m_focusStack.empty())
         {
             if (m_focusStack.back() == e)

@@ -24,7 +24,8 @@ public:
     //! Queues e (taking ownership) and calls its OnAdded; it joins at the end of the next Update. Null, and an
     //! entity already queued or registered, are ignored.
     void Add(CEntity* e);
-    //! Deletes the destroyed entities, updates the active ones, then joins the entities queued since last time.
+    //! Deletes the destroyed entities (each told OnBeforeDelete first), updates the active ones, then joins the
+    //! entities queued since last time.
     void Update(float dt);
     //! Draws the render list, sorting it first when its order is dirty.
     void Render();

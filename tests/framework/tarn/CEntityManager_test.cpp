@@ -68,6 +68,50 @@ TEST_F(EntityTest, DestroyedEntitiesAreDeletedByTheNextSweepWithoutAnotherUpdate
     EXPECT_EQ(journal, (Journal{"b deleted", "a update", "c update"}));
 }
 
+//! A probe that notes the entity manager's notice before deletion and may act on it.
+class CDeletionProbe : public CProbe
+{
+public:
+    CDeletionProbe(Journal* journal, const std::string& name) : CProbe(journal, name), m_journal(journal) {}
+    void OnBeforeDelete() override
+    {
+        m_journal->push_back(m_name + " before delete, alive " + std::to_string(IsAlive()));
+        if (onBeforeDelete)
+            onBeforeDelete();
+    }
+    std::function<void()> onBeforeDelete;
+
+private:
+    Journal* m_journal; //!< not owned
+};
+
+TEST_F(EntityTest, AnEntityHearsOnceThatItIsAboutToBeDeletedButNotAtShutdown)
+{
+    auto* a = new CDeletionProbe(&journal, "a");
+    auto* b = new CDeletionProbe(&journal, "b");
+    auto* c = new CDeletionProbe(&journal, "c");
+    for (CProbe* probe : {static_cast<CProbe*>(a), static_cast<CProbe*>(b), static_cast<CProbe*>(c)})
+        manager->Add(probe);
+    manager->Update(0.0f);
+    journal.clear();
+
+    // a's notice destroys c and frees b, which its owner may do while scripts run: c is deleted in the same sweep,
+    // b only once.
+    a->onBeforeDelete = [&]
+    {
+        c->Destroy();
+        delete b;
+    };
+    a->Destroy();
+    manager->Update(0.0f);
+    EXPECT_EQ(journal,
+              (Journal{"a before delete, alive 0", "b deleted", "a deleted", "c before delete, alive 0", "c deleted"}));
+    journal.clear();
+    manager->Add(new CDeletionProbe(&journal, "d"));
+    manager.reset();
+    EXPECT_EQ(journal, (Journal{"d added", "d deleted"}));
+}
+
 TEST_F(EntityTest, AnEntityAddedAndDestroyedInOneFrameIsNeverUpdated)
 {
     auto* a = new CProbe(&journal, "a");

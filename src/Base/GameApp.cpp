@@ -1,0 +1,267 @@
+#include "src/Base/GameApp.h"
+
+#include "src/Base/GameManager/CGameManager.h"
+#include "src/Base/Timer/Timer.h"
+#include "game/entities/CMouseHolder.h"
+#include "framework/bellwright/CConsole.h"
+#include "framework/bellwright/CSingleton.h"
+#include "framework/bellwright/SaveFolder.h"
+#include "framework/services/CGameLog.h"
+#include "framework/services/CLocalization.h"
+#include "framework/services/CResourceManager.h"
+#include "framework/services/ScriptBinding.h"
+#include "engine/oakAnimation.h"
+#include "engine/oakFont.h"
+#include "engine/oakResourceManager.h"
+#include "platform/Platform.h"
+
+#include <optional>
+
+namespace
+{
+
+//! The day this build of the game was made, shown in its version text.
+const std::string kBuildDate = "02Jun2010";
+
+//! In the game's code page, as every text of the system: 0x99 is the trade-mark sign, which the window shows as
+//! U+2122.
+const char* const kTitle = "Thimbleway\x99 Lanterns at Dusk";
+const char* const kResourceScript = "data\\Resource\\main.res";
+const char* const kStringTable = "data\\text\\english.txt";
+const char* const kPlayersFile = "data\\users.xml";
+const char* const kDefaultCursor = "CursorDefault";
+constexpr int kIconId = 101;
+
+//! How a font is set up after loading; an empty value keeps what the font file says.
+struct SFontSetup
+{
+    const char* file;
+    std::optional<DWORD> colour;
+    std::optional<float> tracking;
+    std::optional<float> spacing;
+};
+
+// "default.fnt" is set up twice, as the game always did; loading it again only finds it in the cache.
+const SFontSetup kFonts[] = {
+    {"data/Font/default.fnt", 0xFFFFFFFF, -8.0f, std::nullopt},
+    {"data/Font/options.fnt", 0xFFFFFFFF, -8.0f, std::nullopt},
+    {"data/Font/items.fnt", 0xFFFFFFFF, -8.0f, std::nullopt},
+    {"data/Font/default.fnt", 0xFFFFFFFF, -8.0f, std::nullopt},
+    {"data/Font/comics.fnt", 0xFFFFFFFF, -8.0f, 0.5f},
+    {"data/Font/player_name.fnt", std::nullopt, -8.0f, std::nullopt},
+    {"data/Font/main.fnt", std::nullopt, std::nullopt, std::nullopt},
+};
+
+CGameManager* FindGameManager()
+{
+    return Bellwright::CSingleton<CGameManager>::Find();
+}
+
+} // namespace
+
+GameApp::GameApp()
+{
+    m_screenWidth = kScreenWidth;
+    m_screenHeight = kScreenHeight;
+    m_saveDataPath = FindSaveFolder(kSaveSubPath, ".");
+    Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
+    scripts->SetGlobal("SCR_W", static_cast<int>(m_screenWidth));
+    scripts->SetGlobal("SCR_H", static_cast<int>(m_screenHeight));
+    m_iconId = kIconId;
+    m_title = kTitle;
+    m_version = "build " + kBuildDate;
+    m_resourceScript = kResourceScript;
+}
+
+GameApp::~GameApp()
+{
+    if (CGameManager* manager = FindGameManager())
+        manager->ClearScreens();
+    m_cursors.clear();
+    m_pendingCursorName.clear();
+}
+
+GameApp* GetGameApp()
+{
+    return dynamic_cast<GameApp*>(TarnFramework::CEngine::GetInstance());
+}
+
+// ---- Start-up ----
+
+bool GameApp::Initialize()
+{
+    CLocalization::Instance()->Load(kStringTable);
+    if (!CApplication::Initialize())
+    {
+        ReportStartFailure("Error OAK creating.");
+        return false;
+    }
+    if (!CheckResourceScript())
+        return false;
+    SetCursorMode(Bellwright::CURSOR_CUSTOM_DRAWN);
+    CreateGameManager();
+    m_scriptsReady = true;
+    BindForScripts();
+    LoadFonts();
+    Bellwright::CScriptManager::Instance()->CallFunction("PreloadSounds");
+    ConfigureEngineStates();
+    SetCustomCursor(kDefaultCursor);
+    Bellwright::CScriptManager::Instance()->CallFunction("StartApplication");
+    return true;
+}
+
+// Without its resource script the game has none of its pictures: the start-up fails with the message the engine
+// logs for a script it cannot read. The script is read as the resource manager read it (packs first, then disk).
+bool GameApp::CheckResourceScript()
+{
+    if (void* script = m_oak->Resource_Load(m_resourceScript.c_str()))
+    {
+        m_oak->Resource_Free(script);
+        return true;
+    }
+    ReportStartFailure("Script '" + m_resourceScript + "' not found.");
+    return false;
+}
+
+// The scripts are not ready yet, so the message goes to a message box.
+void GameApp::ReportStartFailure(const std::string& message)
+{
+    CGameLog::Instance()->Error(message);
+    ShowMessage("Initialization fail.", message);
+}
+
+void GameApp::CreateGameManager()
+{
+    CGameManager* manager = Bellwright::CSingleton<CGameManager>::Instance();
+    manager->SetPlayersFile(kPlayersFile);
+    manager->LoadPlayers();
+}
+
+void GameApp::BindForScripts()
+{
+    RegisterScriptClass();
+    Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
+    scripts->SetGlobal("APP", this);
+    Bellwright::CConsole::GetInstance();
+    scripts->SetGlobal("MouseHolder", CMouseHolder::Create());
+}
+
+void GameApp::LoadFonts()
+{
+    Bellwright::CResourceManager* fonts = Bellwright::CResourceManager::Instance();
+    for (const SFontSetup& setup : kFonts)
+    {
+        oakFont* font = fonts->GetFont(setup.file, true).GetValue();
+        if (setup.colour)
+            font->SetColor(*setup.colour);
+        if (setup.tracking)
+            font->SetTracking(*setup.tracking);
+        if (setup.spacing)
+            font->SetSpacing(*setup.spacing);
+    }
+}
+
+void GameApp::ConfigureEngineStates()
+{
+    SetDontSuspend(true);
+    m_oak->System_SetState(OAK_TEXTURECLAMP, false);
+    // The game draws its cursor itself (cursor mode 1), never the engine's cursor sprite.
+    m_drawCursorSprite = false;
+}
+
+// ---- Frames ----
+
+bool GameApp::Update(float dt)
+{
+    Bellwright::CConsole::ToggleOnConsoleKey();
+    ApplyPendingCursor(dt);
+    UpdateGlobalTimer(dt);
+    return CApplication::Update(dt);
+}
+
+void GameApp::ApplyPendingCursor(float dt)
+{
+    if (m_pendingCursorName.empty())
+        return;
+    const float left = m_pendingCursorDelay - dt;
+    if (left > 0.0f)
+    {
+        m_pendingCursorDelay = left;
+        return;
+    }
+    m_pendingCursorDelay = 0.0f;
+    const std::string name = m_pendingCursorName;
+    m_pendingCursorName.clear();
+    SetCustomCursor(name);
+}
+
+void GameApp::UpdateGlobalTimer(float dt)
+{
+    CGameManager* manager = FindGameManager();
+    if (!manager)
+        return;
+    Timer* timer = manager->GetTimer();
+    if (!timer->m_paused)
+        timer->Update(dt);
+}
+
+bool GameApp::Render()
+{
+    CApplication::Render();
+    return false;
+}
+
+// ---- Exit ----
+
+bool GameApp::OnExit()
+{
+    PerformExit();
+    return true;
+}
+
+void GameApp::PerformExit()
+{
+    m_quit = true;
+    if (m_oak)
+        m_oak->Ini_SetInt("SYSTEM", "Windowed", m_oak->System_GetState(OAK_WINDOWED) ? 1 : 0);
+    if (CGameManager* manager = FindGameManager())
+        manager->SavePlayers();
+}
+
+// ---- Cursors ----
+
+void GameApp::SetCustomCursor(const std::string& name)
+{
+    const Bellwright::CCursor* current = GetCustomCursor();
+    if (current && current->GetName() == name)
+        return;
+    boost::shared_ptr<Bellwright::CCursor>& cursor = m_cursors[name];
+    if (!cursor)
+        cursor = BuildCursor(name);
+    CApplication::SetCustomCursor(cursor);
+}
+
+void GameApp::SetCustomCursor(const std::string& name, float delay)
+{
+    m_pendingCursorName = name;
+    m_pendingCursorDelay = delay;
+}
+
+// A name the resource script has no animation for gives a cursor that draws nothing over the system cursor.
+boost::shared_ptr<Bellwright::CCursor> GameApp::BuildCursor(const std::string& name) const
+{
+    auto cursor = boost::shared_ptr<Bellwright::CCursor>(new Bellwright::CCursor());
+    cursor->SetName(name);
+    oakAnimation* animation = GetResourceManager() ? GetResourceManager()->GetAnimation(name.c_str()) : nullptr;
+    if (animation)
+        animation->Play();
+    cursor->SetAnimation(animation);
+    if (name == "CursorActive")
+        cursor->SetCursorHandle(platform::GetPlatform().GetSystemCursor(platform::SystemCursor::Hand));
+    return cursor;
+}
+
+float GameApp::GetCurrentTime() const
+{
+    return m_oak ? m_oak->Timer_GetTime() : 0.0f;
+}

@@ -1,0 +1,41 @@
+#include "src/Base/GameMain.h"
+
+#include "src/Base/GameApp.h"
+#include "framework/bellwright/DisplayCheck.h"
+#include "platform/Paths.h"
+#include "platform/Platform.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+
+constexpr int kExitFailure = 1;
+
+//! The game's files are named relative to its folder.
+bool EnterGameFolder(const std::string& gameFolder)
+{
+    std::error_code error;
+    std::filesystem::current_path(gameFolder, error);
+    if (!error)
+        return true;
+    platform::GetPlatform().ShowMessageBox("Initialization fail.", "Failed to enter the game folder: " +
+                                                                     error.message() + " (" + gameFolder + ")");
+    return false;
+}
+
+} // namespace
+
+int GameMain()
+{
+    if (!EnterGameFolder(platform::ExecutableFolder()))
+        return kExitFailure;
+    if (!CheckScreenResolution(static_cast<int>(GameApp::kScreenWidth), static_cast<int>(GameApp::kScreenHeight)))
+        return kExitFailure;
+    GameApp app;
+    if (!app.Initialize())
+        return kExitFailure;
+    app.Run();
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "tests/support/GameDriver.h"
+#include "framework/services/CLocalization.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The program from its entry to its end, headless on the game's data: the start-up sequence and the first picture,
+// the exit that stores the window mode, and the start-ups that fail.
+
+using testing_support::CGameFolder;
+using testing_support::GameDriver;
+using testing_support::SGameRunOptions;
+
+namespace
+{
+
+constexpr DWORD kBlack = 0xFF000000;
+
+std::string Text(const std::string& key)
+{
+    return CLocalization::Instance()->GetString(key);
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(GameMainTest, StartsOnTheGameDataDrawsTheFirstPictureAndExitsInOrder)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.EvalLua("GM == GetGameManager()"), "true");
+    EXPECT_EQ(game.EvalLua("APP == GetGameApp()"), "true");
+    EXPECT_EQ(game.EvalLua("SCR_W .. 'x' .. SCR_H"), "1024x768");
+    ASSERT_TRUE(game.Step(3));
+
+    // "StartApplication" put the title on the screen: the game's name above the middle, the studio's below.
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 212, 300, 600, 60), 2000);
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 312, 400, 400, 40), 500);
+    EXPECT_EQ(game.CountPixelsNotOf(kBlack, 0, 0, 200, 200), 0);
+    // The 1024 x 768 desktop leaves no room for the window that app.ini asks for.
+    const std::string forcing = Text("WARNING") + ": " + Text("FORCING_FULLSCREEN");
+    EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{forcing});
+
+    EXPECT_EQ(game.Close(), 0);
+    // So the game ran full screen, and says so in the ini.
+    EXPECT_TRUE(Contains(game.ReadSaveFile("app.ini"), "Windowed=0")) << game.ReadSaveFile("app.ini");
+    EXPECT_FALSE(Contains(game.ReadSaveFile("Log.html"), "Lua error"));
+}
+
+TEST(GameMainTest, StoresTheWindowedModeAtExitWhenTheDesktopHasRoomForIt)
+{
+    SGameRunOptions options;
+    options.desktop = {1600, 1200, 32};
+    GameDriver game(options);
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(game.EvalLua("APP:IsFullScreen()"), "false");
+    EXPECT_EQ(game.RunLua("APP:Exit()"), "");
+    EXPECT_FALSE(game.Step(2));
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_TRUE(Contains(game.ReadSaveFile("app.ini"), "Windowed=1")) << game.ReadSaveFile("app.ini");
+}
+
+TEST(GameMainTest, AMissingResourceScriptEndsTheStartUpWithItsMessage)
+{
+    CGameFolder folder;
+    folder.Remove("data/Resource/main.res");
+    folder.Replace("data/Scripts/GameInit.lua", "initRan = true\n");
+    SGameRunOptions options;
+    options.gameFolder = folder.Path();
+    options.desktop = {1600, 1200, 32};
+    GameDriver game(options);
+    EXPECT_FALSE(game.Start());
+    EXPECT_EQ(game.ExitCode(), 1);
+    const std::string message = "Script 'data\\Resource\\main.res' not found.";
+    EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{"Initialization fail.: " + message});
+    EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), message));
+    EXPECT_EQ(game.EvalLua("initRan"), "nil");
+}
+
+TEST(GameMainTest, RefusesADesktopThatCannotShowTheGame)
+{
+    struct Case
+    {
+        platform::DisplayMode desktop;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{768, 1024, 32}, "Portrait Mode: The game cannot be run in Portrait mode."},
+        {{800, 600, 32}, "Initialization fail.: The application requires screen resolution 1024 x 768."},
+    };
+    for (const Case& c : cases)
+    {
+        SGameRunOptions options;
+        options.desktop = c.desktop;
+        GameDriver game(options);
+        EXPECT_FALSE(game.Start());
+        EXPECT_EQ(game.ExitCode(), 1);
+        EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{c.message});
+        EXPECT_EQ(game.ReadSaveFile("Log.html"), "") << "nothing is built before the display check";
+    }
+}
+
+} // namespace

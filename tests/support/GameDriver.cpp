@@ -1,0 +1,482 @@
+#include "tests/support/GameDriver.h"
+
+#include "src/Base/GameApp.h"
+#include "src/Base/GameMain.h"
+#include "src/Base/GameManager/CGameManager.h"
+#include "tests/support/InjectingPlatform.h"
+#include "framework/bellwright/CRunLoop.h"
+#include "framework/bellwright/CSingleton.h"
+#include "framework/bellwright/SaveFolder.h"
+#include "framework/services/CScriptManager.h"
+#include "framework/tarn/CEngine.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/Paths.h"
+#include "platform/audio/Audio.h"
+#include "platform/gl/GLDevice.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <lua.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <unistd.h>
+
+namespace testing_support
+{
+
+// ---- The gate between the test's thread and the game's ----
+
+//! The game's thread stops at the gate before every frame and waits there for the test: for work to run (which it
+//! runs at once, still waiting) or for the permission to run one frame.
+class GameDriver::CGate
+{
+public:
+    //! Game's thread: waits at the gate until a frame is granted, running queued work meanwhile.
+    void Arrive()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_waiting = true;
+        ++m_arrivals;
+        m_changed.notify_all();
+        for (;;)
+        {
+            m_changed.wait(lock, [this] { return !m_work.empty() || m_framesGranted > 0; });
+            if (m_work.empty())
+                break;
+            const std::function<void()> work = std::move(m_work.front());
+            m_work.pop_front();
+            lock.unlock();
+            work();
+            lock.lock();
+            ++m_workDone;
+            m_changed.notify_all();
+        }
+        --m_framesGranted;
+        m_waiting = false;
+    }
+
+    //! Game's thread: the program has ended.
+    void End(int exitCode)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_exitCode = exitCode;
+        m_changed.notify_all();
+    }
+
+    //! Test's thread: waits until the game waits at the gate or has ended; true when it waits.
+    bool AwaitGate()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting || m_exitCode; });
+        return !m_exitCode;
+    }
+
+    //! Test's thread: lets one frame run and waits until the game is back at the gate (true) or has ended.
+    bool GrantFrame()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting || m_exitCode; });
+        if (m_exitCode)
+            return false;
+        const std::uint64_t next = m_arrivals + 1;
+        ++m_framesGranted;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_arrivals >= next || m_exitCode; });
+        return !m_exitCode;
+    }
+
+    //! Test's thread: runs work on the waiting game's thread; false when the game has ended (nothing ran).
+    bool Run(const std::function<void()>& work)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting || m_exitCode; });
+        if (m_exitCode)
+            return false;
+        const std::uint64_t done = m_workDone + m_work.size() + 1;
+        m_work.push_back(work);
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_workDone >= done; });
+        return true;
+    }
+
+    std::optional<int> ExitCode() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_exitCode;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_waiting = false;
+    std::uint64_t m_arrivals = 0;
+    int m_framesGranted = 0;
+    std::deque<std::function<void()>> m_work;
+    std::uint64_t m_workDone = 0;
+    std::optional<int> m_exitCode;
+};
+
+// ---- The platform the game sees ----
+
+//! SDL's headless platform with injected input, a clock that moves by one frame time per frame, the gate at the
+//! start of every pass of the engine's loop, and message boxes kept for the test.
+class GameDriver::CGamePlatform final : public CInjectingPlatform
+{
+public:
+    CGamePlatform(platform::Platform& real, CGate& gate, std::uint32_t frameMs)
+        : CInjectingPlatform(real), m_gate(gate), m_frameMs(frameMs)
+    {
+    }
+
+    //! The engine's loop begins each pass by taking messages; while the game's run loop runs, the first call of a
+    //! pass waits at the gate, and the frame it is granted takes exactly one frame time.
+    bool PollMessage(platform::Message& message) override
+    {
+        if (!m_passStarted && Bellwright::CRunLoop::GetCurrent())
+        {
+            m_gate.Arrive();
+            m_now += m_frameMs;
+        }
+        m_passStarted = CInjectingPlatform::PollMessage(message);
+        return m_passStarted;
+    }
+
+    std::uint32_t TimeMs() const override { return m_now; }
+    //! Time moves only with the frames.
+    void SleepMs(std::uint32_t) override {}
+
+    void ShowMessageBox(const std::string& caption, const std::string& text) override
+    {
+        const std::lock_guard<std::mutex> lock(m_boxesMutex);
+        m_boxes.push_back(caption + ": " + text);
+    }
+
+    std::vector<std::string> MessageBoxes() const
+    {
+        const std::lock_guard<std::mutex> lock(m_boxesMutex);
+        return m_boxes;
+    }
+
+    platform::GraphicsDevice* device = nullptr; //!< the game's GL device while its engine runs; owned there
+
+private:
+    CGate& m_gate;
+    const std::uint32_t m_frameMs;
+    std::uint32_t m_now = 1000;
+    bool m_passStarted = false; //!< a pass has taken a message, so the next call belongs to the same pass
+    mutable std::mutex m_boxesMutex;
+    std::vector<std::string> m_boxes;
+};
+
+// ---- What a run changes in the process ----
+
+struct GameDriver::SSavedState
+{
+    std::filesystem::path workingFolder;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    std::thread game;
+};
+
+namespace
+{
+
+std::optional<std::string> Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+platform::SdlPlatform& Sdl()
+{
+    return dynamic_cast<platform::SdlPlatform&>(platform::GetPlatform());
+}
+
+} // namespace
+
+// ---- A game folder of links ----
+
+CGameFolder::CGameFolder()
+{
+    char pattern[] = "/tmp/oak_game_folder_XXXXXX";
+    m_path = ::mkdtemp(pattern);
+    for (const char* entry : {"app.ini", "data"})
+        std::filesystem::create_symlink(platform::ExecutableFolder() + entry, m_path + "/" + entry);
+}
+
+CGameFolder::~CGameFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void CGameFolder::Replace(const std::string& relativePath, const std::string& text)
+{
+    Remove(relativePath);
+    std::ofstream(m_path + "/" + relativePath, std::ios::binary) << text;
+}
+
+void CGameFolder::Remove(const std::string& relativePath)
+{
+    Unfold(relativePath);
+    std::error_code ignored;
+    std::filesystem::remove(m_path + "/" + relativePath, ignored);
+}
+
+void CGameFolder::Unfold(const std::string& relativePath)
+{
+    std::filesystem::path folder = m_path;
+    const std::filesystem::path parent = std::filesystem::path(relativePath).parent_path();
+    for (const std::filesystem::path& level : parent)
+    {
+        folder /= level;
+        if (!std::filesystem::is_symlink(folder))
+            continue;
+        const std::filesystem::path target = std::filesystem::read_symlink(folder);
+        std::filesystem::remove(folder);
+        std::filesystem::create_directory(folder);
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(target))
+            std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    }
+}
+
+// ---- The driver ----
+
+GameDriver::GameDriver(SGameRunOptions options)
+    : m_options(std::move(options)), m_gate(std::make_unique<CGate>()), m_saved(std::make_unique<SSavedState>())
+{
+    char pattern[] = "/tmp/oak_game_XXXXXX";
+    m_root = ::mkdtemp(pattern);
+}
+
+GameDriver::~GameDriver()
+{
+    if (m_saved->game.joinable())
+    {
+        if (!HasEnded())
+            Close(100);
+        if (!HasEnded())
+        {
+            // A game that does not end on its own is stopped as its window would be by the system.
+            OnGameThread([] { TarnFramework::CEngine::GetInstance()->OnExit(); });
+            Step(100);
+        }
+        m_saved->game.join();
+        RestoreProcessState();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+}
+
+bool GameDriver::Start()
+{
+    m_saved->workingFolder = std::filesystem::current_path();
+    // The save folder: the user's data folder comes first, so it is the only one the game writes to.
+    for (const char* name : {"XDG_DATA_HOME", "XDG_STATE_HOME"})
+        m_saved->environment.emplace_back(name, Environment(name));
+    std::filesystem::create_directories(m_root + "/share");
+    ::setenv("XDG_DATA_HOME", (m_root + "/share").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (m_root + "/state").c_str(), 1);
+    SetCommonDataFolder(m_root + "/common");
+    if (!m_options.gameFolder.empty())
+        platform::SetExecutableFolder(m_options.gameFolder + "/");
+
+    Sdl().SetHeadlessDesktop(m_options.desktop);
+    m_platform = std::make_unique<CGamePlatform>(Sdl(), *m_gate, m_options.frameMs);
+    platform::SetPlatform(m_platform.get());
+    platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
+    CGamePlatform* gamePlatform = m_platform.get();
+    platform::SetGraphicsDeviceFactory(
+        [gamePlatform]
+        {
+            auto device = std::make_unique<platform::GLDevice>();
+            gamePlatform->device = device.get();
+            return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
+        });
+
+    m_saved->game = std::thread([this] { RunGame(); });
+    return m_gate->AwaitGate();
+}
+
+void GameDriver::RunGame()
+{
+    const int exitCode = GameMain();
+    m_platform->device = nullptr;
+    // The manager outlives the application in the program (until the process ends); a later run in this process
+    // builds its own.
+    Bellwright::CSingleton<CGameManager>::Destroy();
+    m_gate->End(exitCode);
+}
+
+void GameDriver::RestoreProcessState()
+{
+    platform::SetGraphicsDeviceFactory(nullptr);
+    platform::SetPlatform(nullptr);
+    Sdl().SetHeadlessDesktop({1024, 768, 32});
+    SetCommonDataFolder("");
+    platform::SetExecutableFolder("");
+    for (const auto& [name, value] : m_saved->environment)
+    {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    std::error_code ignored;
+    std::filesystem::current_path(m_saved->workingFolder, ignored);
+}
+
+bool GameDriver::Step(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        if (!m_gate->GrantFrame())
+            return false;
+    }
+    return true;
+}
+
+int GameDriver::Close(int maxFrames)
+{
+    Inject({CloseWindow()});
+    for (int i = 0; i < maxFrames && Step(); ++i)
+    {
+    }
+    return HasEnded() ? ExitCode() : -1;
+}
+
+bool GameDriver::HasEnded() const
+{
+    return m_gate->ExitCode().has_value();
+}
+
+int GameDriver::ExitCode() const
+{
+    return m_gate->ExitCode().value_or(-1);
+}
+
+// ---- Input ----
+
+void GameDriver::Inject(std::vector<platform::Message> batch)
+{
+    // Queued while the game waits at the gate, so the game's thread is not taking messages meanwhile.
+    OnGameThread([this, &batch] { m_platform->Queue(std::move(batch)); });
+}
+
+void GameDriver::MoveMouse(int x, int y)
+{
+    Inject({MouseMove(x, y)});
+}
+
+void GameDriver::Click(int x, int y)
+{
+    Inject({MouseMove(x, y), ButtonDown(1, x, y)});
+    Inject({ButtonUp(1, x, y)});
+}
+
+void GameDriver::PressKey(int key, int character)
+{
+    Inject({KeyDown(key, character), KeyUp(key)});
+}
+
+// ---- Between frames ----
+
+void GameDriver::OnGameThread(const std::function<void()>& work)
+{
+    if (!m_saved->game.joinable() || !m_gate->Run(work))
+        work();
+}
+
+DWORD GameDriver::Pixel(int x, int y)
+{
+    std::uint32_t argb = 0;
+    bool read = false;
+    OnGameThread([&] { read = m_platform && m_platform->device && m_platform->device->ReadTarget(0, x, y, 1, 1, &argb, 1); });
+    EXPECT_TRUE(read) << "no frame to read at " << x << ", " << y;
+    return argb;
+}
+
+int GameDriver::CountPixelsNotOf(DWORD background, int x, int y, int width, int height)
+{
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width * height));
+    bool read = false;
+    OnGameThread(
+        [&]
+        {
+            read = m_platform && m_platform->device &&
+                   m_platform->device->ReadTarget(0, x, y, width, height, argb.data(), width);
+        });
+    EXPECT_TRUE(read) << "no frame to read";
+    int count = 0;
+    for (const std::uint32_t pixel : argb)
+    {
+        if ((pixel & 0x00FFFFFF) != (background & 0x00FFFFFF))
+            ++count;
+    }
+    return count;
+}
+
+std::string GameDriver::RunLua(const std::string& code)
+{
+    std::string error;
+    OnGameThread(
+        [&]
+        {
+            lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
+            const int top = lua_gettop(L);
+            if (luaL_loadbuffer(L, code.data(), code.size(), "test") != 0 || lua_pcall(L, 0, 0, 0) != 0)
+                error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error";
+            lua_settop(L, top);
+        });
+    return error;
+}
+
+std::string GameDriver::EvalLua(const std::string& expression)
+{
+    std::string result;
+    OnGameThread(
+        [&]
+        {
+            lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
+            const int top = lua_gettop(L);
+            const std::string code = "return tostring(" + expression + ")";
+            if (luaL_loadbuffer(L, code.data(), code.size(), "test") != 0 || lua_pcall(L, 0, 1, 0) != 0)
+                result = std::string("error: ") + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+            else
+                result = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+            lua_settop(L, top);
+        });
+    return result;
+}
+
+// ---- Files and messages ----
+
+std::string GameDriver::SaveFolder() const
+{
+    std::string subPath = GameApp::kSaveSubPath;
+    std::replace(subPath.begin(), subPath.end(), '\\', '/');
+    return m_root + "/share/" + subPath + "/";
+}
+
+std::string GameDriver::ReadSaveFile(const std::string& name) const
+{
+    std::ifstream in(platform::ResolvePath(SaveFolder() + name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> GameDriver::MessageBoxes() const
+{
+    return m_platform ? m_platform->MessageBoxes() : std::vector<std::string>();
+}
+
+} // namespace testing_support

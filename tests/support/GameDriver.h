@@ -1,0 +1,130 @@
+#pragma once
+
+#include "engine/OAK.h"
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// End-to-end runs of the game: the program's own entry (GameMain) runs in-process, headless (SDL's offscreen
+// driver, the GL device on Mesa), on the game's real data beside the test program, with a save folder of its own.
+// The game runs on a thread of its own and stops before every frame; the test lets it run one frame at a time at
+// a fixed frame time, queues the mouse and key messages each frame takes, and reads back what the frame drew.
+// Everything that touches the game's objects (pixels, scripts, the game manager) runs on the game's thread
+// between two frames (OnGameThread); the test's thread only waits meanwhile.
+//
+//     testing_support::GameDriver game;
+//     ASSERT_TRUE(game.Start());
+//     game.Step(10);
+//     EXPECT_NE(game.Pixel(512, 300), 0xFF000000u);
+//     EXPECT_EQ(game.Close(), 0);
+
+namespace testing_support
+{
+
+//! A game folder for one test: links to the real game folder's files (the test program's folder), in which the
+//! test replaces or removes single files without touching the real ones. Removed with its links at the end.
+class CGameFolder
+{
+public:
+    CGameFolder();
+    ~CGameFolder();
+    CGameFolder(const CGameFolder&) = delete;
+    CGameFolder& operator=(const CGameFolder&) = delete;
+
+    //! relativePath (e.g. "data/Scripts/GameInit.lua") holds text from now on.
+    void Replace(const std::string& relativePath, const std::string& text);
+    //! relativePath is gone from this folder.
+    void Remove(const std::string& relativePath);
+    const std::string& Path() const { return m_path; }
+
+private:
+    //! Makes the folder of relativePath a real folder of links, level by level.
+    void Unfold(const std::string& relativePath);
+
+    std::string m_path;
+};
+
+struct SGameRunOptions
+{
+    //! The folder holding "app.ini" and "data", which the game takes for its executable's folder; empty: the
+    //! test program's folder, beside which the build puts both.
+    std::string gameFolder;
+    //! The desktop the headless platform reports.
+    platform::DisplayMode desktop{1024, 768, 32};
+    //! Every frame takes exactly this long.
+    std::uint32_t frameMs = 20;
+};
+
+class GameDriver
+{
+public:
+    //! Prepares a fresh save folder (under /tmp, removed by the destructor); starts nothing.
+    explicit GameDriver(SGameRunOptions options = SGameRunOptions());
+    //! Closes a game that still runs, waits for its end and puts back the process's state (working folder,
+    //! platform, environment, the game manager).
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    //! Runs the program's start-up until its first frame is due. False when the program ended instead (see
+    //! ExitCode).
+    bool Start();
+    //! Runs frames one at a time, each with the batch of messages queued for it (if any). False once the program
+    //! has ended.
+    bool Step(int frames = 1);
+    //! Closes the window as the user does and runs frames until the program has ended (at most maxFrames).
+    //! Returns the exit code; -1 when the program did not end.
+    int Close(int maxFrames = 10);
+
+    bool HasEnded() const;
+    //! GameMain's result once the program has ended.
+    int ExitCode() const;
+
+    // ---- Input, taken by the next frames: one queued batch per frame ----
+    void Inject(std::vector<platform::Message> batch);
+    void MoveMouse(int x, int y);
+    //! Move and press in one frame, release in the next.
+    void Click(int x, int y);
+    //! Key down and up in one frame.
+    void PressKey(int key, int character = 0);
+
+    // ---- Between frames ----
+    //! Runs work on the game's thread while the game waits for its next frame; after the end, on this thread.
+    void OnGameThread(const std::function<void()>& work);
+    //! One pixel of the frame last drawn (ARGB).
+    DWORD Pixel(int x, int y);
+    //! The number of pixels in the rectangle whose colour (alpha ignored) differs from background.
+    int CountPixelsNotOf(DWORD background, int x, int y, int width, int height);
+    //! Runs a piece of script; its error (or "") comes back.
+    std::string RunLua(const std::string& code);
+    //! The value of a script expression as tostring gives it ("error: ..." when it fails).
+    std::string EvalLua(const std::string& expression);
+
+    // ---- The run's files and messages ----
+    //! The game's save folder (ends in "/").
+    std::string SaveFolder() const;
+    //! The text of a file in the save folder; empty when it cannot be read.
+    std::string ReadSaveFile(const std::string& name) const;
+    //! Every message box the program showed, as "caption: text".
+    std::vector<std::string> MessageBoxes() const;
+
+private:
+    class CGate;
+    class CGamePlatform;
+
+    void RunGame();
+    void RestoreProcessState();
+
+    SGameRunOptions m_options;
+    std::string m_root; //!< the run's temporary folder
+    std::unique_ptr<CGate> m_gate;
+    std::unique_ptr<CGamePlatform> m_platform;
+    struct SSavedState;
+    std::unique_ptr<SSavedState> m_saved;
+};
+
+} // namespace testing_support
