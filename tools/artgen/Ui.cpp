@@ -126,8 +126,10 @@ void PanelParts(const Output& out)
     Fill(cornice, Rect(0, 30, 1024, 10), Linear(0, 30, Color{0, 0, 0, 0.5f}, 0, 40, Color{0, 0, 0, 0}));
     Fill(cornice, mould, WoodPaint(mould, Rgb(0x8a5a30), Rgb(0x3a1c0a), false, 404));
     Fill(cornice, Rect(0, 12, 1024, 5, 2), BrassPaint(Rect(0, 12, 1024, 5), 2));
-    const Shape crest = Union(Ellipse(512, 20, 60, 18), GearShape(512, 20, 18, 10, 0, false));
+    const Shape crest = Ellipse(512, 20, 60, 18);
     Fill(cornice, crest, BrassPaint(crest, 3));
+    const Shape gear = GearShape(512, 20, 14, 10, 0, false);
+    Fill(cornice, gear, Bevel(gear, Linear(498, 6, Rgb(0x9a7030), 526, 34, Rgb(0x4a3010)), 2, 0.5f));
     cornice.SavePng(out.Texture("ui/panel_cornice.png"));
 
     Canvas shadow(1024, 24);

@@ -51,8 +51,7 @@ void PaintPegboard(Canvas& c, float x0, float y0, float x1, float y1)
     Fill(c, Subtract(saw, Rect(x0 + 158, y0 + 64, 18, 20, 6)),
          Bevel(saw, Linear(0, y0 + 40, Rgb(0xc8ccd0), 0, y0 + 96, Rgb(0x6a6e72)), 2, 0.4f));
     for (int i = 0; i < 20; ++i)
-        Fill(c,
-             Polygon({{x0 + 32 + i * 6, y0 + 80 + i * 0.0f}, {x0 + 35 + i * 6, y0 + 86}, {x0 + 38 + i * 6, y0 + 80}}),
+        Fill(c, Polygon({{x0 + 32 + i * 6, y0 + 80}, {x0 + 35 + i * 6, y0 + 86}, {x0 + 38 + i * 6, y0 + 80}}),
              Rgb(0x7a7e82));
     const Shape wrench = Union(Segment(x0 + 230, y0 + 40, x0 + 230, y0 + 170, 5), Ring(x0 + 230, y0 + 34, 11, 4));
     Fill(c, Subtract(wrench, Rect(x0 + 226, y0 + 18, 8, 14)), IronPaint(wrench, 2));
@@ -155,7 +154,6 @@ void PaintWorkshopRoom(Canvas& c)
     // A vice at the end of the bench.
     const Shape vice = Union(Rect(880, 362, 60, 36, 3), Rect(862, 370, 20, 24, 2));
     Fill(c, vice, IronPaint(vice, 2));
-    Fill(c, Segment(852, 382, 852, 382, 0), palette::Iron());
     Fill(c, Segment(846, 376, 846, 390, 2.5f), palette::Steel());
 
     DrawLightShaft(c, {{80, 170}, {220, 150}, {520, 540}, {230, 560}}, Rgb(0xffb070), 0.22f);
