@@ -4,9 +4,11 @@
 #include "src/Base/GameMain.h"
 #include "src/Base/GameManager/CGameManager.h"
 #include "tests/support/InjectingPlatform.h"
+#include "tests/support/SharedTestEngine.h"
 #include "framework/bellwright/CRunLoop.h"
 #include "framework/bellwright/CSingleton.h"
 #include "framework/bellwright/SaveFolder.h"
+#include "framework/services/CResourceManager.h"
 #include "framework/services/CScriptManager.h"
 #include "framework/tarn/CEngine.h"
 #include "platform/GraphicsDevice.h"
@@ -280,6 +282,8 @@ GameDriver::~GameDriver()
 
 bool GameDriver::Start()
 {
+    // The engine is one per process: the game starts its own.
+    ReleaseSharedTestEngine();
     m_saved->workingFolder = std::filesystem::current_path();
     // The save folder: the user's data folder comes first, so it is the only one the game writes to.
     for (const char* name : {"XDG_DATA_HOME", "XDG_STATE_HOME"})
@@ -312,10 +316,18 @@ void GameDriver::RunGame()
 {
     const int exitCode = GameMain();
     m_platform->device = nullptr;
-    // The manager outlives the application in the program (until the process ends); a later run in this process
-    // builds its own.
-    Bellwright::CSingleton<CGameManager>::Destroy();
+    ForgetTheRun();
     m_gate->End(exitCode);
+}
+
+// In the program the game manager, the script globals and the font cache live until the process ends. Here a later
+// run (or a later test) in the same process builds its own: the fonts and their references to the finished
+// engine go, and the scripts no longer reach what the finished run destroyed.
+void GameDriver::ForgetTheRun()
+{
+    Bellwright::CSingleton<CGameManager>::Destroy();
+    Bellwright::CScriptManager::Instance()->RunString("GM = nil\nAPP = nil\nMouseHolder = nil\n");
+    Bellwright::CResourceManager::Instance()->ReleaseAll();
 }
 
 void GameDriver::RestoreProcessState()

@@ -117,6 +117,7 @@ private:
     class CGamePlatform;
 
     void RunGame();
+    void ForgetTheRun();
     void RestoreProcessState();
 
     SGameRunOptions m_options;

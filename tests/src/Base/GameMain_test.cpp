@@ -58,7 +58,11 @@ TEST(GameMainTest, StoresTheWindowedModeAtExitWhenTheDesktopHasRoomForIt)
     GameDriver game(options);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.Step());
+    // Without a player the game starts full screen; the player's choice of a window is kept at exit.
+    EXPECT_EQ(game.EvalLua("APP:IsFullScreen()"), "true");
+    EXPECT_EQ(game.RunLua("GM:SetFullScreen(false)"), "");
     EXPECT_EQ(game.EvalLua("APP:IsFullScreen()"), "false");
+    ASSERT_TRUE(game.Step());
     EXPECT_EQ(game.RunLua("APP:Exit()"), "");
     EXPECT_FALSE(game.Step(2));
     EXPECT_EQ(game.ExitCode(), 0);
