@@ -3,8 +3,11 @@
 #include "src/Screens/CScreenExDelegate.h"
 #include "src/Screens/CallScriptFunctionWithString.h"
 
+#include "game/entities/CAnimExEntity.h"
 #include "framework/bellwright/CAnimation.h"
 #include "framework/tarn/AddToEntityManager.h"
+#include "framework/tarn/CEntityManager.h"
+#include "framework/tarn/SEngineServices.h"
 #include "framework/services/CGameLog.h"
 
 CScreenEx::CScreenEx(const std::string& name) : CScreenEntity(name), m_finished(false), m_delegate(nullptr)
@@ -19,6 +22,23 @@ CScreenEx::~CScreenEx()
     m_finished = true;
     if (m_delegate)
         m_delegate->RemoveScreen(this);
+    ForgetAnimations();
+}
+
+void CScreenEx::ForgetAnimations()
+{
+    if (m_animations.empty() || !m_engine || !m_engine->entityManager)
+        return;
+    // An entity a script has detached from the screen lives on; it must not keep drawing an animation freed here.
+    for (TarnFramework::CEntity* entity : m_engine->entityManager->GetEntities())
+    {
+        auto* shown = dynamic_cast<TarnFramework::CAnimEntity*>(entity);
+        if (!shown || !shown->GetAnimation())
+            continue;
+        for (const std::unique_ptr<Bellwright::CAnimation>& animation : m_animations)
+            if (shown->GetAnimation() == animation.get())
+                shown->SetAnimationRef(nullptr);
+    }
 }
 
 void CScreenEx::Update(float dt)
@@ -54,6 +74,45 @@ void CScreenEx::Finish()
     OnFinish();
     if (m_delegate)
         m_delegate->ScreenDidFinish(this);
+}
+
+CAnimExEntity* CScreenEx::CreateAnimation(const std::string& textureName)
+{
+    std::unique_ptr<Bellwright::CAnimation> animation;
+    try
+    {
+        animation.reset(Bellwright::CreateAnimationByTextureName(textureName));
+    }
+    catch (const std::exception& error)
+    {
+        CGameLog::Instance()->Error("Failed to create an animation of screen \"" + GetName() + "\": " + error.what() +
+                                    " (\"" + textureName + "\")");
+    }
+    CAnimExEntity* entity = NewAnimationEntity();
+    if (animation)
+    {
+        entity->SetAnimationRef(animation.get());
+        m_animations.push_back(std::move(animation));
+    }
+    return entity;
+}
+
+CAnimExEntity* CScreenEx::CreateAnimationByRef(const std::string& animationName)
+{
+    CAnimExEntity* entity = NewAnimationEntity();
+    entity->SetAnimRef(animationName);
+    // The entity draws its own copy, so the resource script's animation stays as it is.
+    if (const oakAnimation* shared = entity->GetAnimation())
+        entity->SetAnimationCopy(*shared);
+    return entity;
+}
+
+CAnimExEntity* CScreenEx::NewAnimationEntity()
+{
+    auto* entity = new CAnimExEntity();
+    TarnFramework::AddToEntityManager(entity);
+    entity->AttachTo(this);
+    return entity;
 }
 
 void CScreenEx::AttachElement(TarnFramework::CEntity* entity)

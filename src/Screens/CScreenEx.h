@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CAnimExEntity;
 class CScreenExDelegate;
 
 namespace Bellwright
@@ -49,6 +50,13 @@ public:
     //! The screen's own timer: it runs while the screen updates and is not paused.
     Timer& GetTimer() { return m_timer; }
 
+    //! A new animation entity attached to the screen, showing an animation of one frame over the whole named
+    //! texture, which the screen owns: the entity belongs to the entity manager and must not outlive the screen. A
+    //! texture that cannot be loaded is logged and leaves the entity without an animation.
+    CAnimExEntity* CreateAnimation(const std::string& textureName);
+    //! A new animation entity attached to the screen, owning a copy of the resource script's animation of that
+    //! name. An unknown name is logged and leaves the entity without an animation.
+    CAnimExEntity* CreateAnimationByRef(const std::string& animationName);
     //! Hands entity to the entity manager (which ignores an entity it owns already) and attaches it to the screen.
     void AttachElement(TarnFramework::CEntity* entity);
 
@@ -68,6 +76,11 @@ protected:
     virtual void OnFinish();
 
 private:
+    //! A new animation entity without an animation, handed to the entity manager and attached to the screen.
+    CAnimExEntity* NewAnimationEntity();
+    //! Takes the screen's animations away from every entity still showing one.
+    void ForgetAnimations();
+
     bool m_finished;
     Timer m_timer;
     std::vector<std::unique_ptr<Bellwright::CAnimation>> m_animations; //!< owned; shown by the screen's entities

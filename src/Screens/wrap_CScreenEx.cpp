@@ -1,4 +1,5 @@
 #include "src/Screens/CScreenEx.h"
+#include "game/entities/CAnimExEntity.h"
 #include "framework/services/ScriptBinding.h"
 
 namespace
@@ -13,6 +14,8 @@ void RegisterScreenEx()
     luabind::module(L)[luabind::class_<CButtonListener>("ButtonListener"),
                        luabind::class_<CScreenEx, luabind::bases<CScreenEntity, CButtonListener>>("CScreenEx")
                            .def("GetTimer", &CScreenEx::GetTimer)
+                           .def("CreateAnimation", &CScreenEx::CreateAnimation)
+                           .def("CreateAnimationByRef", &CScreenEx::CreateAnimationByRef)
                            .def("Finish", &CScreenEx::Finish)
                            .def("AttachElement", &CScreenEx::AttachElement),
                        luabind::def("CreateScreen", &CreateScreen)];
