@@ -70,6 +70,12 @@ public:
     oakResourceManager* GetResourceManager() const { return m_resourceManager; } //!< null without a script
     float GetMouseX() const { return m_mouseX; }
     float GetMouseY() const { return m_mouseY; }
+    //! Overrides this frame's mouse position (window pixels) until the next frame reads the engine's again.
+    void SetMousePosition(float x, float y)
+    {
+        m_mouseX = x;
+        m_mouseY = y;
+    }
     bool IsQuitRequested() const { return m_quit; }
 
 protected:
