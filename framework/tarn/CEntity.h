@@ -63,6 +63,8 @@ public:
     void DestroyEffectors();
     //! The names from the root down, joined with ".".
     std::string GetFullName() const;
+    //! True while the entity manager owns the entity (queued by Add or registered).
+    bool IsManaged() const { return m_managed != EManaged::None; }
 
     // Visibility and activity
     void SetVisible(bool visible);

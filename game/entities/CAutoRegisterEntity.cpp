@@ -14,6 +14,13 @@ CAutoRegisterEntity::CAutoRegisterEntity() : m_owner(nullptr)
 
 CAutoRegisterEntity::~CAutoRegisterEntity() = default;
 
+void CAutoRegisterEntity::SetOwner(TarnFramework::CEntity* owner)
+{
+    m_owner = owner;
+    if (owner)
+        AttachTo(owner);
+}
+
 CAutoRegisterEntity* CreateAutoRegisterEntity()
 {
     return new CAutoRegisterEntity();

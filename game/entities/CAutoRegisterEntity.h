@@ -10,6 +10,8 @@ public:
     CAutoRegisterEntity();
     ~CAutoRegisterEntity() override;
 
+    //! Remembers owner and attaches this entity to it; a null owner only clears the field, the parent stays.
+    void SetOwner(TarnFramework::CEntity* owner);
     TarnFramework::CEntity* GetOwner() const { return m_owner; }
 
 private:
