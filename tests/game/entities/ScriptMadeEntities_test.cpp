@@ -1,4 +1,4 @@
-#include "game/entities/CScriptMade.h"
+#include "framework/tarn/CScriptMade.h"
 
 #include "tests/game/entities/GameEntityTest.h"
 #include "game/entities/CAutoRegisterAnimationEffector.h"

@@ -7,7 +7,8 @@
 // the script value, not to the entity manager. When such an entity is handed to the entity manager later (a
 // screen's AttachElement, or the constructor of a self-registering kind), the manager takes it over and the script
 // value lets go of it; when the manager deletes it first, the script value knows. So the entity is deleted exactly
-// once, whichever lets go first. The script binding constructs TScriptMade<T> and holds it in a TScriptHold<T>.
+// once, whichever lets go first. A binding gives its class_ the two extra parameters CScriptMade<T> (what
+// the constructor makes) and CScriptHold<T> (what the script value holds); the header itself needs no luabind.
 
 //! The entity kind T as a script's constructor makes it: it tells its script value when it is deleted.
 template <class T> class CScriptMade final : public T
