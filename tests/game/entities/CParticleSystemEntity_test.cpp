@@ -83,6 +83,20 @@ TEST_F(ParticleSystemEntityTest, AnglesOfTheEntityTurnTheEmissionOnlyWhenAskedTo
     EXPECT_GT(around[0], 0) << "new particles rise again";
 }
 
+TEST_F(ParticleSystemEntityTest, ScaledEntityEmitsFromItsScreenPosition)
+{
+    MakeRising();
+    Run("T.parent = CreateAutoRegisterEntity()\n"
+        "T.parent:SetScale(2)\n"
+        "T.p:AttachTo(T.parent)\n"
+        "T.p:SetXY(64, 100)\n"); // (128, 200) on the screen
+    Run(0.5f);
+    const std::vector<long> around = Around();
+    EXPECT_GT(around[0], 100);
+    EXPECT_EQ(around[1], 0);
+    EXPECT_EQ(around[2], 0);
+}
+
 TEST_F(ParticleSystemEntityTest, GenerationSwitchedBeforeTheFirstUpdateKeepsTheSystemIdle)
 {
     oakParticleSystem* system = MakeRising()->GetParticleSystem();
