@@ -1,5 +1,5 @@
 #include "game/entities/CAnimExEntity.h"
-#include "game/entities/CScriptMade.h"
+#include "framework/tarn/CScriptMade.h"
 #include "framework/services/TextUtils.h"
 #include "engine/oakAnimation.h"
 #include "framework/services/ScriptBinding.h"

@@ -1,5 +1,5 @@
 #include "game/entities/CParticleSystemEntity.h"
-#include "game/entities/CScriptMade.h"
+#include "framework/tarn/CScriptMade.h"
 #include "framework/services/ScriptBinding.h"
 
 namespace

@@ -22,6 +22,35 @@ TEST_F(EntityTest, AutoRegisterEntityJoinsTheManagerOnItsOwn)
     manager->Add(e); // already registered: ignored, so it is not deleted twice
 }
 
+//! A kind derived from the self-registering entity, as the game objects are.
+class CDerivedAuto : public CAutoRegisterEntity
+{
+public:
+    void Update(float) override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(EntityTest, DerivedKindsAreUpdatedFromTheFrameAfterTheirConstruction)
+{
+    auto* e = new CDerivedAuto();
+    manager->Update(0.0f);
+    EXPECT_EQ(e->updates, 0) << "joined at the end of the update that followed its construction";
+    manager->Update(0.0f);
+    EXPECT_EQ(e->updates, 1);
+}
+
+TEST_F(EntityTest, SetOwnerAttachesAndANullOwnerKeepsTheParent)
+{
+    auto* owner = new CAutoRegisterEntity();
+    auto* e = new CAutoRegisterEntity();
+    e->SetOwner(owner);
+    EXPECT_EQ(e->GetOwner(), owner);
+    EXPECT_EQ(e->GetParent(), owner);
+    e->SetOwner(nullptr);
+    EXPECT_EQ(e->GetOwner(), nullptr);
+    EXPECT_EQ(e->GetParent(), owner);
+}
+
 TEST_F(EntityTest, WithoutAnEntityManagerTheFailureIsLogged)
 {
     TarnFramework::EngineServices()->entityManager = nullptr;
