@@ -135,6 +135,8 @@ void OAK_Impl::System_Shutdown()
         System().DestroyMainWindow();
         m_hwnd = nullptr;
     }
+    // Cursors belong to the platform that made them, which may be another one when the engine starts again.
+    m_cursor = nullptr;
     System_Log("The End.");
 }
 

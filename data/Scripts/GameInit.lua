@@ -16,9 +16,6 @@ local sounds = {
 
 function PreloadSounds()
     -- A sound whose file is missing is simply not loaded; playing it later does nothing.
-    if LoadSound == nil then
-        return
-    end
     for name, file in pairs(sounds) do
         LoadSound(name, file)
     end

@@ -71,7 +71,11 @@ CConsole* CConsole::GetInstance()
 {
     static CConsole* s_instance = nullptr;
     if (s_instance)
+    {
+        // Made before the application (a script error at start), or kept from an application that has gone.
+        s_instance->AttachToApplication();
         return s_instance;
+    }
     s_instance = new CConsole(HistoryPathInSaveFolder());
     // The console lives until the process ends, whoever else holds it.
     s_instance->AddRef();

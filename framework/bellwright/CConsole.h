@@ -26,7 +26,8 @@ public:
 
     //! The console, created on first call: named "app_console", on top of its siblings, hidden and paused,
     //! attached to the application's tree (when there is an application), set as the script global "Console",
-    //! then "RegisterConsoleCommands" is called. Never deleted.
+    //! then "RegisterConsoleCommands" is called. Never deleted. A console without a place in a tree joins the
+    //! application that runs when it is next asked for.
     static CConsole* GetInstance();
     //! On the console key going down this frame: hides and pauses a shown console, shows and activates a hidden
     //! one. The application's frame calls it.

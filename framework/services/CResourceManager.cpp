@@ -81,6 +81,9 @@ CTextureHandle CResourceManager::GetTexture(const std::string& name, bool keep)
 
 CFontHandle CResourceManager::GetFont(const std::string& name, bool keep)
 {
+    // The built-in font is made again after ReleaseAll, for an engine started later in the process.
+    if (name == kSystemFontName && m_fonts.count(name) == 0)
+        CreateSystemFont();
     CFontHolder*& holder = m_fonts[name];
     if (holder == nullptr)
     {

@@ -52,7 +52,8 @@ public:
     HTEXTURE LoadTexture(const std::string& name);
     void FreeTexture(HTEXTURE texture);
 
-    //! Frees every cached texture and font and empties the cache. Handles still held become dangling.
+    //! Frees every cached texture and font and empties the cache. Handles still held become dangling. The built-in
+    //! font is built again when next asked for.
     void ReleaseAll();
 
 private:

@@ -13,7 +13,7 @@ namespace
 
 const char* const kIndentStep = "    ";
 
-// Escaping &, <, > and " lets any text and attribute value come back unchanged through TinyXML.
+// Escaping &, <, >, " and carriage returns lets any text and attribute value come back unchanged through TinyXML.
 std::string Escape(const std::string& text)
 {
     std::string out;
@@ -33,6 +33,9 @@ std::string Escape(const std::string& text)
             break;
         case '"':
             out += "&quot;";
+            break;
+        case '\r':
+            out += "&#13;"; // the reader turns a raw carriage return into a line feed
             break;
         default:
             out += c;

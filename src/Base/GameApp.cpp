@@ -30,6 +30,7 @@ const char* const kResourceScript = "data\\Resource\\main.res";
 const char* const kStringTable = "data\\text\\english.txt";
 const char* const kPlayersFile = "data\\users.xml";
 const char* const kDefaultCursor = "CursorDefault";
+const char* const kStartFailureCaption = "Initialization fail.";
 constexpr int kIconId = 101;
 
 //! How a font is set up after loading; an empty value keeps what the font file says.
@@ -41,7 +42,7 @@ struct SFontSetup
     std::optional<float> spacing;
 };
 
-// "default.fnt" is set up twice, as the game always did; loading it again only finds it in the cache.
+// "default.fnt" is named twice: the second time it comes from the cache and is set up again.
 const SFontSetup kFonts[] = {
     {"data/Font/default.fnt", 0xFFFFFFFF, -8.0f, std::nullopt},
     {"data/Font/options.fnt", 0xFFFFFFFF, -8.0f, std::nullopt},
@@ -77,8 +78,6 @@ GameApp::~GameApp()
 {
     if (CGameManager* manager = FindGameManager())
         manager->ClearScreens();
-    m_cursors.clear();
-    m_pendingCursorName.clear();
 }
 
 GameApp* GetGameApp()
@@ -93,7 +92,8 @@ bool GameApp::Initialize()
     CLocalization::Instance()->Load(kStringTable);
     if (!CApplication::Initialize())
     {
-        ReportStartFailure("Error OAK creating.");
+        // The engine owner has logged why; the player is told as well.
+        ShowMessage(kStartFailureCaption, "Error OAK creating.");
         return false;
     }
     if (!CheckResourceScript())
@@ -127,7 +127,7 @@ bool GameApp::CheckResourceScript()
 void GameApp::ReportStartFailure(const std::string& message)
 {
     CGameLog::Instance()->Error(message);
-    ShowMessage("Initialization fail.", message);
+    ShowMessage(kStartFailureCaption, message);
 }
 
 void GameApp::CreateGameManager()

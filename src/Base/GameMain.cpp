@@ -20,8 +20,8 @@ bool EnterGameFolder(const std::string& gameFolder)
     std::filesystem::current_path(gameFolder, error);
     if (!error)
         return true;
-    platform::GetPlatform().ShowMessageBox("Initialization fail.", "Failed to enter the game folder: " +
-                                                                     error.message() + " (" + gameFolder + ")");
+    platform::GetPlatform().ShowMessageBox(
+        "Initialization fail.", "Failed to enter the game folder: " + error.message() + " (" + gameFolder + ")");
     return false;
 }
 

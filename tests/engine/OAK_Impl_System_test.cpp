@@ -411,6 +411,19 @@ TEST_F(EngineTest, HiddenMouseWhileActive)
     RunFrames(1, [&](int) { EXPECT_EQ(fake.cursor, hand); });
 }
 
+TEST_F(EngineTest, AStartOnAnotherPlatformTakesThatPlatformsArrow)
+{
+    Initiate();
+    static_cast<OAK_Impl*>(oak)->System_SetCursor(fake.GetSystemCursor(platform::SystemCursor::Hand));
+    oak->System_Shutdown();
+    testing_support::FakePlatform other;
+    platform::SetPlatform(&other);
+    ASSERT_TRUE(oak->System_Initiate()) << oak->System_GetErrorMessage();
+    EXPECT_EQ(other.cursor, other.GetSystemCursor(platform::SystemCursor::Arrow));
+    oak->System_Shutdown();
+    platform::SetPlatform(&fake);
+}
+
 TEST_F(EngineTest, SnapshotTakesTheFirstUnusedNumber)
 {
     const std::string folder = oak->Resource_MakePath(nullptr);

@@ -79,6 +79,15 @@ TEST(Paths, ExecutableFolderHoldsTheTestProgram)
     EXPECT_EQ(::stat((folder + "platform_tests").c_str(), &info), 0);
 }
 
+TEST(Paths, ExecutableFolderCanBePointedElsewhereAndBack)
+{
+    const std::string real = platform::ExecutableFolder();
+    platform::SetExecutableFolder("/tmp/game/");
+    EXPECT_EQ(platform::ExecutableFolder(), "/tmp/game/");
+    platform::SetExecutableFolder("");
+    EXPECT_EQ(platform::ExecutableFolder(), real);
+}
+
 TEST_F(PathsTest, WriteFileAtomicallyReplacesTheFileAndLeavesNoTemporary)
 {
     const std::string path = m_temp.Write("save.xml", "old contents");

@@ -4,9 +4,12 @@
 #include "src/Base/GameMain.h"
 #include "src/Base/GameManager/CGameManager.h"
 #include "tests/support/InjectingPlatform.h"
+#include "tests/support/SharedTestEngine.h"
+#include "framework/bellwright/CConsole.h"
 #include "framework/bellwright/CRunLoop.h"
 #include "framework/bellwright/CSingleton.h"
 #include "framework/bellwright/SaveFolder.h"
+#include "framework/services/CResourceManager.h"
 #include "framework/services/CScriptManager.h"
 #include "framework/tarn/CEngine.h"
 #include "platform/GraphicsDevice.h"
@@ -134,9 +137,18 @@ private:
 class GameDriver::CGamePlatform final : public CInjectingPlatform
 {
 public:
-    CGamePlatform(platform::Platform& real, CGate& gate, std::uint32_t frameMs)
-        : CInjectingPlatform(real), m_gate(gate), m_frameMs(frameMs)
+    CGamePlatform(platform::Platform& real, CGate& gate, const SGameRunOptions& options)
+        : CInjectingPlatform(real), m_gate(gate), m_frameMs(options.frameMs), m_windowFails(options.windowFails)
     {
+    }
+
+    platform::Window* CreateMainWindow(const platform::WindowDesc& desc) override
+    {
+        return m_windowFails ? nullptr : CInjectingPlatform::CreateMainWindow(desc);
+    }
+    std::string LastError() const override
+    {
+        return m_windowFails ? "the test refuses the window" : CInjectingPlatform::LastError();
     }
 
     //! The engine's loop begins each pass by taking messages; while the game's run loop runs, the first call of a
@@ -173,6 +185,7 @@ public:
 private:
     CGate& m_gate;
     const std::uint32_t m_frameMs;
+    const bool m_windowFails;
     std::uint32_t m_now = 1000;
     bool m_passStarted = false; //!< a pass has taken a message, so the next call belongs to the same pass
     mutable std::mutex m_boxesMutex;
@@ -280,6 +293,8 @@ GameDriver::~GameDriver()
 
 bool GameDriver::Start()
 {
+    // The engine is one per process: the game starts its own.
+    ReleaseSharedTestEngine();
     m_saved->workingFolder = std::filesystem::current_path();
     // The save folder: the user's data folder comes first, so it is the only one the game writes to.
     for (const char* name : {"XDG_DATA_HOME", "XDG_STATE_HOME"})
@@ -292,7 +307,7 @@ bool GameDriver::Start()
         platform::SetExecutableFolder(m_options.gameFolder + "/");
 
     Sdl().SetHeadlessDesktop(m_options.desktop);
-    m_platform = std::make_unique<CGamePlatform>(Sdl(), *m_gate, m_options.frameMs);
+    m_platform = std::make_unique<CGamePlatform>(Sdl(), *m_gate, m_options);
     platform::SetPlatform(m_platform.get());
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
     CGamePlatform* gamePlatform = m_platform.get();
@@ -312,10 +327,21 @@ void GameDriver::RunGame()
 {
     const int exitCode = GameMain();
     m_platform->device = nullptr;
-    // The manager outlives the application in the program (until the process ends); a later run in this process
-    // builds its own.
-    Bellwright::CSingleton<CGameManager>::Destroy();
+    ForgetTheRun();
     m_gate->End(exitCode);
+}
+
+// In the program the game manager, the script globals and the font cache live until the process ends. Here a later
+// run (or a later test) in the same process builds its own: the fonts and their references to the finished
+// engine go, and the scripts no longer reach what the finished run destroyed.
+void GameDriver::ForgetTheRun()
+{
+    Bellwright::CSingleton<CGameManager>::Destroy();
+    Bellwright::CScriptManager::Instance()->RunString("GM = nil\nAPP = nil\nMouseHolder = nil\n");
+    Bellwright::CResourceManager::Instance()->ReleaseAll();
+    Bellwright::CConsole* console = Bellwright::CConsole::GetInstance();
+    console->SetVisible(false);
+    console->Pause();
 }
 
 void GameDriver::RestoreProcessState()
@@ -401,7 +427,8 @@ DWORD GameDriver::Pixel(int x, int y)
 {
     std::uint32_t argb = 0;
     bool read = false;
-    OnGameThread([&] { read = m_platform && m_platform->device && m_platform->device->ReadTarget(0, x, y, 1, 1, &argb, 1); });
+    OnGameThread(
+        [&] { read = m_platform && m_platform->device && m_platform->device->ReadTarget(0, x, y, 1, 1, &argb, 1); });
     EXPECT_TRUE(read) << "no frame to read at " << x << ", " << y;
     return argb;
 }

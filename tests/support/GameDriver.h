@@ -57,6 +57,8 @@ struct SGameRunOptions
     platform::DisplayMode desktop{1024, 768, 32};
     //! Every frame takes exactly this long.
     std::uint32_t frameMs = 20;
+    //! The platform cannot create the game's window, so the engine cannot start.
+    bool windowFails = false;
 };
 
 class GameDriver
@@ -117,6 +119,7 @@ private:
     class CGamePlatform;
 
     void RunGame();
+    void ForgetTheRun();
     void RestoreProcessState();
 
     SGameRunOptions m_options;

@@ -208,16 +208,15 @@ std::vector<float> Shadow(const std::vector<float>& cover, int w, int h, int dx,
     return shadow;
 }
 
-void DrawCell(const Renderer& renderer, const Style& style, const Cell& cell, int imageWidth,
-              std::vector<Pixel>& image)
+void DrawCell(const Renderer& renderer, const Style& style, const Cell& cell, int imageWidth, std::vector<Pixel>& image)
 {
     const int w = cell.w;
     const int h = style.CellHeight();
     const std::vector<float> cover = renderer.Coverage(CodePoint(cell.code), w);
-    const std::vector<float> shadow = style.shadow ? Shadow(style.outline ? Grow(cover, w, h, style.outlineWidth)
-                                                                          : cover,
-                                                            w, h, style.shadowX, style.shadowY)
-                                                   : std::vector<float>();
+    const std::vector<float> shadow =
+        style.shadow
+            ? Shadow(style.outline ? Grow(cover, w, h, style.outlineWidth) : cover, w, h, style.shadowX, style.shadowY)
+            : std::vector<float>();
     const std::vector<float> outline = style.outline ? Grow(cover, w, h, style.outlineWidth) : std::vector<float>();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

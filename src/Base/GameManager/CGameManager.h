@@ -97,7 +97,7 @@ private:
     //! The state file of the player name: the save folder followed by "data\\", name and "_state.xml".
     std::string GetStatePath(const std::string& name) const;
 
-    std::vector<SPlayer*> players_;   //!< the profiles in file order, later additions at the end; not owned
+    std::vector<SPlayer*> players_;     //!< the profiles in file order, later additions at the end; not owned
     SPlayer* current_player_ = nullptr; //!< one of players_, or null
     std::string players_file_path_;     //!< full path of the players list
     std::string last_players_load_result_;

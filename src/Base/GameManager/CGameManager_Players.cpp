@@ -147,7 +147,7 @@ void ReadProfiles(SLoadedPlayers& loaded, const Element& profiles)
 
 void RebuildFromStateFiles(SLoadedPlayers& loaded)
 {
-    for (const std::string& name : FindStateFileNames(SaveFolder() + "data"))
+    for (const std::string& name : FindStateFileNames(SaveFolder() + kDataFolder))
     {
         if (AcceptName(loaded, name))
             ReadStateFile(loaded, name);

@@ -1,10 +1,20 @@
 #include "src/Base/GameManager/CGameManager.h"
 #include "src/Base/GameManager/SPlayer.h"
 #include "framework/bellwright/CSingleton.h"
+#include "framework/tarn/CAudioManager.h"
+#include "framework/tarn/SEngineServices.h"
 #include "framework/services/ScriptBinding.h"
 
 namespace
 {
+
+//! A name already loaded keeps its first file. Nothing without an audio device.
+void LoadSound(const std::string& name, const std::string& file)
+{
+    TarnFramework::CAudioManager* audio = TarnFramework::EngineServices()->audioManager;
+    if (audio && !audio->FindSound(name))
+        audio->LoadSound(name, file, 1.0f);
+}
 
 CGameManager* GetGameManager()
 {
@@ -34,7 +44,7 @@ void RegisterGameManagerBindings()
                            .def("IsDebugTasksMode", &CGameManager::IsDebugTasksMode)
                            .property("last_players_load_result_", &CGameManager::GetLastPlayersLoadResult,
                                      &CGameManager::SetLastPlayersLoadResult),
-                       luabind::def("GetGameManager", &GetGameManager)];
+                       luabind::def("GetGameManager", &GetGameManager), luabind::def("LoadSound", &LoadSound)];
 }
 
 const bool s_registered =

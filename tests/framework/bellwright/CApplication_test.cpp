@@ -156,7 +156,9 @@ TEST_F(CApplicationTest, CursorModesSetTheEngineAndTheWindowCursor)
         EXPECT_EQ(app->GetCursorMode(), c.mode);
         EXPECT_EQ(oak->System_GetState(OAK_HIDEMOUSE), c.hideMouse) << "mode " << c.mode;
         if (!c.hideMouse)
+        {
             EXPECT_EQ(fake.cursor, c.windowCursor) << "mode " << c.mode;
+        }
     }
 
     // The same mode again applies nothing.
@@ -346,6 +348,27 @@ TEST_F(CApplicationTest, DontSuspendIsTheEngineState)
     EXPECT_TRUE(app->GetOAK()->System_GetState(OAK_DONTSUSPEND));
     app->SetDontSuspend(false);
     EXPECT_FALSE(app->IsDontSuspend());
+}
+
+//! Counts the exit requests and refuses them.
+class ExitCountingApp : public TestApp
+{
+public:
+    using TestApp::TestApp;
+    bool OnExit() override
+    {
+        ++exitRequests;
+        return false;
+    }
+    int exitRequests = 0;
+};
+
+TEST_F(CApplicationTest, ExitAsksTheSameQuestionAsClosingTheWindow)
+{
+    ExitCountingApp app(save, 800.0f, 600.0f);
+    app.Exit();
+    app.Exit();
+    EXPECT_EQ(app.exitRequests, 2);
 }
 
 } // namespace

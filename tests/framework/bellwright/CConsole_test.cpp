@@ -431,4 +431,17 @@ TEST_F(CConsoleInApplicationTest, TheShownConsoleSitsOnTopOfTheTreeAndTakesTheIn
     app.RemoveChild(console);
 }
 
+TEST_F(CConsoleInApplicationTest, AConsoleMadeBeforeTheApplicationJoinsItWhenNextAskedFor)
+{
+    RunLua("function RegisterConsoleCommands() end");
+    CConsole* console = CConsole::GetInstance();
+    EXPECT_EQ(console->GetParent(), nullptr);
+    WriteIni("[SYSTEM]\nWindowed=1\n");
+    CCountingApp app(save, 1024.0f, 768.0f);
+    ASSERT_TRUE(app.Initialize());
+    EXPECT_EQ(CConsole::GetInstance(), console);
+    EXPECT_EQ(console->GetParent(), static_cast<Bellwright::CTreeRoot*>(&app));
+    app.RemoveChild(console);
+}
+
 } // namespace

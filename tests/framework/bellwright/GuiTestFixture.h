@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/gl/GLDevice.h"
 #include "tests/support/InjectingPlatform.h"
+#include "tests/support/SharedTestEngine.h"
 #include "framework/services/CResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -131,50 +132,16 @@ inline void WriteSolidTga(const std::string& path, int width, int height, DWORD 
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-namespace detail
-{
-
-inline platform::GraphicsDevice* g_device = nullptr; // owned by the engine
-inline OAK* g_oak = nullptr;                         // the process's engine reference, released by the environment
-
-//! Starts the engine on first use and shuts it down after the last test.
-class CEngineEnvironment : public ::testing::Environment
-{
-public:
-    void TearDown() override
-    {
-        if (!g_oak)
-            return;
-        Bellwright::CResourceManager::Instance()->ReleaseAll();
-        platform::SetPlatform(&Platform());
-        g_oak->System_Shutdown();
-        g_oak->Release();
-        g_oak = nullptr;
-        platform::SetPlatform(nullptr);
-        platform::SetGraphicsDeviceFactory(nullptr);
-    }
-
-    static CInjectingPlatform& Platform()
-    {
-        static CInjectingPlatform platform(platform::GetPlatform());
-        return platform;
-    }
-};
-
-inline ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment);
-
-} // namespace detail
-
-using namespace detail;
+using testing_support::SharedTestEngine;
 
 inline CInjectingPlatform& GuiTest::Platform()
 {
-    return CEngineEnvironment::Platform();
+    return testing_support::SharedTestPlatform();
 }
 
 inline platform::GraphicsDevice* GuiTest::Device()
 {
-    return g_device;
+    return SharedTestEngine().device;
 }
 
 inline void GuiTest::SetUp()
@@ -188,27 +155,28 @@ inline void GuiTest::SetUp()
     CGameLog::Instance()->Start();
 
     platform::SetPlatform(&Platform());
-    if (!g_oak)
+    testing_support::SSharedTestEngine& engine = SharedTestEngine();
+    if (!engine.oak)
     {
         platform::SetGraphicsDeviceFactory(
-            []
+            [&engine]
             {
                 auto device = std::make_unique<platform::GLDevice>();
-                g_device = device.get();
+                engine.device = device.get();
                 return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
             });
-        g_oak = oakCreate(OAK_VERSION);
+        engine.oak = oakCreate(OAK_VERSION);
         const std::string engineLog = (std::filesystem::temp_directory_path() / "oak_gui_engine.log").string();
-        g_oak->System_SetState(OAK_LOGFILE, engineLog.c_str());
-        g_oak->System_SetState(OAK_WINDOWED, true);
-        g_oak->System_SetState(OAK_USESOUND, false);
-        g_oak->System_SetState(OAK_SCREENWIDTH, kWidth);
-        g_oak->System_SetState(OAK_SCREENHEIGHT, kHeight);
-        g_oak->System_SetState(OAK_TEXTUREFILTER, false);
-        g_oak->System_SetState(OAK_DONTSUSPEND, true);
-        ASSERT_TRUE(g_oak->System_Initiate()) << g_oak->System_GetErrorMessage();
+        engine.oak->System_SetState(OAK_LOGFILE, engineLog.c_str());
+        engine.oak->System_SetState(OAK_WINDOWED, true);
+        engine.oak->System_SetState(OAK_USESOUND, false);
+        engine.oak->System_SetState(OAK_SCREENWIDTH, kWidth);
+        engine.oak->System_SetState(OAK_SCREENHEIGHT, kHeight);
+        engine.oak->System_SetState(OAK_TEXTUREFILTER, false);
+        engine.oak->System_SetState(OAK_DONTSUSPEND, true);
+        ASSERT_TRUE(engine.oak->System_Initiate()) << engine.oak->System_GetErrorMessage();
     }
-    oak = g_oak;
+    oak = engine.oak;
     oak->System_SetState(OAK_FRAMEFUNC, &GuiTest::FrameFunction);
     oak->System_SetState(OAK_RENDERFUNC, &GuiTest::RenderFunction);
     manager = std::make_unique<TarnFramework::CEntityManager>();
@@ -292,14 +260,14 @@ inline void GuiTest::Type(const std::string& text)
 inline DWORD GuiTest::Pixel(int x, int y) const
 {
     std::uint32_t argb = 0;
-    EXPECT_TRUE(g_device->ReadTarget(0, x, y, 1, 1, &argb, 1));
+    EXPECT_TRUE(SharedTestEngine().device->ReadTarget(0, x, y, 1, 1, &argb, 1));
     return argb;
 }
 
 inline int GuiTest::LitPixels(int x, int y, int w, int h) const
 {
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(w * h));
-    EXPECT_TRUE(g_device->ReadTarget(0, x, y, w, h, argb.data(), w));
+    EXPECT_TRUE(SharedTestEngine().device->ReadTarget(0, x, y, w, h, argb.data(), w));
     int lit = 0;
     for (const std::uint32_t pixel : argb)
     {

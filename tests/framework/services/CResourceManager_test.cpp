@@ -103,6 +103,15 @@ TEST_F(CResourceManagerTest, TheSystemFontIsBuiltIn)
     EXPECT_EQ(first.GetHolder()->GetRefCount(), 3);
 }
 
+TEST_F(CResourceManagerTest, TheSystemFontIsBuiltAgainAfterTheCacheWasEmptied)
+{
+    cache->ReleaseAll();
+    const CFontHandle font = cache->GetFont("SystemFont", false);
+    ASSERT_TRUE(font.IsValid());
+    EXPECT_GT(font.GetValue()->GetStringWidth("Hello"), 0.0f);
+    EXPECT_EQ(font.GetHolder()->GetRefCount(), 2);
+}
+
 TEST_F(CResourceManagerTest, FontsStayCachedAndAMissingFileStillGivesAFont)
 {
     const std::string name = Texture("missing.fnt");

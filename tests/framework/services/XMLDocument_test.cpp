@@ -141,6 +141,8 @@ TEST_F(XMLDocumentTest, SpecialCharactersRoundTrip)
     const std::string awkward = "<tag attr=\"x\"> & &amp; 'q' \"dq\" >";
     XMLDocument document("Root");
     document.GetRoot()->AddAttribute("Value", awkward);
+    // A raw carriage return would come back as a line feed.
+    document.GetRoot()->AddAttribute("Lines", "a\r\nb\rc");
     document.GetRoot()->AddElement(MakeElement("Text", awkward));
     const std::string path = (m_folder / "escaped.xml").string();
     ASSERT_TRUE(document.Save(path));
@@ -148,6 +150,7 @@ TEST_F(XMLDocumentTest, SpecialCharactersRoundTrip)
     XMLDocument loaded("unused");
     ASSERT_TRUE(loaded.Load(path));
     EXPECT_EQ(loaded.GetRoot()->FindAttribute("Value")->GetValue(), awkward);
+    EXPECT_EQ(loaded.GetRoot()->FindAttribute("Lines")->GetValue(), "a\r\nb\rc");
     EXPECT_EQ(loaded.GetRoot()->GetChildren().at(0)->GetText(), awkward);
 }
 

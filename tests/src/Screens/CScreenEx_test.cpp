@@ -3,8 +3,12 @@
 #include "src/Base/Timer/IAction.h"
 #include "src/Screens/CScreenExDelegate.h"
 
+#include "game/entities/CAnimExEntity.h"
 #include "game/entities/CAutoRegisterEntity.h"
+#include "tests/game/entities/GameEntityTest.h"
 #include "tests/src/Screens/ScreenTestFixture.h"
+
+#include "engine/oakAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +214,94 @@ TEST_F(CScreenExTest, AttachElementHandsOverOnceAndRefusesNothing)
     EXPECT_EQ(fresh->GetParent(), screen);
     EXPECT_EQ(manager->GetEntities().size(), 3u) << "each entity once";
     EXPECT_NE(Log().find("Failed to attach an element to screen \"s\": no entity given"), std::string::npos);
+}
+
+//! Screens that make animation entities from Lua, drawn with the game entities' resource script and texture (see
+//! GameEntityTest.h): "quads.bmp" has four coloured quadrants, "Quads" is an animation of its red and green frames.
+class ScreenAnimationTest : public game_entity_test::GameEntityTest
+{
+};
+
+TEST_F(ScreenAnimationTest, AScreenShowsAWholeTextureAndACopyOfANamedAnimation)
+{
+    using namespace game_entity_test;
+    Run("T.screen = CreateScreen()\n"
+        "T.picture = T.screen:CreateAnimation('" +
+        Path("quads.bmp") +
+        "')\n"
+        "T.picture:SetXY(64, 64)\n"
+        "T.frame = T.screen:CreateAnimationByRef('Quads')\n"
+        "T.frame:SetXY(160, 64)\n");
+    Step(0.0f);
+    EXPECT_EQ(Pixel(40, 40), kRed);
+    EXPECT_EQ(Pixel(88, 40), kGreen);
+    EXPECT_EQ(Pixel(88, 88), kWhite) << "the whole texture, centred on the entity";
+    EXPECT_EQ(Pixel(160, 64), kRed) << "the named animation's first frame";
+
+    auto* screen = Get<CScreenEx*>("screen");
+    auto* frame = Get<CAnimExEntity*>("frame");
+    EXPECT_EQ(frame->GetParent(), screen);
+    EXPECT_NE(frame->GetAnimation(), resources->GetAnimation("Quads")) << "a copy of its own";
+    Run("T.frame:Play()");
+    Step(0.0f); // the first update after Play starts the frame clock
+    Step(1.5f);
+    EXPECT_EQ(Pixel(160, 64), kGreen);
+    EXPECT_EQ(resources->GetAnimation("Quads")->GetFrame(), 0) << "the resource's animation stays as it was";
+}
+
+TEST_F(ScreenAnimationTest, WhatCannotBeFoundIsLoggedAndLeavesAnEntityThatDrawsNothing)
+{
+    Run("T.screen = CreateScreen()\n"
+        "T.screen:SetName('menu')\n"
+        "T.missing = T.screen:CreateAnimation('" +
+        Path("no such picture.png") +
+        "')\n"
+        "T.unknown = T.screen:CreateAnimationByRef('NoSuchAnimation')\n"
+        "T.missing:SetXY(64, 64)\n"
+        "T.unknown:SetXY(64, 64)\n");
+    EXPECT_FALSE(IsNil("missing"));
+    EXPECT_FALSE(IsNil("unknown"));
+    EXPECT_EQ(Get<CAnimExEntity*>("missing")->GetAnimation(), nullptr);
+    EXPECT_EQ(Get<CAnimExEntity*>("unknown")->GetAnimation(), nullptr);
+    EXPECT_TRUE(Logged("Failed to create an animation of screen \"menu\""));
+    EXPECT_TRUE(Logged("NoSuchAnimation"));
+    Step(0.0f);
+    EXPECT_EQ(Pixel(64, 64), 0xFF000000u);
+}
+
+TEST_F(ScreenAnimationTest, AnEntityDetachedFromItsScreenOutlivesItWithoutItsAnimation)
+{
+    Run("T.screen = CreateScreen()\n"
+        "T.picture = T.screen:CreateAnimation('" +
+        Path("quads.bmp") +
+        "')\n"
+        "T.picture:SetXY(64, 64)\n"
+        "T.picture:Detach()\n"
+        "T.screen:Destroy()\n");
+    Step(0.0f);
+    Step(0.0f);
+    EXPECT_EQ(manager->GetEntities().size(), 1u) << "only the detached entity is left";
+    EXPECT_EQ(Get<CAnimExEntity*>("picture")->GetAnimation(), nullptr);
+    EXPECT_EQ(Pixel(64, 64), 0xFF000000u);
+}
+
+TEST_F(ScreenAnimationTest, AttachingAnEntityAScriptMadeLeavesOneOwner)
+{
+    // The entity belongs to the script value until the screen hands it to the entity manager; whichever lets go
+    // first, it is deleted once (the fixture checks that no entity is left or deleted twice).
+    Run("T.screen = CreateScreen()\n"
+        "T.made = AnimEntity()\n"
+        "T.screen:AttachElement(T.made)\n"
+        "T.kept = AnimEntity()\n"
+        "T.screen:AttachElement(T.kept)\n"
+        "T.made = nil\n"
+        "collectgarbage()\n");
+    Step(0.0f);
+    EXPECT_EQ(manager->GetEntities().size(), 3u);
+    Run("T.screen:Destroy()");
+    Step(0.0f);
+    EXPECT_TRUE(manager->GetEntities().empty());
+    Run("T.kept = nil collectgarbage()");
 }
 
 } // namespace

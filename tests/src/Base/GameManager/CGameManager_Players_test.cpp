@@ -420,6 +420,20 @@ TEST_F(PlayersTest, AssigningAGameStateCopiesItsRecordsOnly)
     EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(scripts->GetState())["playerName"]), "Alpha");
 }
 
+TEST_F(PlayersTest, ScriptsManagePlayersThroughTheManager)
+{
+    Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
+    scripts->RunString("local before = tostring(GM:GetLastPlayer()) .. tostring(GM:GetPlayer('x'))\n"
+                       "local added = GM:AddPlayer('Ann') and not GM:AddPlayer('../x')\n"
+                       "GM:SetCurrPlayer('Ann', true)\n"
+                       "local saved = GM:SavePlayers()\n"
+                       "scriptResult = before .. ' ' .. tostring(added) .. ' ' .. GM:GetCurrPlayer().name .. ' ' ..\n"
+                       "    GM:GetProfilesCount() .. ' ' .. tostring(saved) .. ' ' .. GM:GetPlayer('ANN').name");
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(scripts->GetState())["scriptResult"]),
+              "nilnil true Ann 1 true Ann");
+    EXPECT_TRUE(fs::exists(StateFile("Ann")));
+}
+
 // The child's loop: every round gives every player a new value and saves; a byte on the pipe marks the first save.
 [[noreturn]] void SaveUntilKilled(CGameManager& manager, int beat)
 {

@@ -183,11 +183,18 @@ TEST_F(GameStateTest, SavingElsewhereKeepsThePathAndWritesNoExtras)
 TEST_F(GameStateTest, ValuesAreEscapedAndComeBackWhole)
 {
     CGameState state(Path("e.xml"));
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
     const std::string odd = "a \"quoted\" <b> & 'c'  two  spaces \xE9";
     state.AddState(odd, odd);
+    state.AddState("lines", " \r\n\r ");
+    state.AddState("bytes", everyByte);
     ASSERT_TRUE(state.Save(state.GetPath()));
     CGameState reloaded(state.GetPath());
     EXPECT_EQ(ValuesOf(reloaded, odd), Values{odd});
+    EXPECT_EQ(ValuesOf(reloaded, "lines"), Values{" \r\n\r "});
+    EXPECT_EQ(ValuesOf(reloaded, "bytes"), Values{everyByte});
 }
 
 TEST_F(GameStateTest, CopyingRecordsKeepsTheOwnPath)

@@ -1,0 +1,225 @@
+#include "src/Base/GameApp.h"
+
+#include "src/Base/GameManager/CGameManager.h"
+#include "src/Base/Timer/Timer.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/InjectingPlatform.h"
+#include "framework/bellwright/CConsole.h"
+#include "framework/bellwright/CSingleton.h"
+#include "framework/tarn/CAudioManager.h"
+#include "engine/oakResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The application's start-up, frame and exit, each seen through the whole program running on the game's data.
+
+using testing_support::CGameFolder;
+using testing_support::GameDriver;
+using testing_support::SGameRunOptions;
+
+namespace
+{
+
+constexpr int kConsoleKey = 0xC0;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+CGameManager* Manager()
+{
+    return Bellwright::CSingleton<CGameManager>::Find();
+}
+
+//! A run on the game's data with GameInit.lua replaced by script.
+struct ScriptedGame
+{
+    explicit ScriptedGame(const std::string& script, SGameRunOptions options = SGameRunOptions())
+    {
+        folder.Replace("data/Scripts/GameInit.lua", script);
+        options.gameFolder = folder.Path();
+        game = std::make_unique<GameDriver>(options);
+    }
+
+    CGameFolder folder;
+    std::unique_ptr<GameDriver> game;
+};
+
+TEST(GameAppTest, TheStartUpRunsTheScriptsInOrderWithTheScreenSizeAndTheSoundsLoaded)
+{
+    ScriptedGame run(
+        "order = 'init ' .. SCR_W .. 'x' .. SCR_H\n"
+        "function PreloadSounds() order = order .. ', sounds' LoadSound('hint', 'data/Sounds/hint.ogg') end\n"
+        "function StartApplication() order = order .. ', start' end\n");
+    GameDriver& game = *run.game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.EvalLua("order"), "init 1024x768, sounds, start");
+    bool hintLoaded = false;
+    game.OnGameThread([&] { hintLoaded = GetGameApp()->GetAudioManager()->FindSound("hint") != nullptr; });
+    EXPECT_TRUE(hintLoaded);
+}
+
+TEST(GameAppTest, TheGameDataPreloadsItsSounds)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    std::vector<std::string> missing;
+    game.OnGameThread(
+        [&]
+        {
+            for (const char* name :
+                 {"hint", "MouseOver", "OnButtonPress", "BtnPress", "BtnOver", "OnTitleLetterAppear"})
+            {
+                if (!GetGameApp()->GetAudioManager()->FindSound(name))
+                    missing.push_back(name);
+            }
+        });
+    EXPECT_EQ(missing, std::vector<std::string>());
+}
+
+TEST(GameAppTest, TheResourceScriptDeclaresWhatTheProgramAsksFor)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    std::vector<std::string> missing;
+    game.OnGameThread(
+        [&]
+        {
+            oakResourceManager* resources = GetGameApp()->GetResourceManager();
+            for (const char* name :
+                 {"ZoneHighlightParticle", "HintNewParticle", "QuillmoorLogoMini", "TWLogoCredits", "Cursor"})
+            {
+                if (!resources->GetSprite(name))
+                    missing.push_back(name);
+            }
+            for (const char* name : {"CursorDefault", "CursorActive", "CursorGlass"})
+            {
+                if (!resources->GetAnimation(name))
+                    missing.push_back(name);
+            }
+        });
+    EXPECT_EQ(missing, std::vector<std::string>());
+    const std::string engineLog = game.ReadSaveFile("app.log");
+    EXPECT_FALSE(Contains(engineLog, "main.res, line")) << engineLog;
+    EXPECT_TRUE(Contains(engineLog, "Init resource group is loaded.")) << engineLog;
+}
+
+TEST(GameAppTest, ScriptErrorsDuringTheStartUpAreLoggedAndTheGameGoesOn)
+{
+    ScriptedGame run("this is not a script\n");
+    GameDriver& game = *run.game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_TRUE(game.Step(2));
+    EXPECT_EQ(game.EvalLua("GM ~= nil and APP ~= nil and MouseHolder ~= nil"), "true");
+    const std::string log = game.ReadSaveFile("Log.html");
+    EXPECT_TRUE(Contains(log, "Lua error")) << log;
+}
+
+TEST(GameAppTest, WhenTheEngineCannotStartNoScriptRunsAndTheProgramEndsWithAnError)
+{
+    SGameRunOptions options;
+    options.windowFails = true;
+    ScriptedGame run("initRan = true\n", options);
+    GameDriver& game = *run.game;
+    EXPECT_FALSE(game.Start());
+    EXPECT_EQ(game.ExitCode(), 1);
+    EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{"Initialization fail.: Error OAK creating."});
+    EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "Error OAK creating."));
+    EXPECT_EQ(game.EvalLua("initRan"), "nil");
+}
+
+TEST(GameAppTest, TheConsoleKeyShowsAndHidesTheConsoleOncePerPress)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    const auto shown = [&game]
+    {
+        bool visible = false;
+        game.OnGameThread([&] { visible = Bellwright::CConsole::GetInstance()->IsVisible(); });
+        return visible;
+    };
+    EXPECT_FALSE(shown());
+    game.PressKey(kConsoleKey);
+    ASSERT_TRUE(game.Step());
+    EXPECT_TRUE(shown());
+    // Held down, the key counts only in the frame it went down.
+    game.Inject({testing_support::KeyDown(kConsoleKey)});
+    ASSERT_TRUE(game.Step(3));
+    EXPECT_FALSE(shown());
+    game.Inject({testing_support::KeyUp(kConsoleKey)});
+    ASSERT_TRUE(game.Step());
+    EXPECT_FALSE(shown());
+}
+
+TEST(GameAppTest, ADelayedCursorChangeComesWithTheFrameThatUsesUpTheDelay)
+{
+    SGameRunOptions options;
+    options.frameMs = 200;
+    GameDriver game(options);
+    ASSERT_TRUE(game.Start());
+    const auto cursor = [&game]
+    {
+        std::string name;
+        game.OnGameThread([&] { name = GetGameApp()->GetCustomCursor()->GetName(); });
+        return name;
+    };
+    EXPECT_EQ(cursor(), "CursorDefault");
+    EXPECT_EQ(game.RunLua("APP:SetCustomCursor('CursorActive', 0.5)"), "");
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(cursor(), "CursorDefault");
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(cursor(), "CursorActive");
+    // A delay of 0 is taken in the next frame; a later request replaces a pending one.
+    EXPECT_EQ(game.RunLua("APP:SetCustomCursor('CursorGlass', 5.0) APP:SetCustomCursor('CursorDefault', 0)"), "");
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(cursor(), "CursorDefault");
+}
+
+TEST(GameAppTest, ThePausedGlobalTimerWaitsWhileTheRestOfTheFrameGoesOn)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    int fired = 0;
+    game.OnGameThread(
+        [&]
+        {
+            Timer* timer = Manager()->GetTimer();
+            timer->Add([&fired] { ++fired; }, 0.05f, "GameAppTest");
+            timer->m_paused = true;
+        });
+    game.PressKey(kConsoleKey);
+    ASSERT_TRUE(game.Step(10));
+    EXPECT_EQ(fired, 0);
+    bool consoleShown = false;
+    game.OnGameThread([&] { consoleShown = Bellwright::CConsole::GetInstance()->IsVisible(); });
+    EXPECT_TRUE(consoleShown);
+
+    game.OnGameThread([] { Manager()->GetTimer()->m_paused = false; });
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(fired, 0);
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(GameAppTest, EveryExitSavesThePlayersAndTheLoopEndsWithTheNextFrame)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    const std::string players = game.SaveFolder() + "data/users.xml";
+    EXPECT_FALSE(std::filesystem::exists(players));
+    EXPECT_EQ(game.RunLua("APP:PerformExit()"), "");
+    EXPECT_TRUE(std::filesystem::exists(players));
+    std::filesystem::remove(players);
+    EXPECT_EQ(game.RunLua("APP:PerformExit()"), "");
+    EXPECT_TRUE(std::filesystem::exists(players));
+    // The frame that follows ends the run loop.
+    EXPECT_FALSE(game.Step(2));
+    EXPECT_EQ(game.ExitCode(), 0);
+}
+
+} // namespace
