@@ -12,6 +12,7 @@ enum class EScriptBindingOrder
     Animation,
     RenderClipper,
     Entity,
+    AutoRegisterEntity,
     RegionEntity,
     Sprite,
     CompositionElement,

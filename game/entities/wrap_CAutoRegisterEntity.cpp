@@ -5,7 +5,7 @@ namespace
 {
 
 // "CEntity" is bound by the entity framework in its own place of the binding order; this class derives from it,
-// so it is bound in the next place, before any other class that derives from "CEntity" could need it.
+// so it is bound in the place right after it.
 void RegisterAutoRegisterEntity()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
@@ -14,6 +14,6 @@ void RegisterAutoRegisterEntity()
 }
 
 const bool s_registered =
-    Bellwright::AddScriptBinding(&RegisterAutoRegisterEntity, Bellwright::EScriptBindingOrder::RegionEntity);
+    Bellwright::AddScriptBinding(&RegisterAutoRegisterEntity, Bellwright::EScriptBindingOrder::AutoRegisterEntity);
 
 } // namespace
