@@ -48,7 +48,8 @@ PathMoveEffector::PathMoveEffector(const std::string& fileName) : PathMoveEffect
 {
     m_description = fileName;
     PathMoveParser parser;
-    parser.Read(fileName);
+    if (!parser.Read(fileName))
+        return;
     const SPathMoveSettings& settings = parser.GetSettings();
     m_smoothType = settings.smoothType;
     m_isCyclic = settings.isCyclic;

@@ -27,7 +27,7 @@ public:
     PathMoveEffector(int smoothType, bool isCyclic, bool concatenateFirstAndLast, int resolution, float velocity,
                      float acceleration, int polynomialDegree);
     //! Settings and control points from a path-move description (see PathMoveParser). When the file cannot be
-    //! read (logged) the effector has the points read before the fault, or none, and then does nothing.
+    //! read (logged) the effector has no control points and does nothing.
     explicit PathMoveEffector(const std::string& fileName);
     ~PathMoveEffector() override;
 

@@ -34,8 +34,7 @@ public:
     PathMoveParser();
     ~PathMoveParser() override;
 
-    //! Parses the file; false (logged) when it cannot be opened or is not well-formed XML. What was read before
-    //! the fault is kept.
+    //! Parses the file; false (logged) when it cannot be opened or is not well-formed XML.
     bool Read(const std::string& fileName);
 
     void StartElement(const XML_Char* name, const XML_Char** attributes) override;
