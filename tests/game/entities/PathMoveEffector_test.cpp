@@ -107,7 +107,8 @@ TEST_F(PathMoveTest, AStepManyRoundsLongEndsOnThePath)
 
 TEST_F(PathMoveTest, AccelerationAndSpreadVelocityChangesAlterTheStep)
 {
-    PathMoveEffector* effector = Attach(new PathMoveEffector(0, false, false, 10, 10.0f, 10.0f, 3), {{0, 0}, {1000, 0}});
+    PathMoveEffector* effector =
+        Attach(new PathMoveEffector(0, false, false, 10, 10.0f, 10.0f, 3), {{0, 0}, {1000, 0}});
     EXPECT_EQ(RunFrames(2, 1.0f), (std::vector<float>{10, 30}));
     EXPECT_EQ(effector->GetVelocity(), 30.0f);
 
@@ -129,8 +130,8 @@ TEST_F(PathMoveTest, AccelerationAndSpreadVelocityChangesAlterTheStep)
 
 TEST_F(PathMoveTest, ASmoothPathFollowsTheSampledBSpline)
 {
-    PathMoveEffector* effector = Attach(new PathMoveEffector(1, false, false, 5, 10.0f, 0.0f, 3),
-                                        {{0, 0}, {100, 0}, {100, 100}});
+    PathMoveEffector* effector =
+        Attach(new PathMoveEffector(1, false, false, 5, 10.0f, 0.0f, 3), {{0, 0}, {100, 0}, {100, 100}});
     manager->Update(0.0f);
     const std::vector<oakVector> expected = {{0, 0}, {43.75f, 6.25f}, {75, 25}, {93.75f, 56.25f}, {100, 100}};
     EXPECT_EQ(effector->GetPathPoints(), expected);
@@ -146,8 +147,8 @@ TEST_F(PathMoveTest, ASmoothPathFollowsTheSampledBSpline)
 
 TEST_F(PathMoveTest, ConcatenatingClosesTheCurveAtTheMidpointOfTheEnds)
 {
-    PathMoveEffector* effector = Attach(new PathMoveEffector(1, true, true, 20, 10.0f, 0.0f, 3),
-                                        {{0, 0}, {100, 0}, {100, 100}});
+    PathMoveEffector* effector =
+        Attach(new PathMoveEffector(1, true, true, 20, 10.0f, 0.0f, 3), {{0, 0}, {100, 0}, {100, 100}});
     manager->Update(0.1f);
     ASSERT_EQ(effector->GetPathPoints().size(), 20u);
     EXPECT_EQ(effector->GetPathPoints().front(), oakVector(50, 50));

@@ -61,8 +61,8 @@ TEST_F(PathMoveParserTest, UnreadableValuesAndShortPointsAreSkippedWithALogLine)
     EXPECT_EQ(parser.GetSettings().polynomialDegree, defaults.polynomialDegree);
     EXPECT_EQ(parser.GetPoints(), (std::vector<oakVector>{{3, 4}}));
     const std::string log = Log();
-    for (const char* line : {"Resolution=\"many\"", "IsCyclic=\"yes\"", "Velocity=\"fast\"", "99999999999",
-                             "x=\"a\"", "it needs two attributes"})
+    for (const char* line : {"Resolution=\"many\"", "IsCyclic=\"yes\"", "Velocity=\"fast\"", "99999999999", "x=\"a\"",
+                             "it needs two attributes"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
