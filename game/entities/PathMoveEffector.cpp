@@ -112,8 +112,7 @@ void PathMoveEffector::BuildSmoothPath()
     const std::string fault = SettingsFault();
     if (!fault.empty())
     {
-        CGameLog::Instance()->Error("Failed to sample path" + (m_description.empty() ? "" : " " + m_description) +
-                                    ": " + fault);
+        LogFault("sample", fault);
         return;
     }
     std::vector<SBSplinePoint> control;
@@ -181,9 +180,14 @@ std::string PathMoveEffector::CycleFault() const
 
 void PathMoveEffector::RefusePath(const std::string& fault)
 {
-    CGameLog::Instance()->Error("Failed to move along path" + (m_description.empty() ? "" : " " + m_description) +
-                                ": " + fault);
+    LogFault("move along", fault);
     Stop();
+}
+
+void PathMoveEffector::LogFault(const std::string& operation, const std::string& fault) const
+{
+    const std::string path = m_description.empty() ? "path" : "path " + m_description;
+    CGameLog::Instance()->Error("Failed to " + operation + " " + path + ": " + fault);
 }
 
 void PathMoveEffector::MoveAlong(float distance)

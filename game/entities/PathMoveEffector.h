@@ -65,6 +65,8 @@ private:
     //! Why a cyclic path cannot be moved along; empty when it can.
     std::string CycleFault() const;
     void RefusePath(const std::string& fault);
+    //! "Failed to <operation> path <description>: <fault>" in the game log.
+    void LogFault(const std::string& operation, const std::string& fault) const;
     void MoveAlong(float distance);
     //! Places the parent on the last point and stops; the index is left past the last point.
     void EndPath();
