@@ -182,7 +182,8 @@ TEST_F(GLDeviceTest, DrawBeyondTheBufferIsRefused)
 TEST_F(GLDeviceTest, PresentLetterboxesTheBackBuffer)
 {
     device.Clear(0xFFFFFFFF, true);
-    device.Present(64, 32);
+    device.SetWindowSize(64, 32);
+    device.Present();
     std::vector<std::uint32_t> window(64 * 32);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadPixels(0, 0, 64, 32, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, window.data());
