@@ -8,7 +8,8 @@
 // rasterizer's fill; 8 x 8 sprites show the per-sprite overhead. Frames of both alternate and each figure is the
 // median frame; operator new calls made by this thread are counted during the engine frames.
 //
-// Usage: sprite_bench [frames per path and case, default 20]
+// Usage: sprite_bench [frames per path and case, default 20] [sprite size] [N]
+// A size and an N run that one case alone, for a profiler.
 
 #include "BenchSupport.h"
 
@@ -119,6 +120,10 @@ int main(int argc, char** argv)
 {
     PrepareHeadlessRun();
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const std::vector<int> sizes =
+        argc > 2 ? std::vector<int>{std::clamp(std::atoi(argv[2]), 1, 32)} : std::vector<int>{32, 8};
+    const std::vector<int> counts = argc > 3 ? std::vector<int>{std::clamp(std::atoi(argv[3]), 1, kMaxSprites)}
+                                             : std::vector<int>{1000, 5000, 20000};
 
     Bench bench;
     if (!bench.Start())
@@ -126,9 +131,9 @@ int main(int argc, char** argv)
     bool same = true;
     std::printf("%-6s %7s %12s %12s %7s %14s %10s %9s\n", "size", "N", "sprite ms", "floor ms", "ratio", "allocs/frame",
                 "diff px", "max diff");
-    for (int size : {32, 8})
+    for (int size : sizes)
     {
-        for (int count : {1000, 5000, 20000})
+        for (int count : counts)
         {
             const Result r = bench.Measure(count, size, frames);
             std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %14.2f %10ld %9d\n", size, size, count, r.spriteMs, r.floorMs,

@@ -330,8 +330,8 @@ void GLDevice::SetWindowSize(int drawableWidth, int drawableHeight)
         MoveBackBuffer(!m_direct);
 }
 
-// The picture moves along, so nothing drawn so far is lost. A window that no longer has the back buffer's size
-// has lost its contents already; the new offscreen buffer starts black.
+// The picture moves along, so nothing drawn so far is lost; depth starts cleared. A window that no longer has the
+// back buffer's size has lost its contents already, so the new offscreen buffer starts black.
 void GLDevice::MoveBackBuffer(bool toWindow)
 {
     const int width = m_backBuffer.width;
@@ -341,6 +341,13 @@ void GLDevice::MoveBackBuffer(bool toWindow)
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (m_backBufferDepth)
+        {
+            glDepthMask(GL_TRUE);
+            glClearDepth(1.0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            RestoreWriteMasks();
+        }
         ReleaseFramebuffer(m_backBuffer);
         m_backBuffer.width = width;
         m_backBuffer.height = height;
