@@ -123,3 +123,37 @@ double MedianOf(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+Comparison::Comparison(int frames)
+{
+    for (std::vector<double>* series : {&m_engineWall, &m_otherWall, &m_engineCpu, &m_otherCpu})
+        series->reserve(static_cast<std::size_t>(frames));
+}
+
+void Comparison::Add(const FrameCost& engine, const FrameCost& other)
+{
+    m_engineWall.push_back(engine.wallMs);
+    m_otherWall.push_back(other.wallMs);
+    m_engineCpu.push_back(engine.cpuMs);
+    m_otherCpu.push_back(other.cpuMs);
+}
+
+double Comparison::EngineMs() const
+{
+    return MedianOf(m_engineWall);
+}
+
+double Comparison::OtherMs() const
+{
+    return MedianOf(m_otherWall);
+}
+
+double Comparison::Ratio() const
+{
+    return EngineMs() / OtherMs();
+}
+
+double Comparison::CpuRatio() const
+{
+    return MedianOf(m_engineCpu) / MedianOf(m_otherCpu);
+}

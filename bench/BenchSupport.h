@@ -1,11 +1,11 @@
 #pragma once
 
 #include "FloorRenderer.h"
+#include "FrameTimer.h"
 
 #include "engine/OAK.h"
 #include "platform/GraphicsDevice.h"
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +22,22 @@ void ResetAllocationCount();
 long AllocationCount();
 
 double MedianOf(std::vector<double> values);
+
+//! Frames of the engine alternating with frames of another side (the floor or a plain engine path), so load on
+//! the machine hits both alike.
+class Comparison
+{
+public:
+    explicit Comparison(int frames);
+    void Add(const FrameCost& engine, const FrameCost& other);
+    double EngineMs() const; //!< median wall-clock frame
+    double OtherMs() const;
+    double Ratio() const;    //!< of the median wall-clock frames
+    double CpuRatio() const; //!< of the median processor times
+
+private:
+    std::vector<double> m_engineWall, m_otherWall, m_engineCpu, m_otherCpu;
+};
 
 //! Starts the engine windowed at width x height on the OpenGL device, logging to "<name>.log" in the temporary
 //! folder. Null, with the reason on stderr, when it cannot start; device then is undefined.
@@ -53,16 +69,15 @@ struct PictureDifference
 };
 PictureDifference ComparePictures(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
 
-//! Milliseconds of one whole frame: scene begin, clear, draw(), scene end, and waiting for the device to finish
-//! (the offscreen driver does not wait for the frame on its own).
-template <typename Draw> double TimeFrame(OAK* oak, platform::GraphicsDevice* device, const Draw& draw)
+//! One whole engine frame: scene begin, clear, draw(), scene end, and waiting for the device to finish (the
+//! offscreen driver does not wait for the frame on its own).
+template <typename Draw> FrameCost TimeFrame(OAK* oak, platform::GraphicsDevice* device, const Draw& draw)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const FrameTimer timer;
     oak->Gfx_BeginScene();
     oak->Gfx_Clear(kBenchClearColor);
     draw();
     oak->Gfx_EndScene();
     device->Finish();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count();
+    return timer.Elapsed();
 }

@@ -49,8 +49,7 @@ const int kMaxSprites = 20000;
 
 struct Result
 {
-    double entityMs;
-    double otherMs; //!< the floor's or the raw engine's
+    Comparison frames; //!< the entity layer's against the floor's or the raw engine's
     double allocationsPerFrame;
     int particlesAlive;
     PictureDifference difference;
@@ -279,16 +278,13 @@ private:
             TimeFrame(m_oak, m_device, entityFrame);
             otherFrame();
         }
-        std::vector<double> entityMs, otherMs;
+        Result result{Comparison(frames), 0.0, 0, {}};
         ResetAllocationCount();
         for (int frame = 0; frame < frames; ++frame)
         {
-            entityMs.push_back(TimeFrame(m_oak, m_device, entityFrame));
-            otherMs.push_back(otherFrame());
+            const FrameCost entity = TimeFrame(m_oak, m_device, entityFrame);
+            result.frames.Add(entity, otherFrame());
         }
-        Result result{};
-        result.entityMs = MedianOf(entityMs);
-        result.otherMs = MedianOf(otherMs);
         result.allocationsPerFrame = static_cast<double>(AllocationCount()) / frames;
         return result;
     }
@@ -310,24 +306,26 @@ int main(int argc, char** argv)
     if (!bench.Start())
         return 1;
     bool same = true;
-    std::printf("Against the floor\n%-6s %7s %12s %12s %7s %14s %10s %9s\n", "size", "N", "entity ms", "floor ms",
-                "ratio", "allocs/frame", "diff px", "max diff");
+    std::printf("Against the floor\n%-6s %7s %12s %12s %7s %9s %14s %10s %9s\n", "size", "N", "entity ms", "floor ms",
+                "ratio", "cpu ratio", "allocs/frame", "diff px", "max diff");
     for (int size : {32, 8})
         for (int count : {1000, 5000, 20000})
         {
             const Result r = bench.MeasureAgainstFloor(count, size, frames);
-            std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %14.2f %10ld %9d\n", size, size, count, r.entityMs, r.otherMs,
-                        r.entityMs / r.otherMs, r.allocationsPerFrame, r.difference.pixels, r.difference.largest);
+            std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %9.3f %14.2f %10ld %9d\n", size, size, count,
+                        r.frames.EngineMs(), r.frames.OtherMs(), r.frames.Ratio(), r.frames.CpuRatio(),
+                        r.allocationsPerFrame, r.difference.pixels, r.difference.largest);
             std::fflush(stdout);
             same = same && r.difference.pixels == 0;
         }
-    std::printf("\nAgainst the raw engine, with particles\n%-6s %7s %10s %12s %12s %7s %14s\n", "size", "N",
-                "particles", "entity ms", "raw ms", "ratio", "allocs/frame");
+    std::printf("\nAgainst the raw engine, with particles\n%-6s %7s %10s %12s %12s %7s %9s %14s\n", "size", "N",
+                "particles", "entity ms", "raw ms", "ratio", "cpu ratio", "allocs/frame");
     for (int size : {32, 8})
     {
         const Result r = bench.MeasureAgainstRaw(5000, size, frames);
-        std::printf("%2dx%-3d %7d %10d %12.3f %12.3f %7.3f %14.2f\n", size, size, 5000, r.particlesAlive, r.entityMs,
-                    r.otherMs, r.entityMs / r.otherMs, r.allocationsPerFrame);
+        std::printf("%2dx%-3d %7d %10d %12.3f %12.3f %7.3f %9.3f %14.2f\n", size, size, 5000, r.particlesAlive,
+                    r.frames.EngineMs(), r.frames.OtherMs(), r.frames.Ratio(), r.frames.CpuRatio(),
+                    r.allocationsPerFrame);
         std::fflush(stdout);
     }
     bench.Stop();

@@ -6,7 +6,6 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
 
@@ -219,11 +218,11 @@ void FloorRenderer::FillVertices(const std::vector<float>& places, const Layout&
     }
 }
 
-double FloorRenderer::DrawFrame(const std::vector<float>& places, const Layout& layout)
+FrameCost FloorRenderer::DrawFrame(const std::vector<float>& places, const Layout& layout)
 {
     const int sprites = std::min(static_cast<int>(places.size() / 2), m_maxSprites);
     Enter();
-    const auto start = std::chrono::steady_clock::now();
+    const FrameTimer timer;
     FillVertices(places, layout);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites) * 4 * static_cast<GLsizeiptr>(sizeof(Vertex)),
                  m_vertices.data(), GL_STREAM_DRAW);
@@ -233,9 +232,9 @@ double FloorRenderer::DrawFrame(const std::vector<float>& places, const Layout& 
     glDrawElements(GL_TRIANGLES, sprites * 6, GL_UNSIGNED_INT, nullptr);
     SDL_GL_SwapWindow(m_window);
     glFinish();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    const FrameCost cost = timer.Elapsed();
     Leave();
-    return elapsed.count();
+    return cost;
 }
 
 std::vector<std::uint32_t> FloorRenderer::ReadFrame()

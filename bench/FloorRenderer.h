@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameTimer.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -39,8 +41,7 @@ public:
     void Stop();
 
     //! Draws one frame of sprites at places (left, top pairs) in that order: clear, sprites, swap and glFinish.
-    //! Returns its milliseconds.
-    double DrawFrame(const std::vector<float>& places, const Layout& layout);
+    FrameCost DrawFrame(const std::vector<float>& places, const Layout& layout);
     //! The window's pixels as ARGB, top row first.
     std::vector<std::uint32_t> ReadFrame();
 

@@ -32,8 +32,7 @@ const int kMaxSprites = 20000;
 
 struct Result
 {
-    double spriteMs;
-    double floorMs;
+    Comparison frames;
     double allocationsPerFrame;
     PictureDifference difference;
 };
@@ -90,22 +89,19 @@ public:
             TimeFrame(m_oak, m_device, spriteFrame);
             m_floor.DrawFrame(places, layout);
         }
-        // Frames of both alternate, so load on the machine hits both alike.
-        std::vector<double> spriteMs, floorMs;
-        spriteMs.reserve(static_cast<std::size_t>(frames));
-        floorMs.reserve(static_cast<std::size_t>(frames));
+        Comparison comparison(frames);
         ResetAllocationCount();
         for (int frame = 0; frame < frames; ++frame)
         {
             SetCountingAllocations(true);
-            spriteMs.push_back(TimeFrame(m_oak, m_device, spriteFrame));
+            const FrameCost sprite = TimeFrame(m_oak, m_device, spriteFrame);
             SetCountingAllocations(false);
-            floorMs.push_back(m_floor.DrawFrame(places, layout));
+            comparison.Add(sprite, m_floor.DrawFrame(places, layout));
         }
         const double allocations = static_cast<double>(AllocationCount()) / frames;
         const PictureDifference difference =
             ComparePictures(ReadScreen(m_device, kScreenWidth, kScreenHeight), m_floor.ReadFrame());
-        return {MedianOf(spriteMs), MedianOf(floorMs), allocations, difference};
+        return {comparison, allocations, difference};
     }
 
 private:
@@ -129,15 +125,16 @@ int main(int argc, char** argv)
     if (!bench.Start())
         return 1;
     bool same = true;
-    std::printf("%-6s %7s %12s %12s %7s %14s %10s %9s\n", "size", "N", "sprite ms", "floor ms", "ratio", "allocs/frame",
-                "diff px", "max diff");
+    std::printf("%-6s %7s %12s %12s %7s %9s %14s %10s %9s\n", "size", "N", "sprite ms", "floor ms", "ratio",
+                "cpu ratio", "allocs/frame", "diff px", "max diff");
     for (int size : sizes)
     {
         for (int count : counts)
         {
             const Result r = bench.Measure(count, size, frames);
-            std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %14.2f %10ld %9d\n", size, size, count, r.spriteMs, r.floorMs,
-                        r.spriteMs / r.floorMs, r.allocationsPerFrame, r.difference.pixels, r.difference.largest);
+            std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %9.3f %14.2f %10ld %9d\n", size, size, count,
+                        r.frames.EngineMs(), r.frames.OtherMs(), r.frames.Ratio(), r.frames.CpuRatio(),
+                        r.allocationsPerFrame, r.difference.pixels, r.difference.largest);
             std::fflush(stdout);
             same = same && r.difference.pixels == 0;
         }

@@ -338,9 +338,12 @@ void GLDevice::MoveBackBuffer(bool toWindow)
     const int height = m_backBuffer.height;
     if (toWindow)
     {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (m_backBuffer.fbo)
+        {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer.fbo);
+            glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         if (m_backBufferDepth)
         {
             glDepthMask(GL_TRUE);
@@ -844,7 +847,7 @@ unsigned GLDevice::DrawFeatures() const
     return features;
 }
 
-GLDevice::Program& GLDevice::UseProgram()
+void GLDevice::UseProgram()
 {
     const unsigned features = DrawFeatures();
     Program& program = m_programs[features];
@@ -866,7 +869,6 @@ GLDevice::Program& GLDevice::UseProgram()
         glUniform4fv(program.stage1, 1, m_stage1);
         program.stage1Stamp = m_stage1Stamp;
     }
-    return program;
 }
 
 void GLDevice::Draw(Primitive primitive, int count)
@@ -878,9 +880,9 @@ void GLDevice::Draw(Primitive primitive, int count)
     if (OnWindow(m_currentTarget))
         m_frameShown = false;
     const int vertices = count * perPrimitive;
-    // Orphaning the buffer lets the driver keep drawing from the previous contents while we upload.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size()), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices) * kVertexStride, m_vertices.data());
+    // New storage for every batch: the driver keeps drawing from the previous one while this one is copied, and
+    // copies only the vertices drawn.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices) * kVertexStride, m_vertices.data(), GL_STREAM_DRAW);
     switch (primitive)
     {
     case Primitive::Lines:

@@ -133,7 +133,7 @@ private:
     void ApplyDefaultStates();
     void ComposeTransform();
     unsigned DrawFeatures() const;
-    Program& UseProgram();
+    void UseProgram();
     GLuint TextureName(TextureId texture) const;
     const Framebuffer* FindFramebuffer(TargetId target) const;
     bool ReadFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int y, int width, int height,
