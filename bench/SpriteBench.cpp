@@ -1,15 +1,15 @@
-// Sprite drawing cost against the device's own batch path, headless on the OpenGL device.
+// Sprite drawing cost against the raw-OpenGL floor, headless on the OpenGL device.
 //
-// For N textured, alpha-blended sprites at fixed-seed random positions on a 1024 x 768 screen, one frame is
-// Gfx_BeginScene, Gfx_Clear, the sprites, Gfx_EndScene and a device finish (the offscreen driver does not wait
-// for the frame on its own). The sprite path calls oakSprite::Render for each sprite; the direct path copies
-// the same precomputed vertices into the device's vertex buffer through Gfx_StartBatch and draws each full
-// buffer with one Gfx_FinishBatch. Both issue the same number of draw calls, so the ratio is the cost the
-// sprite path adds per sprite. 32 x 32 sprites mostly measure the software rasterizer's fill; 8 x 8 sprites
-// show the per-sprite overhead. Each figure is the median frame; operator new calls made by this thread are
-// counted during the sprite frames.
+// For N textured, alpha-blended sprites at fixed-seed random positions on a 1024 x 768 screen, one engine frame
+// is Gfx_BeginScene, Gfx_Clear, oakSprite::Render for each sprite, Gfx_EndScene and a device finish (the
+// offscreen driver does not wait for the frame on its own). The floor (FloorRenderer: plain SDL2 + OpenGL 3.3,
+// one draw call, straight into its window) draws the same picture; both pictures are compared pixel for pixel,
+// and the ratio is what the engine costs over the floor. 32 x 32 sprites mostly measure the software
+// rasterizer's fill; 8 x 8 sprites show the per-sprite overhead. Frames of both alternate and each figure is the
+// median frame; operator new calls made by this thread are counted during the engine frames.
 //
-// Usage: sprite_bench [frames per path and case, default 100]
+// Usage: sprite_bench [frames per path and case, default 20] [sprite size] [N]
+// A size and an N run that one case alone, for a profiler.
 
 #include "BenchSupport.h"
 
@@ -20,22 +20,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace
 {
 const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
+const int kTextureSize = 32;
+const int kMaxSprites = 20000;
 
 struct Result
 {
-    double spriteMs;
-    double directMs;
+    Comparison frames;
     double allocationsPerFrame;
+    PictureDifference difference;
 };
 
 class Bench
@@ -46,12 +45,14 @@ public:
         m_oak = StartBenchEngine("sprite_bench", kScreenWidth, kScreenHeight, m_device);
         if (!m_oak)
             return false;
-        m_texture = MakeTexture();
-        return m_texture != 0;
+        const std::vector<std::uint32_t> texels = SoftDisc(kTextureSize);
+        m_texture = UploadTexture(m_oak, texels, kTextureSize);
+        return m_texture != 0 && StartFloor(m_floor, kScreenWidth, kScreenHeight, kMaxSprites, texels, kTextureSize);
     }
 
     void Stop()
     {
+        m_floor.Stop();
         m_oak->Texture_Free(m_texture);
         m_oak->System_Shutdown();
         m_oak->Release();
@@ -63,110 +64,51 @@ public:
         std::mt19937 random(20240611u);
         std::uniform_real_distribution<float> x(0.0f, static_cast<float>(kScreenWidth - size));
         std::uniform_real_distribution<float> y(0.0f, static_cast<float>(kScreenHeight - size));
-        const float inset = static_cast<float>(32 - size) / 2;
+        FloorRenderer::Layout layout;
+        layout.size = static_cast<float>(size);
+        layout.texelX = layout.texelY = static_cast<float>(kTextureSize - size) / 2;
+        layout.clear = kBenchClearColor;
 
         std::vector<oakSprite> sprites;
-        std::vector<float> positions;
+        std::vector<float> places;
         sprites.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
         {
-            sprites.emplace_back(m_texture, inset, inset, static_cast<float>(size), static_cast<float>(size));
-            positions.push_back(x(random));
-            positions.push_back(y(random));
+            sprites.emplace_back(m_texture, layout.texelX, layout.texelY, layout.size, layout.size);
+            places.push_back(x(random));
+            places.push_back(y(random));
         }
-        const std::vector<oakVertex> vertices = DirectVertices(sprites, positions);
-
         const auto spriteFrame = [&]
         {
             for (int i = 0; i < count; ++i)
-                sprites[static_cast<std::size_t>(i)].Render(positions[2 * i], positions[2 * i + 1]);
+                sprites[static_cast<std::size_t>(i)].Render(places[2 * i], places[2 * i + 1]);
         };
-        const auto directFrame = [&] { DrawDirect(vertices, count); };
 
         for (int warmup = 0; warmup < 3; ++warmup)
         {
             TimeFrame(m_oak, m_device, spriteFrame);
-            TimeFrame(m_oak, m_device, directFrame);
+            m_floor.DrawFrame(places, layout);
         }
-        // Frames of both paths alternate, so load on the machine hits both alike.
-        std::vector<double> spriteMs, directMs;
-        spriteMs.reserve(static_cast<std::size_t>(frames));
-        directMs.reserve(static_cast<std::size_t>(frames));
+        Comparison comparison(frames);
         ResetAllocationCount();
         for (int frame = 0; frame < frames; ++frame)
         {
             SetCountingAllocations(true);
-            spriteMs.push_back(TimeFrame(m_oak, m_device, spriteFrame));
+            const FrameCost sprite = TimeFrame(m_oak, m_device, spriteFrame);
             SetCountingAllocations(false);
-            directMs.push_back(TimeFrame(m_oak, m_device, directFrame));
+            comparison.Add(sprite, m_floor.DrawFrame(places, layout));
         }
-        return {MedianOf(spriteMs), MedianOf(directMs), static_cast<double>(AllocationCount()) / frames};
+        const double allocations = static_cast<double>(AllocationCount()) / frames;
+        const PictureDifference difference =
+            ComparePictures(ReadScreen(m_device, kScreenWidth, kScreenHeight), m_floor.ReadFrame());
+        return {comparison, allocations, difference};
     }
 
 private:
-    HTEXTURE MakeTexture()
-    {
-        // A soft disc, so blending does real work at every pixel.
-        const HTEXTURE tex = m_oak->Texture_Create(32, 32);
-        DWORD* texels = tex ? m_oak->Texture_Lock(tex, false) : nullptr;
-        if (texels == nullptr)
-            return 0;
-        const int pitch = m_oak->Texture_GetWidth(tex);
-        for (int ty = 0; ty < 32; ++ty)
-            for (int tx = 0; tx < 32; ++tx)
-            {
-                const float dx = static_cast<float>(tx) - 15.5f;
-                const float dy = static_cast<float>(ty) - 15.5f;
-                const float alpha = std::clamp(1.0f - (dx * dx + dy * dy) / 256.0f, 0.0f, 1.0f);
-                texels[ty * pitch + tx] = ARGB(static_cast<int>(alpha * 255), 255, 200 - tx * 4, 100 + ty * 4);
-            }
-        m_oak->Texture_Unlock(tex);
-        return tex;
-    }
-
-    static std::vector<oakVertex> DirectVertices(const std::vector<oakSprite>& sprites,
-                                                 const std::vector<float>& positions)
-    {
-        std::vector<oakVertex> vertices;
-        vertices.reserve(sprites.size() * 4);
-        for (std::size_t i = 0; i < sprites.size(); ++i)
-        {
-            oakQuad quad = sprites[i].quad;
-            const float left = positions[2 * i];
-            const float top = positions[2 * i + 1];
-            const float right = left + sprites[i].GetWidth();
-            const float bottom = top + sprites[i].GetHeight();
-            const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-            for (int v = 0; v < 4; ++v)
-            {
-                quad.v[v].x = corners[v][0];
-                quad.v[v].y = corners[v][1];
-                vertices.push_back(quad.v[v]);
-            }
-        }
-        return vertices;
-    }
-
-    void DrawDirect(const std::vector<oakVertex>& vertices, int count)
-    {
-        int done = 0;
-        while (done < count)
-        {
-            int capacity = 0;
-            oakVertex* buffer = m_oak->Gfx_StartBatch(OAKPRIM_QUADS, m_texture, 0, BLEND_DEFAULT, &capacity);
-            if (buffer == nullptr || capacity <= 0)
-                return;
-            const int quads = std::min(capacity, count - done);
-            std::memcpy(buffer, &vertices[static_cast<std::size_t>(done) * 4],
-                        static_cast<std::size_t>(quads) * 4 * sizeof(oakVertex));
-            m_oak->Gfx_FinishBatch(quads);
-            done += quads;
-        }
-    }
-
     OAK* m_oak = nullptr;
     platform::GraphicsDevice* m_device = nullptr; //!< owned by the engine
     HTEXTURE m_texture = 0;
+    FloorRenderer m_floor;
 };
 } // namespace
 
@@ -174,21 +116,31 @@ int main(int argc, char** argv)
 {
     PrepareHeadlessRun();
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const std::vector<int> sizes =
+        argc > 2 ? std::vector<int>{std::clamp(std::atoi(argv[2]), 1, 32)} : std::vector<int>{32, 8};
+    const std::vector<int> counts = argc > 3 ? std::vector<int>{std::clamp(std::atoi(argv[3]), 1, kMaxSprites)}
+                                             : std::vector<int>{1000, 5000, 20000};
 
     Bench bench;
     if (!bench.Start())
         return 1;
-    std::printf("%-6s %7s %12s %12s %7s %14s\n", "size", "N", "sprite ms", "direct ms", "ratio", "allocs/frame");
-    for (int size : {32, 8})
+    bool same = true;
+    std::printf("%-6s %7s %12s %12s %7s %9s %14s %10s %9s\n", "size", "N", "sprite ms", "floor ms", "ratio",
+                "cpu ratio", "allocs/frame", "diff px", "max diff");
+    for (int size : sizes)
     {
-        for (int count : {1000, 5000, 20000})
+        for (int count : counts)
         {
             const Result r = bench.Measure(count, size, frames);
-            std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %14.2f\n", size, size, count, r.spriteMs, r.directMs,
-                        r.spriteMs / r.directMs, r.allocationsPerFrame);
+            std::printf("%2dx%-3d %7d %12.3f %12.3f %7.3f %9.3f %14.2f %10ld %9d\n", size, size, count,
+                        r.frames.EngineMs(), r.frames.OtherMs(), r.frames.Ratio(), r.frames.CpuRatio(),
+                        r.allocationsPerFrame, r.difference.pixels, r.difference.largest);
             std::fflush(stdout);
+            same = same && r.difference.pixels == 0;
         }
     }
     bench.Stop();
-    return 0;
+    if (!same)
+        std::fprintf(stderr, "sprite_bench: the engine's picture differs from the floor's\n");
+    return same ? 0 : 1;
 }

@@ -258,6 +258,13 @@ bool OAK_Impl::Gfx_BeginScene(HTARGET target)
         PostError("Gfx_BeginScene: Scene is already being rendered");
         return false;
     }
+    if (target == 0)
+    {
+        // The device draws the frame straight into the window when the window shows it unscaled.
+        int width = 0, height = 0;
+        platform::GetPlatform().DrawableSize(width, height);
+        m_device->SetWindowSize(width, height);
+    }
     if (target != m_curTarget)
     {
         if (!m_device->SetRenderTarget(static_cast<platform::TargetId>(target)))
@@ -287,11 +294,8 @@ void OAK_Impl::Gfx_EndScene()
     m_device->Finish();
     if (m_curTarget == 0)
     {
-        platform::Platform& system = platform::GetPlatform();
-        int width = 0, height = 0;
-        system.DrawableSize(width, height);
-        m_device->Present(width, height);
-        system.SwapBuffers();
+        m_device->Present();
+        platform::GetPlatform().SwapBuffers();
     }
 }
 

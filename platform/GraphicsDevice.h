@@ -135,9 +135,13 @@ public:
     virtual void Draw(Primitive primitive, int count) = 0;
     //! Waits until every draw so far has finished.
     virtual void Finish() = 0;
-    //! Shows the back buffer in the window's drawable area of the given size, scaled to fit and letterboxed.
-    //! The caller swaps the window's buffers afterwards.
-    virtual void Present(int drawableWidth, int drawableHeight) = 0;
+    //! Tells the size of the window's drawable area the back buffer is shown in, before a frame is drawn into the
+    //! back buffer. Where the window shows the back buffer unscaled, the device may draw straight into it; what was
+    //! drawn so far stays.
+    virtual void SetWindowSize(int drawableWidth, int drawableHeight) = 0;
+    //! Shows the back buffer in the window, scaled to fit and letterboxed. The caller swaps the window's buffers
+    //! afterwards; ReadTarget(0) still reads the frame shown until the next one is drawn.
+    virtual void Present() = 0;
 };
 
 using GraphicsDeviceFactory = std::function<std::unique_ptr<GraphicsDevice>()>;

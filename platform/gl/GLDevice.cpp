@@ -1,6 +1,5 @@
 #include "platform/gl/GLDevice.h"
 
-#include "platform/gl/GLProgram.h"
 #include "platform/sdl/Letterbox.h"
 
 #include <algorithm>
@@ -10,11 +9,6 @@ namespace platform
 {
 namespace
 {
-
-// Bits of the fragment shader's mode uniform.
-constexpr int kModeTexture0 = 1;
-constexpr int kModeAdd = 2;
-constexpr int kModeTexture1 = 4;
 
 GLenum ToGL(BlendFactor factor)
 {
@@ -63,6 +57,33 @@ bool RectInside(int x, int y, int width, int height, int outerWidth, int outerHe
     return x >= 0 && y >= 0 && width > 0 && height > 0 && width <= outerWidth - x && height <= outerHeight - y;
 }
 
+//! Whether blending a fully transparent pixel leaves the destination as it is, so it need not be dropped.
+bool BlendKeepsDestinationUnderTransparent(BlendFactor source, BlendFactor destination)
+{
+    return (source == BlendFactor::SrcAlpha || source == BlendFactor::Zero) &&
+           (destination == BlendFactor::InvSrcAlpha || destination == BlendFactor::One);
+}
+
+//! Takes clip space from the engine's conventions to OpenGL's, as a matrix applied after the projection: depth
+//! 0..1 becomes -1..1, clip space shifts by half a pixel so that integer coordinates fall on pixel edges as they
+//! did on the engine's original renderer, and y is mirrored for framebuffers that keep their top row first.
+Matrix ClipConventions(int viewportWidth, int viewportHeight, bool topRowFirst)
+{
+    const float flip = topRowFirst ? -1.0f : 1.0f;
+    const float halfPixelX = viewportWidth > 0 ? 1.0f / viewportWidth : 0.0f;
+    const float halfPixelY = viewportHeight > 0 ? 1.0f / viewportHeight : 0.0f;
+    return Matrix{{1, 0, 0, 0, 0, flip, 0, 0, 0, 0, 2, 0, halfPixelX, -flip * halfPixelY, -1, 1}};
+}
+
+//! Reverses the order of the rows of a rectangle of pixels in place.
+void MirrorRows(std::uint32_t* pixels, int width, int height, int pitch)
+{
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels + static_cast<std::ptrdiff_t>(top) * pitch,
+                         pixels + static_cast<std::ptrdiff_t>(top) * pitch + width,
+                         pixels + static_cast<std::ptrdiff_t>(bottom) * pitch);
+}
+
 } // namespace
 
 GLDevice::~GLDevice()
@@ -98,7 +119,8 @@ bool GLDevice::Create(int width, int height, bool depthBuffer, int vertexCapacit
     m_capacity = std::max(4, vertexCapacity - vertexCapacity % 4);
     m_vertices.assign(static_cast<std::size_t>(m_capacity) * kVertexStride, 0);
     m_created = true;
-    if (!CreateProgram() || !CreateBuffers() || !CreateBackBuffer(width, height, depthBuffer))
+    ReadWindowFormat();
+    if (!CreatePrograms() || !CreateBuffers() || !CreateBackBuffer(width, height, depthBuffer))
     {
         const std::string error = m_lastError;
         Destroy();
@@ -124,11 +146,11 @@ void GLDevice::Destroy()
     ReleaseBuffers();
     glDeleteFramebuffers(1, &m_readFbo);
     glDeleteSamplers(2, m_samplers);
-    glDeleteProgram(m_program);
+    ReleasePrograms();
     m_readFbo = 0;
     m_samplers[0] = m_samplers[1] = 0;
-    m_program = 0;
     m_vertices.clear();
+    m_direct = false;
     m_created = false;
 }
 
@@ -137,6 +159,7 @@ bool GLDevice::Reset(int width, int height, bool depthBuffer)
     if (!m_created)
         return Fail("Failed to reset the graphics device: it was not created");
     ReleaseFramebuffer(m_backBuffer);
+    m_direct = false;
     ReleaseBuffers();
     if (!CreateBuffers() || !CreateBackBuffer(width, height, depthBuffer))
         return false;
@@ -144,19 +167,21 @@ bool GLDevice::Reset(int width, int height, bool depthBuffer)
     return true;
 }
 
-bool GLDevice::CreateProgram()
+bool GLDevice::CreatePrograms()
 {
-    std::string error;
-    m_program = BuildQuadProgram(error);
-    if (!m_program)
-        return Fail("Failed to build the drawing shader: " + error);
-    glUseProgram(m_program);
-    glUniform1i(glGetUniformLocation(m_program, "u_tex0"), 0);
-    glUniform1i(glGetUniformLocation(m_program, "u_tex1"), 1);
-    m_uViewProj = glGetUniformLocation(m_program, "u_viewProj");
-    m_uPixel = glGetUniformLocation(m_program, "u_pixel");
-    m_uStage1 = glGetUniformLocation(m_program, "u_stage1");
-    m_uMode = glGetUniformLocation(m_program, "u_mode");
+    for (unsigned features = 0; features < kProgramCombinations; ++features)
+    {
+        if (!IsProgramCombination(features))
+            continue;
+        std::string error;
+        Program& program = m_programs[features];
+        program.name = BuildQuadProgram(features, error);
+        if (!program.name)
+            return Fail("Failed to build the drawing shader: " + error);
+        program.transform = glGetUniformLocation(program.name, "u_transform");
+        program.stage1 = glGetUniformLocation(program.name, "u_stage1");
+    }
+    m_currentProgram = kProgramCombinations;
 
     glGenSamplers(2, m_samplers);
     // Stage 1 always clamps and samples the nearest texel.
@@ -167,6 +192,41 @@ bool GLDevice::CreateProgram()
     glBindSampler(0, m_samplers[0]);
     glBindSampler(1, m_samplers[1]);
     return true;
+}
+
+void GLDevice::ReleasePrograms()
+{
+    glUseProgram(0);
+    for (Program& program : m_programs)
+    {
+        glDeleteProgram(program.name);
+        program = Program{};
+    }
+    m_currentProgram = kProgramCombinations;
+}
+
+void GLDevice::ReadWindowFormat()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint drawBuffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    m_window.drawBuffer = static_cast<GLenum>(drawBuffer);
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    m_window.doubleBuffered = doubleBuffered == GL_TRUE;
+    GLint alphaBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER,
+                                          m_window.drawBuffer == GL_FRONT ? GL_FRONT_LEFT : GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    m_window.alpha = alphaBits > 0;
+    GLint depthType = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    GLint depthBits = 0;
+    if (depthType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+    m_window.depth = depthBits > 0;
+    glGetError(); // a window without the queried buffer reports an error, which means "none" here
 }
 
 bool GLDevice::CreateBuffers()
@@ -219,31 +279,91 @@ bool GLDevice::CreateBackBuffer(int width, int height, bool depth)
     if (width <= 0 || height <= 0 || width > m_info.maxTextureSize || height > m_info.maxTextureSize)
         return Fail("Failed to create the back buffer: bad size (" + std::to_string(width) + " x " +
                     std::to_string(height) + ")");
+    m_backBuffer.width = width;
+    m_backBuffer.height = height;
+    m_backBufferDepth = depth;
+    m_direct = WindowShowsBackBuffer();
+    return m_direct || MakeOffscreenBackBuffer();
+}
+
+bool GLDevice::WindowShowsBackBuffer() const
+{
+    return m_windowWidth == m_backBuffer.width && m_windowHeight == m_backBuffer.height &&
+           (m_window.depth || !m_backBufferDepth);
+}
+
+bool GLDevice::MakeOffscreenBackBuffer()
+{
     Framebuffer& fb = m_backBuffer;
-    fb.width = width;
-    fb.height = height;
     glGenRenderbuffers(1, &fb.color);
     glBindRenderbuffer(GL_RENDERBUFFER, fb.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
-    if (depth)
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, fb.width, fb.height);
+    if (m_backBufferDepth)
     {
         glGenRenderbuffers(1, &fb.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, fb.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, fb.width, fb.height);
     }
     glGenFramebuffers(1, &fb.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.color);
     if (fb.depth)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.depth);
-    m_backBufferDepth = depth;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR)
     {
+        const int width = fb.width;
+        const int height = fb.height;
         ReleaseFramebuffer(fb);
+        fb.width = width;
+        fb.height = height;
         return Fail("Failed to create the back buffer (" + std::to_string(width) + " x " + std::to_string(height) +
                     ")");
     }
     return true;
+}
+
+void GLDevice::SetWindowSize(int drawableWidth, int drawableHeight)
+{
+    m_windowWidth = drawableWidth;
+    m_windowHeight = drawableHeight;
+    if (m_created && WindowShowsBackBuffer() != m_direct)
+        MoveBackBuffer(!m_direct);
+}
+
+// The picture moves along, so nothing drawn so far is lost; depth starts cleared. A window that no longer has the
+// back buffer's size has lost its contents already, so the new offscreen buffer starts black.
+void GLDevice::MoveBackBuffer(bool toWindow)
+{
+    const int width = m_backBuffer.width;
+    const int height = m_backBuffer.height;
+    if (toWindow)
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (m_backBuffer.fbo)
+        {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer.fbo);
+            glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        if (m_backBufferDepth)
+        {
+            glDepthMask(GL_TRUE);
+            glClearDepth(1.0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            RestoreWriteMasks();
+        }
+        ReleaseFramebuffer(m_backBuffer);
+        m_backBuffer.width = width;
+        m_backBuffer.height = height;
+        m_direct = true;
+    }
+    else
+    {
+        m_direct = false;
+        if (MakeOffscreenBackBuffer())
+            ClearWhole(0xFF000000, true);
+    }
+    m_frameShown = false;
+    BindCurrentTarget();
 }
 
 void GLDevice::ReleaseFramebuffer(Framebuffer& framebuffer)
@@ -261,14 +381,14 @@ void GLDevice::ApplyDefaultStates()
 {
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glUseProgram(m_program);
+    m_currentProgram = kProgramCombinations;
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
     m_depthWrite = true;
+    RestoreWriteMasks();
     SetDepthTest(m_backBufferDepth);
     SetTextureFilter(true);
     SetTextureClamp(false);
@@ -280,11 +400,27 @@ void GLDevice::ApplyDefaultStates()
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     m_colorOp = ColorOp::Modulate;
-    m_modeDirty = true;
     m_currentTarget = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_backBuffer.fbo);
+    m_frameShown = false;
+    BindCurrentTarget();
     SetViewport(0, 0, m_backBuffer.width, m_backBuffer.height);
-    m_matricesDirty = true;
+}
+
+void GLDevice::BindCurrentTarget()
+{
+    const Framebuffer* current = FindFramebuffer(m_currentTarget);
+    glBindFramebuffer(GL_FRAMEBUFFER, current ? current->fbo : 0);
+    ApplyViewport();
+}
+
+// Viewports count from the top; the window's rows count from the bottom.
+void GLDevice::ApplyViewport()
+{
+    const Framebuffer* current = FindFramebuffer(m_currentTarget);
+    const int y =
+        OnWindow(m_currentTarget) && current ? current->height - m_viewport[1] - m_viewport[3] : m_viewport[1];
+    glViewport(m_viewport[0], y, m_viewport[2], m_viewport[3]);
+    m_transformDirty = true;
 }
 
 GLuint GLDevice::TextureName(TextureId texture) const
@@ -403,6 +539,24 @@ bool GLDevice::ReadFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int
     return true;
 }
 
+// A frame shown on a double-buffered window has gone to its front buffer; before that, and on a single-buffered
+// window, the frame is where it is drawn.
+bool GLDevice::ReadWindow(int x, int y, int width, int height, std::uint32_t* pixels, int pitch)
+{
+    const int windowHeight = m_backBuffer.height;
+    if (!pixels || pitch < width || !RectInside(x, y, width, height, m_backBuffer.width, windowHeight))
+        return Fail("Failed to read pixels: bad rectangle");
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(m_frameShown && m_window.doubleBuffered ? GL_FRONT : m_window.drawBuffer);
+    const bool read = ReadFramebuffer(0, m_backBuffer.width, windowHeight, x, windowHeight - y - height, width, height,
+                                      pixels, pitch);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(m_window.drawBuffer);
+    BindCurrentTarget();
+    MirrorRows(pixels, width, height, pitch);
+    return read;
+}
+
 bool GLDevice::ReadTexture(TextureId texture, int x, int y, int width, int height, std::uint32_t* pixels, int pitch)
 {
     const auto it = m_textures.find(texture);
@@ -421,8 +575,7 @@ bool GLDevice::AttachAndCheck(Framebuffer& framebuffer, GLuint colorTexture)
     if (framebuffer.depth)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, framebuffer.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    const Framebuffer* current = FindFramebuffer(m_currentTarget);
-    glBindFramebuffer(GL_FRAMEBUFFER, current ? current->fbo : 0);
+    BindCurrentTarget();
     return complete && glGetError() == GL_NO_ERROR;
 }
 
@@ -534,7 +687,7 @@ bool GLDevice::TargetHasDepth(TargetId target) const
 const GLDevice::Framebuffer* GLDevice::FindFramebuffer(TargetId target) const
 {
     if (target == 0)
-        return &m_backBuffer;
+        return m_direct || m_backBuffer.fbo ? &m_backBuffer : nullptr;
     const auto it = m_targets.find(target);
     return it == m_targets.end() || !it->second.framebuffer.fbo ? nullptr : &it->second.framebuffer;
 }
@@ -542,15 +695,17 @@ const GLDevice::Framebuffer* GLDevice::FindFramebuffer(TargetId target) const
 bool GLDevice::ReadTarget(TargetId target, int x, int y, int width, int height, std::uint32_t* pixels, int pitch)
 {
     const Framebuffer* fb = FindFramebuffer(target);
-    if (!fb || !fb->fbo)
+    if (!fb)
         return Fail("Failed to read render target: unknown target");
+    if (OnWindow(target))
+        return ReadWindow(x, y, width, height, pixels, pitch);
     return ReadFramebuffer(fb->fbo, fb->width, fb->height, x, y, width, height, pixels, pitch);
 }
 
 bool GLDevice::SetRenderTarget(TargetId target)
 {
     const Framebuffer* fb = FindFramebuffer(target);
-    if (!fb || !fb->fbo)
+    if (!fb)
         return Fail("Failed to set render target: unknown target");
     glBindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
     m_currentTarget = target;
@@ -560,53 +715,66 @@ bool GLDevice::SetRenderTarget(TargetId target)
 
 void GLDevice::Clear(std::uint32_t argb, bool depth)
 {
-    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                 (argb >> 24) / 255.0f);
+    if (OnWindow(m_currentTarget))
+        m_frameShown = false;
+    ClearWhole(argb, depth);
+}
+
+// Clearing ignores the write masks, as the engine expects. Destination alpha reads as 1 everywhere; only a
+// window with alpha bits stores it.
+void GLDevice::ClearWhole(std::uint32_t argb, bool depth)
+{
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f, 1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield mask = GL_COLOR_BUFFER_BIT;
     if (depth)
     {
-        // Clearing depth ignores the depth-write state, as the engine expects.
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     glClear(mask);
+    RestoreWriteMasks();
+}
+
+// A window with alpha bits keeps them at 1, as a back buffer without alpha reads.
+void GLDevice::RestoreWriteMasks()
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, m_window.alpha ? GL_FALSE : GL_TRUE);
     glDepthMask(m_depthWrite ? GL_TRUE : GL_FALSE);
 }
 
 void GLDevice::SetViewport(int x, int y, int width, int height)
 {
-    glViewport(x, y, width, height);
     m_viewport[0] = x;
     m_viewport[1] = y;
     m_viewport[2] = width;
     m_viewport[3] = height;
-    // Shifts clip space by half a pixel so that integer coordinates fall on pixel edges as they did on the
-    // engine's original renderer.
-    m_pixel[0] = width > 0 ? 1.0f / width : 0.0f;
-    m_pixel[1] = height > 0 ? 1.0f / height : 0.0f;
-    m_matricesDirty = true;
+    ApplyViewport();
 }
 
 void GLDevice::SetProjection(const Matrix& projection)
 {
     m_projection = projection;
-    m_matricesDirty = true;
+    m_transformDirty = true;
 }
 
 void GLDevice::SetView(const Matrix& view)
 {
     m_view = view;
-    m_matricesDirty = true;
+    m_transformDirty = true;
 }
 
 void GLDevice::SetBlendFactors(BlendFactor source, BlendFactor destination)
 {
+    m_blend[0] = source;
+    m_blend[1] = destination;
     glBlendFunc(ToGL(source), ToGL(destination));
 }
 
 void GLDevice::SetDepthTest(bool on)
 {
+    m_depthTest = on;
     if (on)
         glEnable(GL_DEPTH_TEST);
     else
@@ -622,7 +790,6 @@ void GLDevice::SetDepthWrite(bool on)
 void GLDevice::SetColorOp(ColorOp op)
 {
     m_colorOp = op;
-    m_modeDirty = true;
 }
 
 void GLDevice::SetTexture(int stage, TextureId texture)
@@ -633,7 +800,6 @@ void GLDevice::SetTexture(int stage, TextureId texture)
     glActiveTexture(stage == 0 ? GL_TEXTURE0 : GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, TextureName(texture));
     glActiveTexture(GL_TEXTURE0);
-    m_modeDirty = true;
 }
 
 void GLDevice::SetTextureFilter(bool linear)
@@ -652,29 +818,57 @@ void GLDevice::SetTextureClamp(bool clamp)
 
 void GLDevice::SetStage1Transform(float scaleX, float scaleY, float offsetX, float offsetY)
 {
-    glUniform4f(m_uStage1, scaleX, scaleY, offsetX, offsetY);
+    m_stage1[0] = scaleX;
+    m_stage1[1] = scaleY;
+    m_stage1[2] = offsetX;
+    m_stage1[3] = offsetY;
+    ++m_stage1Stamp;
 }
 
-void GLDevice::UploadMatrices()
+void GLDevice::ComposeTransform()
 {
-    const Matrix viewProj = m_view * m_projection;
-    // Row-major for row vectors is column-major for column vectors: no transpose needed.
-    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, viewProj.m);
-    glUniform2f(m_uPixel, m_pixel[0], m_pixel[1]);
-    m_matricesDirty = false;
+    const bool topRowFirst = !OnWindow(m_currentTarget);
+    m_transform = m_view * m_projection * ClipConventions(m_viewport[2], m_viewport[3], topRowFirst);
+    ++m_transformStamp;
+    m_transformDirty = false;
 }
 
-void GLDevice::UploadMode()
+unsigned GLDevice::DrawFeatures() const
 {
-    int mode = 0;
+    unsigned features = 0;
     if (m_bound[0] && TextureName(m_bound[0]))
-        mode |= kModeTexture0;
-    if (m_colorOp == ColorOp::Add)
-        mode |= kModeAdd;
+        features |= m_colorOp == ColorOp::Add ? kProgramTexture0 | kProgramAdd : kProgramTexture0;
     if (m_bound[1] && TextureName(m_bound[1]))
-        mode |= kModeTexture1;
-    glUniform1i(m_uMode, mode);
-    m_modeDirty = false;
+        features |= kProgramTexture1;
+    // Dropping a transparent pixel only differs from blending it where it would write depth or change colour.
+    const bool writesDepth = m_depthTest && m_depthWrite && TargetHasDepth(m_currentTarget);
+    if (writesDepth || !BlendKeepsDestinationUnderTransparent(m_blend[0], m_blend[1]))
+        features |= kProgramAlphaTest;
+    return features;
+}
+
+void GLDevice::UseProgram()
+{
+    const unsigned features = DrawFeatures();
+    Program& program = m_programs[features];
+    if (features != m_currentProgram)
+    {
+        glUseProgram(program.name);
+        m_currentProgram = features;
+    }
+    if (m_transformDirty)
+        ComposeTransform();
+    if (program.transformStamp != m_transformStamp)
+    {
+        // Row-major for row vectors is column-major for column vectors: no transpose needed.
+        glUniformMatrix4fv(program.transform, 1, GL_FALSE, m_transform.m);
+        program.transformStamp = m_transformStamp;
+    }
+    if ((features & kProgramTexture1) && program.stage1Stamp != m_stage1Stamp)
+    {
+        glUniform4fv(program.stage1, 1, m_stage1);
+        program.stage1Stamp = m_stage1Stamp;
+    }
 }
 
 void GLDevice::Draw(Primitive primitive, int count)
@@ -682,14 +876,13 @@ void GLDevice::Draw(Primitive primitive, int count)
     const int perPrimitive = VerticesPer(primitive);
     if (!m_created || count <= 0 || count > m_capacity / perPrimitive)
         return;
-    if (m_matricesDirty)
-        UploadMatrices();
-    if (m_modeDirty)
-        UploadMode();
+    UseProgram();
+    if (OnWindow(m_currentTarget))
+        m_frameShown = false;
     const int vertices = count * perPrimitive;
-    // Orphaning the buffer lets the driver keep drawing from the previous contents while we upload.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size()), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices) * kVertexStride, m_vertices.data());
+    // New storage for every batch: the driver keeps drawing from the previous one while this one is copied, and
+    // copies only the vertices drawn.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices) * kVertexStride, m_vertices.data(), GL_STREAM_DRAW);
     switch (primitive)
     {
     case Primitive::Lines:
@@ -709,31 +902,36 @@ void GLDevice::Finish()
     glFinish();
 }
 
-void GLDevice::Present(int drawableWidth, int drawableHeight)
+void GLDevice::Present()
 {
-    if (!m_created || drawableWidth <= 0 || drawableHeight <= 0)
+    if (!m_created)
+        return;
+    if (!m_direct)
+        ShowLetterboxed();
+    m_frameShown = true;
+}
+
+void GLDevice::ShowLetterboxed()
+{
+    if (m_windowWidth <= 0 || m_windowHeight <= 0 || !m_backBuffer.fbo)
         return;
     const int width = m_backBuffer.width;
     const int height = m_backBuffer.height;
     // The same placement the platform uses to map mouse positions back.
-    const Letterbox box(width, height, drawableWidth, drawableHeight);
+    const Letterbox box(width, height, m_windowWidth, m_windowHeight);
     const int left = box.X();
-    const int bottom = drawableHeight - box.Y() - box.Height();
+    const int bottom = m_windowHeight - box.Y() - box.Height();
     const int shownWidth = box.Width();
     const int shownHeight = box.Height();
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    ClearWhole(0xFF000000, false);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer.fbo);
     // The back buffer keeps its top row first; the window's first row is its bottom one.
     const GLenum filter = shownWidth == width && shownHeight == height ? GL_NEAREST : GL_LINEAR;
     glBlitFramebuffer(0, 0, width, height, left, bottom + shownHeight, left + shownWidth, bottom, GL_COLOR_BUFFER_BIT,
                       filter);
-    const Framebuffer* current = FindFramebuffer(m_currentTarget);
-    glBindFramebuffer(GL_FRAMEBUFFER, current ? current->fbo : m_backBuffer.fbo);
-    glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+    BindCurrentTarget();
 }
 
 } // namespace platform

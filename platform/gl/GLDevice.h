@@ -2,6 +2,7 @@
 
 #include "platform/GraphicsDevice.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/gl/GLProgram.h"
 
 #include <unordered_map>
 #include <vector>
@@ -9,8 +10,13 @@
 namespace platform
 {
 
-//! The graphics device on an OpenGL 3.3 core context. Everything is drawn into framebuffer objects: the back
-//! buffer is one of the screen's size, so it can be read back and shown letterboxed in any window size.
+//! The graphics device on an OpenGL 3.3 core context. Render targets are framebuffer objects. The back buffer is
+//! the window's own framebuffer whenever the window shows the picture unscaled (its drawable area has the back
+//! buffer's size, and a depth buffer when the back buffer needs one); otherwise it is a framebuffer object of the
+//! screen's size that Present shows scaled and letterboxed.
+//!
+//! Framebuffer objects keep their top row first; the window keeps its bottom row first, so its draws, viewports
+//! and reads are mirrored vertically.
 class GLDevice final : public GraphicsDevice
 {
 public:
@@ -54,7 +60,8 @@ public:
     void* Vertices() override { return m_vertices.data(); }
     void Draw(Primitive primitive, int count) override;
     void Finish() override;
-    void Present(int drawableWidth, int drawableHeight) override;
+    void SetWindowSize(int drawableWidth, int drawableHeight) override;
+    void Present() override;
 
 private:
     struct Texture
@@ -68,11 +75,30 @@ private:
 
     struct Framebuffer
     {
-        GLuint fbo = 0;
+        GLuint fbo = 0;   //!< 0 for the back buffer while it is the window's own
         GLuint color = 0; //!< renderbuffer for the back buffer; unused for targets (their texture is the colour)
         GLuint depth = 0; //!< renderbuffer, 0 without depth
         int width = 0;
         int height = 0;
+    };
+
+    //! A shader program and the uniform values it was last given.
+    struct Program
+    {
+        GLuint name = 0;
+        GLint transform = -1;
+        GLint stage1 = -1;
+        unsigned transformStamp = 0; //!< matches m_transformStamp when u_transform is current
+        unsigned stage1Stamp = 0;    //!< matches m_stage1Stamp when u_stage1 is current
+    };
+
+    //! What the window's default framebuffer offers, read once when the device is made.
+    struct WindowFormat
+    {
+        GLenum drawBuffer = GL_BACK;
+        bool doubleBuffered = false;
+        bool alpha = false; //!< it has alpha bits, which drawing must leave at 1
+        bool depth = false;
     };
 
     struct Target
@@ -83,10 +109,21 @@ private:
     };
 
     bool Fail(const std::string& message);
-    bool CreateProgram();
+    bool CreatePrograms();
+    void ReleasePrograms();
+    void ReadWindowFormat();
     bool CreateBuffers();
     void ReleaseBuffers();
     bool CreateBackBuffer(int width, int height, bool depth);
+    bool WindowShowsBackBuffer() const;
+    bool MakeOffscreenBackBuffer();
+    void MoveBackBuffer(bool toWindow);
+    bool OnWindow(TargetId target) const { return target == 0 && m_direct; }
+    void BindCurrentTarget();
+    void ApplyViewport();
+    void ShowLetterboxed();
+    void ClearWhole(std::uint32_t argb, bool depth);
+    void RestoreWriteMasks();
     TextureId MakeTexture(int width, int height, bool mipmaps, bool opaque);
     bool AllocateStorage(Texture& texture);
     bool MakeTargetStorage(Target& target, int width, int height);
@@ -94,22 +131,21 @@ private:
     void ReleaseFramebuffer(Framebuffer& framebuffer);
     bool AttachAndCheck(Framebuffer& framebuffer, GLuint colorTexture);
     void ApplyDefaultStates();
-    void UploadMatrices();
-    void UploadMode();
+    void ComposeTransform();
+    unsigned DrawFeatures() const;
+    void UseProgram();
     GLuint TextureName(TextureId texture) const;
     const Framebuffer* FindFramebuffer(TargetId target) const;
     bool ReadFramebuffer(GLuint fbo, int fbWidth, int fbHeight, int x, int y, int width, int height,
                          std::uint32_t* pixels, int pitch);
+    bool ReadWindow(int x, int y, int width, int height, std::uint32_t* pixels, int pitch);
 
     DeviceInfo m_info;
     std::string m_lastError;
     bool m_created = false;
 
-    GLuint m_program = 0;
-    GLint m_uViewProj = -1;
-    GLint m_uPixel = -1;
-    GLint m_uStage1 = -1;
-    GLint m_uMode = -1;
+    Program m_programs[kProgramCombinations];
+    unsigned m_currentProgram = kProgramCombinations; //!< none in use
     GLuint m_vao = 0;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
@@ -120,6 +156,11 @@ private:
 
     Framebuffer m_backBuffer;
     bool m_backBufferDepth = false;
+    bool m_direct = false;     //!< the back buffer is the window's own framebuffer
+    bool m_frameShown = false; //!< presented, and not drawn into since
+    WindowFormat m_window;
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
     std::unordered_map<TextureId, Texture> m_textures;
     std::unordered_map<TargetId, Target> m_targets;
     TextureId m_nextTexture = 1;
@@ -129,12 +170,16 @@ private:
     TargetId m_currentTarget = 0;
     Matrix m_projection = Matrix::Identity();
     Matrix m_view = Matrix::Identity();
-    bool m_matricesDirty = true;
-    float m_pixel[2] = {0.0f, 0.0f};
-    int m_viewport[4] = {0, 0, 0, 0};
+    bool m_transformDirty = true;
+    Matrix m_transform = Matrix::Identity(); //!< view, projection and clip-space conventions in one
+    unsigned m_transformStamp = 1;
+    float m_stage1[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    unsigned m_stage1Stamp = 1;
+    int m_viewport[4] = {0, 0, 0, 0}; //!< x, y from the top, width, height
     TextureId m_bound[2] = {0, 0};
     ColorOp m_colorOp = ColorOp::Modulate;
-    bool m_modeDirty = true;
+    BlendFactor m_blend[2] = {BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha};
+    bool m_depthTest = false;
     bool m_depthWrite = true;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/gl/GLProgram.h"
 
+#include <string>
 #include <vector>
 
 namespace platform
@@ -7,58 +8,80 @@ namespace platform
 namespace
 {
 
-// Matrices arrive for row vectors with clip depth 0..1 and y up; targets keep their top row first, so y is
-// mirrored, depth is mapped to -1..1, and u_pixel moves integer coordinates onto pixel edges.
-const char* const kVertexShader = R"(#version 330 core
+// The device folds view, projection and its clip-space conventions into one matrix, so the vertex stage is one
+// multiplication.
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_uv0;
 layout(location = 3) in vec2 a_uv1;
-uniform mat4 u_viewProj;
-uniform vec2 u_pixel;
-uniform vec4 u_stage1;
+uniform mat4 u_transform;
 out vec4 v_color;
+#if TEXTURE0
 out vec2 v_uv0;
+#endif
+#if TEXTURE1
+uniform vec4 u_stage1;
 out vec2 v_uv1;
+#endif
 void main()
 {
-    vec4 p = u_viewProj * vec4(a_position, 1.0);
-    gl_Position = vec4(p.x + p.w * u_pixel.x, -p.y + p.w * u_pixel.y, 2.0 * p.z - p.w, p.w);
+    gl_Position = u_transform * vec4(a_position, 1.0);
     v_color = a_color;
+#if TEXTURE0
     v_uv0 = a_uv0;
+#endif
+#if TEXTURE1
     v_uv1 = a_uv1 * u_stage1.xy + u_stage1.zw;
+#endif
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(
 in vec4 v_color;
+#if TEXTURE0
 in vec2 v_uv0;
-in vec2 v_uv1;
 uniform sampler2D u_tex0;
+#endif
+#if TEXTURE1
+in vec2 v_uv1;
 uniform sampler2D u_tex1;
-uniform int u_mode; // 1: stage 0 textured, 2: stage 0 adds, 4: stage 1 textured
+#endif
 out vec4 o_color;
 void main()
 {
+#if TEXTURE0 && ADD
+    vec4 t = texture(u_tex0, v_uv0);
+    vec4 c = vec4(min(t.rgb + v_color.rgb, vec3(1.0)), t.a * v_color.a);
+#elif TEXTURE0
+    vec4 c = texture(u_tex0, v_uv0) * v_color;
+#else
     vec4 c = v_color;
-    if ((u_mode & 1) != 0)
-    {
-        vec4 t = texture(u_tex0, v_uv0);
-        c.rgb = (u_mode & 2) != 0 ? min(t.rgb + c.rgb, vec3(1.0)) : t.rgb * c.rgb;
-        c.a *= t.a;
-    }
-    if ((u_mode & 4) != 0)
-        c *= texture(u_tex1, v_uv1);
+#endif
+#if TEXTURE1
+    c *= texture(u_tex1, v_uv1);
+#endif
+#if ALPHA_TEST
     if (c.a < 0.5 / 255.0)
         discard;
+#endif
     o_color = c;
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error)
+std::string Preamble(unsigned features)
+{
+    const auto flag = [features](const char* name, unsigned bit)
+    { return std::string("#define ") + name + ((features & bit) ? " 1\n" : " 0\n"); };
+    return "#version 330 core\n" + flag("TEXTURE0", kProgramTexture0) + flag("ADD", kProgramAdd) +
+           flag("TEXTURE1", kProgramTexture1) + flag("ALPHA_TEST", kProgramAlphaTest);
+}
+
+GLuint Compile(GLenum type, const std::string& preamble, const char* body, std::string& error)
 {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[2] = {preamble.c_str(), body};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -75,12 +98,18 @@ GLuint Compile(GLenum type, const char* source, std::string& error)
 
 } // namespace
 
-GLuint BuildQuadProgram(std::string& error)
+bool IsProgramCombination(unsigned features)
 {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    return features < kProgramCombinations && ((features & kProgramAdd) == 0 || (features & kProgramTexture0) != 0);
+}
+
+GLuint BuildQuadProgram(unsigned features, std::string& error)
+{
+    const std::string preamble = Preamble(features);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, preamble, kVertexShader, error);
     if (!vertex)
         return 0;
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, preamble, kFragmentShader, error);
     if (!fragment)
     {
         glDeleteShader(vertex);
@@ -95,7 +124,12 @@ GLuint BuildQuadProgram(std::string& error)
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok)
+    {
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "u_tex0"), 0);
+        glUniform1i(glGetUniformLocation(program, "u_tex1"), 1);
         return program;
+    }
     char log[1024] = {};
     glGetProgramInfoLog(program, sizeof(log), nullptr, log);
     error = log;

@@ -74,7 +74,8 @@ public:
     void* Vertices() override { return m_vertices.data(); }
     void Draw(platform::Primitive, int) override {}
     void Finish() override {}
-    void Present(int, int) override {}
+    void SetWindowSize(int, int) override {}
+    void Present() override {}
 
 private:
     std::vector<unsigned char> m_vertices;

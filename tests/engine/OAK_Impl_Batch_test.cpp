@@ -1,5 +1,7 @@
 #include "tests/engine/oakPixelTest.h"
 
+#include "platform/Platform.h"
+
 // Blend modes, vertex colours, the second texture, clipping and the view transform, drawn by the real GL device
 // and read back.
 
@@ -112,6 +114,25 @@ TEST_F(GfxPixelTest, SecondTextureModulatesTheFirst)
     EXPECT_EQ(Pixel(30, 20), kBackground);
     oak->Texture_Free(tex);
     oak->Texture_Free(mask);
+}
+
+TEST_F(GfxPixelTest, FramesReadBackInFullScreenAndWindowed)
+{
+    // Full screen on the larger desktop shows the frame letterboxed from an offscreen buffer; windowed, the
+    // window shows it unscaled and the device draws straight into the window.
+    for (const bool windowed : {false, true})
+    {
+        oak->System_SetState(OAK_WINDOWED, windowed);
+        int width = 0, height = 0;
+        platform::GetPlatform().DrawableSize(width, height);
+        EXPECT_EQ(width == kWidth && height == kHeight, windowed) << width << " x " << height;
+        const oakQuad quad = Quad(10, 20, 30, 25, 0xFF3366CC);
+        Frame([&] { Draw(quad); });
+        EXPECT_EQ(Pixel(10, 20), 0xFF3366CCu) << "windowed " << windowed;
+        EXPECT_EQ(Pixel(29, 24), 0xFF3366CCu) << "windowed " << windowed;
+        EXPECT_EQ(Pixel(30, 24), kBackground) << "windowed " << windowed;
+        EXPECT_EQ(Pixel(29, 25), kBackground) << "windowed " << windowed;
+    }
 }
 
 TEST_F(GfxPixelTest, ClippingKeepsDrawingInsideTheRectangle)

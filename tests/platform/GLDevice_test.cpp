@@ -12,7 +12,8 @@ using namespace platform;
 namespace
 {
 
-constexpr int kSize = 16;
+//! The shared test window's size, so the back buffer can be the window's own framebuffer.
+constexpr int kSize = 64;
 
 struct Vertex
 {
@@ -37,6 +38,15 @@ protected:
         ASSERT_TRUE(testing_support::GLTestContext::Shared().Ok()) << testing_support::GLTestContext::Shared().Error();
         ASSERT_TRUE(device.Create(kSize, kSize, true, 4000)) << device.LastError();
         device.SetProjection(ScreenProjection(kSize, kSize));
+    }
+
+    //! The window's pixels as stored, bottom row first.
+    static std::vector<std::uint32_t> ReadWindow(int width = kSize, int height = kSize)
+    {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        return pixels;
     }
 
     //! Writes one quad from (x0, y0) to (x1, y1) and draws it.
@@ -65,7 +75,32 @@ protected:
     GLDevice device;
 };
 
-TEST_F(GLDeviceTest, QuadCoversExactlyItsPixelsWithTopRowFirst)
+//! Where the back buffer lives: a framebuffer object shown letterboxed, or the window's own framebuffer when the
+//! window has the back buffer's size. Everything drawn into the back buffer reads the same in both.
+enum class BackBuffer
+{
+    Offscreen,
+    Window,
+};
+
+class GLBackBufferTest : public GLDeviceTest, public ::testing::WithParamInterface<BackBuffer>
+{
+protected:
+    void SetUp() override
+    {
+        GLDeviceTest::SetUp();
+        if (GetParam() == BackBuffer::Window)
+            device.SetWindowSize(kSize, kSize);
+        else
+            device.SetWindowSize(2 * kSize, kSize);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPlaces, GLBackBufferTest, ::testing::Values(BackBuffer::Offscreen, BackBuffer::Window),
+                         [](const ::testing::TestParamInfo<BackBuffer>& info)
+                         { return info.param == BackBuffer::Window ? "Window" : "Offscreen"; });
+
+TEST_P(GLBackBufferTest, QuadCoversExactlyItsPixelsWithTopRowFirst)
 {
     device.Clear(0xFF000000, true);
     Quad(2, 3, 6, 5, 0xFFFF0000);
@@ -78,7 +113,7 @@ TEST_F(GLDeviceTest, QuadCoversExactlyItsPixelsWithTopRowFirst)
     EXPECT_EQ(At(pixels, 2, 5), 0xFF000000u);
 }
 
-TEST_F(GLDeviceTest, TextureWrittenWithPitchIsSampledAndReadBack)
+TEST_P(GLBackBufferTest, TextureWrittenWithPitchIsSampledAndReadBack)
 {
     const TextureId texture = device.CreateTexture(2, 2, false);
     ASSERT_NE(texture, 0u);
@@ -113,7 +148,7 @@ TEST_F(GLDeviceTest, RectanglesOutsideATextureAreRefused)
     EXPECT_EQ(device.CreateTexture(0, 4, false), 0u);
 }
 
-TEST_F(GLDeviceTest, ColorOpAddAndStageOneModulate)
+TEST_P(GLBackBufferTest, ColorOpAddAndStageOneModulate)
 {
     const TextureId grey = device.CreateTexture(1, 1, false);
     const TextureId half = device.CreateTexture(1, 1, false);
@@ -132,6 +167,21 @@ TEST_F(GLDeviceTest, ColorOpAddAndStageOneModulate)
     const auto pixels = Read();
     EXPECT_EQ(At(pixels, 1, 1), 0xFF506070u);
     EXPECT_EQ(At(pixels, 5, 1), 0xFF404040u); // no destination alpha: it reads as opaque
+}
+
+TEST_F(GLDeviceTest, TransparentPixelsAreDroppedWhereBlendingWouldShowThem)
+{
+    device.SetDepthTest(true);
+    device.Clear(0xFF000000, true);
+    // Written depth would hide the green quad behind.
+    Quad(0, 0, 4, 4, 0x00FF0000, 0.2f);
+    Quad(0, 0, 4, 4, 0xFF00FF00, 0.7f);
+    // Factors that ignore alpha would add the colour.
+    device.SetBlendFactors(BlendFactor::One, BlendFactor::One);
+    Quad(4, 0, 8, 4, 0x000000FF);
+    const auto pixels = Read();
+    EXPECT_EQ(At(pixels, 1, 1), 0xFF00FF00u);
+    EXPECT_EQ(At(pixels, 5, 1), 0xFF000000u);
 }
 
 TEST_F(GLDeviceTest, TargetWithDepthKeepsTheNearerQuadAndSurvivesRecreation)
@@ -155,7 +205,7 @@ TEST_F(GLDeviceTest, TargetWithDepthKeepsTheNearerQuadAndSurvivesRecreation)
     EXPECT_EQ(device.TargetTexture(target), 0u);
 }
 
-TEST_F(GLDeviceTest, ViewportLimitsDrawingAndClearTakesTheWholeTarget)
+TEST_P(GLBackBufferTest, ViewportLimitsDrawingAndClearTakesTheWholeTarget)
 {
     device.SetViewport(4, 4, 4, 4);
     device.SetProjection(Matrix::Scaling(1, -1, 1) * Matrix::Translation(-0.5f, 0.5f, 0) *
@@ -169,7 +219,7 @@ TEST_F(GLDeviceTest, ViewportLimitsDrawingAndClearTakesTheWholeTarget)
     EXPECT_EQ(At(pixels, 8, 8), 0xFF000000u);
 }
 
-TEST_F(GLDeviceTest, DrawBeyondTheBufferIsRefused)
+TEST_P(GLBackBufferTest, DrawBeyondTheBufferIsRefused)
 {
     device.Clear(0xFF000000, true);
     Quad(0, 0, 4, 4, 0xFFFFFFFF);
@@ -182,13 +232,40 @@ TEST_F(GLDeviceTest, DrawBeyondTheBufferIsRefused)
 TEST_F(GLDeviceTest, PresentLetterboxesTheBackBuffer)
 {
     device.Clear(0xFFFFFFFF, true);
-    device.Present(64, 32);
+    device.SetWindowSize(64, 32);
+    device.Present();
     std::vector<std::uint32_t> window(64 * 32);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadPixels(0, 0, 64, 32, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, window.data());
     EXPECT_EQ(window[16 * 64 + 32], 0xFFFFFFFFu); // centre
     EXPECT_EQ(window[16 * 64 + 2], 0xFF000000u);  // left bar
     EXPECT_EQ(window[16 * 64 + 61], 0xFF000000u); // right bar
+}
+
+TEST_F(GLDeviceTest, WindowOfTheBackBuffersSizeIsDrawnIntoAndThePictureMovesAlong)
+{
+    device.SetWindowSize(2 * kSize, kSize);
+    device.Clear(0xFF000000, true);
+    Quad(2, 3, 6, 5, 0xFFFF0000);
+
+    device.SetWindowSize(kSize, kSize); // the window now shows the back buffer unscaled
+    Quad(10, 20, 12, 21, 0xFF00FF00);
+    device.Present();
+    const auto window = ReadWindow();
+    EXPECT_EQ(At(window, 2, kSize - 1 - 3), 0xFFFF0000u);
+    EXPECT_EQ(At(window, 10, kSize - 1 - 20), 0xFF00FF00u);
+    EXPECT_EQ(At(window, 2, kSize - 1 - 2), 0xFF000000u);
+    const auto shown = Read();
+    EXPECT_EQ(At(shown, 5, 4), 0xFFFF0000u);
+    EXPECT_EQ(At(shown, 11, 20), 0xFF00FF00u);
+    EXPECT_EQ(At(shown, 11, 21), 0xFF000000u);
+
+    device.SetWindowSize(kSize, kSize / 2); // scaled again: the picture goes back offscreen, starting black
+    device.Clear(0xFFFFFFFF, true);
+    Quad(0, 0, 2, 2, 0xFF0000FF);
+    const auto offscreen = Read();
+    EXPECT_EQ(At(offscreen, 1, 1), 0xFF0000FFu);
+    EXPECT_EQ(At(offscreen, 2, 2), 0xFFFFFFFFu);
 }
 
 TEST_F(GLDeviceTest, ResetKeepsTexturesAndResizesTheBackBuffer)

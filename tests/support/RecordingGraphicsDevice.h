@@ -33,6 +33,8 @@ public:
     std::vector<std::string> states;
     int resets = 0;
     int presents = 0;
+    int windowWidth = 0; //!< the drawable size told last
+    int windowHeight = 0;
     platform::TargetId renderTarget = 0;
     int viewport[4] = {0, 0, 0, 0};
     platform::Matrix projection = platform::Matrix::Identity();
@@ -187,7 +189,12 @@ public:
         states.push_back("draw " + std::to_string(count));
     }
     void Finish() override {}
-    void Present(int, int) override { ++presents; }
+    void SetWindowSize(int drawableWidth, int drawableHeight) override
+    {
+        windowWidth = drawableWidth;
+        windowHeight = drawableHeight;
+    }
+    void Present() override { ++presents; }
 
     //! Whether the states recorded since index from contain text.
     bool Recorded(const std::string& text, std::size_t from = 0) const
