@@ -156,7 +156,9 @@ TEST_F(CApplicationTest, CursorModesSetTheEngineAndTheWindowCursor)
         EXPECT_EQ(app->GetCursorMode(), c.mode);
         EXPECT_EQ(oak->System_GetState(OAK_HIDEMOUSE), c.hideMouse) << "mode " << c.mode;
         if (!c.hideMouse)
+        {
             EXPECT_EQ(fake.cursor, c.windowCursor) << "mode " << c.mode;
+        }
     }
 
     // The same mode again applies nothing.
