@@ -28,9 +28,9 @@ float Wrap(float value, int size)
 
 } // namespace
 
-CAnimation::CAnimation(const CTextureHandle& texture, int frames, float fps, float x, float y, float width,
-                       float height)
-    : oakAnimation(TextureOf(texture), frames, fps, x, y, width, height), m_texture(texture)
+CAnimation::CAnimation(const CTextureHandle& texture, int frames, float fps, float x, float y, float frameWidth,
+                       float frameHeight)
+    : oakAnimation(TextureOf(texture), frames, fps, x, y, frameWidth, frameHeight), m_texture(texture)
 {
 }
 

@@ -68,10 +68,10 @@ protected:
     }
 
     //! A button at (100, 100) drawn with the test sprites, joined to the entity manager.
-    CButtonEntity* MakeButton(TarnFramework::CButtonListener* listener)
+    CButtonEntity* MakeButton(TarnFramework::CButtonListener* buttonListener)
     {
         auto* button =
-            Bellwright::CreateButton(m_sprites[0].get(), m_sprites[1].get(), m_sprites[2].get(), "ok", listener);
+            Bellwright::CreateButton(m_sprites[0].get(), m_sprites[1].get(), m_sprites[2].get(), "ok", buttonListener);
         button->SetXY(100, 100);
         button->SetAction("OnOk");
         manager->Update(0.0f);

@@ -97,8 +97,8 @@ TEST_P(AudioManagerOnBackend, CrossFadeAndGroupVolumesFollowTheFrameTime)
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioManagerOnBackend,
                          ::testing::Values(platform::audio::AudioBackend::Virtual, platform::audio::AudioBackend::Sdl),
-                         [](const auto& info)
-                         { return info.param == platform::audio::AudioBackend::Sdl ? "Sdl" : "Virtual"; });
+                         [](const auto& suite)
+                         { return suite.param == platform::audio::AudioBackend::Sdl ? "Sdl" : "Virtual"; });
 
 TEST_F(AudioManagerTest, FilesThatAreMissingOrNotAudioLoadNothing)
 {

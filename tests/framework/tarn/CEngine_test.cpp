@@ -104,7 +104,9 @@ TEST_F(CEngineTest, StartsAndStopsInOrderWithBothLogs)
     {
         EXPECT_GE(order[i], 0) << "game log entry " << i << " missing";
         if (i > 0)
+        {
             EXPECT_GT(order[i], order[i - 1]) << "game log entry " << i << " out of order";
+        }
     }
 }
 

@@ -102,7 +102,7 @@ TEST_P(MovieFormatTest, FramesReachTheTextureOnePerFramePeriodAndTheMovieEnds)
 INSTANTIATE_TEST_SUITE_P(Layouts, MovieFormatTest,
                          ::testing::Values(SMovieCase{"movie420.ogv", 33, 17}, SMovieCase{"movie422.ogv", 33, 17},
                                            SMovieCase{"movie444.ogv", 31, 15}),
-                         [](const auto& info) { return std::string(info.param.file).substr(5, 3); });
+                         [](const auto& suite) { return std::string(suite.param.file).substr(5, 3); });
 
 TEST(MovieColourTest, StudioRangeBt601)
 {

@@ -50,7 +50,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(DecodedAndStreamed, MixedStreamTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Streamed" : "Decoded"; });
+                         [](const auto& suite) { return suite.param ? "Streamed" : "Decoded"; });
 
 TEST_P(MixedStreamTest, OpensStoppedAtTheStartAndPlaysItsFramesExactly)
 {
