@@ -211,7 +211,8 @@ TEST(GameAppTest, EveryExitSavesThePlayersAndTheLoopEndsWithTheNextFrame)
     GameDriver game;
     ASSERT_TRUE(game.Start());
     const std::string players = game.SaveFolder() + "data/users.xml";
-    EXPECT_FALSE(std::filesystem::exists(players));
+    // Opening the first level already saved once; only the exit writes the list again.
+    std::filesystem::remove(players);
     EXPECT_EQ(game.RunLua("APP:PerformExit()"), "");
     EXPECT_TRUE(std::filesystem::exists(players));
     std::filesystem::remove(players);

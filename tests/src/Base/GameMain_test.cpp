@@ -56,6 +56,9 @@ TEST(GameMainTest, StoresTheWindowedModeAtExitWhenTheDesktopHasRoomForIt)
     GameDriver game(options);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.Step());
+    // With no player yet the game starts full screen; the player's choice of a window is what exit stores.
+    EXPECT_EQ(game.RunLua("GM:SetFullScreen(false)"), "");
+    ASSERT_TRUE(game.Step());
     EXPECT_EQ(game.EvalLua("APP:IsFullScreen()"), "false");
     EXPECT_EQ(game.RunLua("APP:Exit()"), "");
     EXPECT_FALSE(game.Step(2));

@@ -114,10 +114,11 @@ TEST_F(AtticLevelTest, OneClickFindsTheKeyWhichPulsesFliesToThePanelFadesAndGoes
     const SObject& key = Object("key");
     CGameObject* keyObject = FieldObject("key");
     ASSERT_NE(keyObject, nullptr);
+    // The key's own pixel, read while the game's cursor is drawn elsewhere.
+    const DWORD keyPixel = game.Pixel(key.opaqueX, key.opaqueY);
     game.MoveMouse(key.opaqueX, key.opaqueY);
     ASSERT_TRUE(game.Step());
     EXPECT_EQ(TakeJournal(game), "OnObjectMouseEnter:key OnObjectMouseEnter:key") << "arrival, then the frame's own";
-    const DWORD keyPixel = game.Pixel(key.opaqueX, key.opaqueY);
 
     // The click: the press frame, then the release frame.
     game.Click(key.opaqueX, key.opaqueY);
@@ -176,6 +177,8 @@ TEST_F(AtticLevelTest, OneClickFindsTheKeyWhichPulsesFliesToThePanelFadesAndGoes
     EXPECT_LE(seconds(destroyedFrame - arrivalFrame), 0.3f + 3 * kFrame + 1e-4f);
     EXPECT_NEAR(largestScale, 1.5f, 0.05f) << "two pulses to one and a half times the size";
     EXPECT_EQ(TakeJournal(game), "OnObjectMouseUp:nil OnObjectReachPanel:key");
+    game.MoveMouse(0, 0);
+    ASSERT_TRUE(game.Step());
     EXPECT_NE(game.Pixel(key.opaqueX, key.opaqueY), keyPixel) << "the key is gone from the shelf";
     EXPECT_NE(Log().find("Object added to panel: key"), std::string::npos);
 }
