@@ -1,6 +1,8 @@
 #include "src/Base/GameManager/SPlayer.h"
 
-SPlayer::SPlayer(const std::string& name, const std::string& statePath) : name(name), m_gameState(statePath) {}
+SPlayer::SPlayer(const std::string& playerName, const std::string& statePath) : name(playerName), m_gameState(statePath)
+{
+}
 
 void SPlayer::SetGameState(const CGameState& state)
 {

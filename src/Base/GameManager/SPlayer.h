@@ -11,7 +11,7 @@
 struct SPlayer
 {
     //! The state is loaded from statePath at once; the preferences start at their initial values.
-    SPlayer(const std::string& name, const std::string& statePath);
+    SPlayer(const std::string& playerName, const std::string& statePath);
 
     //! Takes over state's records; the profile's state keeps its own file.
     void SetGameState(const CGameState& state);

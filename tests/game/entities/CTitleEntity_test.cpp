@@ -186,7 +186,6 @@ TEST_F(TitleTest, FadingLettersComeInOneAfterTheOther)
     RunFor(0.1f); // the first letter is half way in, the second a quarter
     const SBounds first = LitBounds(0, split);
     const SBounds second = LitBounds(split, kWidth);
-    const SBounds all = LitBounds();
     ASSERT_TRUE(first.Lit());
     ASSERT_TRUE(second.Lit());
     EXPECT_NEAR(first.brightest, 127, 3);

@@ -224,10 +224,10 @@ TEST_P(TimerTable, CallsAndDetachesFrameByFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Timer, TimerTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TimerCase>& info)
+                         [](const ::testing::TestParamInfo<TimerCase>& testCase)
                          {
                              std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
+                             for (const char* c = testCase.param.name; *c; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });

@@ -164,7 +164,9 @@ TEST_F(AtticLevelTest, OneClickFindsTheKeyWhichPulsesFliesToThePanelFadesAndGoes
                 }
             });
         if (frame == 20)
+        {
             EXPECT_NE(game.Pixel(key.opaqueX, key.opaqueY), 0u) << "still pulsing in place";
+        }
     }
     // A timed action runs in the first frame after the one that uses up its delay (the frame that adds it does
     // not count it down yet when it is added during the timer's own pass, as the destruction is).
