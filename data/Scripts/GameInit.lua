@@ -21,33 +21,98 @@ function PreloadSounds()
     end
 end
 
--- The game starts with its first level until the menus exist.
-local FIRST_LEVEL = "Attic"
-local FIRST_LEVEL_SCRIPT = "data\\Scripts\\levels\\attic.lua"
+dofile("data/Scripts/screens/widgets.lua")
+dofile("data/Scripts/screens/players.lua")
+dofile("data/Scripts/screens/menu.lua")
+dofile("data/Scripts/screens/load.lua")
+dofile("data/Scripts/screens/ending.lua")
 
-function StartApplication()
-    load_level(FIRST_LEVEL, FIRST_LEVEL_SCRIPT)
+-- The levels in the order they are played: the name of the level (its script function and the screen's name),
+-- its script file and the string table's key of its title.
+LEVELS = {
+    { name = "Attic", script = "data\\Scripts\\levels\\attic.lua", title = "LEVEL_ATTIC" },
+}
+
+-- The player's progress: the names of the levels played to their end, as values of one state record.
+local COMPLETED_LEVELS = "CompletedLevels"
+
+local function LevelIndex(name)
+    for index, level in ipairs(LEVELS) do
+        if level.name == name then
+            return index
+        end
+    end
+    return nil
 end
 
--- The ending: the sunrise picture with the game's name, shown once the level has been played to its end.
-local function ShowEnding()
-    local screen = CreateScreen()
-    local picture = CreateSprite()
-    picture:SetSprite("data\\Textures\\screens\\ending.png")
-    picture:SetXY(SCR_W / 2, SCR_H / 2)
-    screen:AttachElement(picture)
-    local title = CreateTextEntity("data/Font/main.fnt", "GAME_TITLE")
-    title:SetXY(SCR_W / 2, 60)
-    title:SetZ(1)
-    screen:AttachElement(title)
-    screen:Show()
-    GM:SetCurrentScreen(screen)
+local function IsCompleted(player, level)
+    local state = player.m_gameState
+    return state:HasState(COMPLETED_LEVELS) and state:GetState(COMPLETED_LEVELS):HasValue(level.name)
+end
+
+local function MarkCompleted(name)
+    local player = GM:GetCurrPlayer()
+    if player == nil or IsCompleted(player, LEVELS[LevelIndex(name)]) then
+        return
+    end
+    player.m_gameState:AddState(COMPLETED_LEVELS, name)
+    GM:SavePlayers()
+end
+
+-- The first level the current player has not played to its end; the first level once all are done.
+local function LevelToPlay()
+    local player = GM:GetCurrPlayer()
+    for _, level in ipairs(LEVELS) do
+        if player == nil or not IsCompleted(player, level) then
+            return level
+        end
+    end
+    return LEVELS[1]
+end
+
+-- A level has ended: the next one loads, or the ending shows after the last.
+local function AfterLevel(name)
+    MarkCompleted(name)
+    local next = LEVELS[LevelIndex(name) + 1]
+    if next ~= nil then
+        ShowLoad(next)
+    else
+        ShowEnding()
+    end
+end
+
+-- What the buttons of the main menu do, by the button's name.
+MenuActions = {
+    Play = function() ShowLoad(LevelToPlay()) end,
+    SelectPlayer = function() ShowPlayers() end,
+    Exit = function() APP:Exit() end,
+}
+
+-- What follows each screen, by the screen's name; the levels follow their own rule (AfterLevel).
+AfterScreen = {
+    PLAYERS = function() ShowMenu() end,
+    MENU = function()
+        local action = MenuActions[MenuChoice]
+        if action ~= nil then
+            action()
+        end
+    end,
+    LOAD = function() load_level(LevelToLoad.name, LevelToLoad.script) end,
+    ENDING = function() ShowMenu() end,
+}
+
+function StartApplication()
+    ShowPlayers()
 end
 
 -- A screen has ended; the script decides what follows it.
 function ScreenDidFinish(screen)
-    if screen:GetName() == FIRST_LEVEL then
-        ShowEnding()
+    local name = screen:GetName()
+    local next = AfterScreen[name]
+    if next ~= nil then
+        next(screen)
+    elseif LevelIndex(name) ~= nil then
+        AfterLevel(name)
     end
 end
 

@@ -47,6 +47,8 @@ public:
 
     bool IsShowing() const { return m_showing; }
     bool IsHiding() const { return m_hiding; }
+    //! ScreenDestroy was called: the fade-out ends in the screen's destruction.
+    bool IsDestroyAfterHide() const { return m_destroyAfterHide; }
 
 protected:
     //! Pressing a key (engine key code) presses the button of that name while the screen has the focus.

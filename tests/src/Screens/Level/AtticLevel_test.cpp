@@ -19,9 +19,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.Step());
+        ASSERT_EQ(OpenDemoLevel(game, "Attic", "data\\\\Scripts\\\\levels\\\\attic.lua"), "");
         ASSERT_TRUE(game.Step(2));
         game.OnGameThread([this] { level = CurrentLevel(); });
-        ASSERT_NE(level, nullptr) << "the game starts with the level";
+        ASSERT_NE(level, nullptr);
         objects = ObjectsToFind(game, "AtticLayout");
         ASSERT_EQ(game.RunLua(JournalCallbacks()), "");
     }

@@ -39,6 +39,16 @@ inline TarnFramework::CEntityManager* Entities()
     return TarnFramework::CEngine::GetInstance()->GetEntityManager();
 }
 
+//! Opens a level of the demo straight from the players screen the game starts with: the players screen goes
+//! without leading anywhere, and "load_level" opens the level. The script error comes back, "" when none.
+inline std::string OpenDemoLevel(testing_support::GameDriver& game, const std::string& level,
+                                 const std::string& scriptFile)
+{
+    return game.RunLua("AfterScreen.PLAYERS = nil\n"
+                       "GM:GetCurrentScreen():Destroy()\n"
+                       "load_level('" + level + "', '" + scriptFile + "')\n");
+}
+
 //! Lua that wraps the callbacks of the level's script object (the global "CurrentLevel") so that each call is
 //! noted in the global list "journal" as "<callback>" or "<callback>:<first argument>", objects by their names.
 //! "OnUpdate" and "OnMouseMove" are left out: they come every frame.

@@ -1,0 +1,143 @@
+#include "src/Screens/CLoadScreen.h"
+
+#include "framework/bellwright/CProgressBar.h"
+#include "framework/bellwright/CTextEntity.h"
+#include "framework/tarn/AddToEntityManager.h"
+#include "framework/tarn/CAnimationEffector.h"
+#include "framework/services/CLocalization.h"
+#include "framework/services/XMLDocument.h"
+
+#include "engine/OAK.h"
+
+namespace
+{
+
+const char* const kDescriptionFile = "data/Screens/LoadScreen.xml";
+const char* const kResourceElement = "ResourceToCache";
+const char* const kStatusFont = "data/Font/ingame_menu.fnt";
+constexpr float kStatusFontScale = 0.6f;
+constexpr float kStatusX = 512.0f;
+constexpr float kStatusY = 698.0f;
+constexpr float kStatusZ = 100.0f;
+constexpr int kSmallestStep = 5;
+constexpr int kLargestStep = 25;
+
+//! (time, uniform scale) of the status line's pulse: it swells to full size and back once a second.
+constexpr float kPulseKeys[][2] = {{0.0f, 0.95f}, {0.25f, 0.95f}, {0.5f, 1.0f}, {0.75f, 0.95f}, {1.0f, 0.95f}};
+
+} // namespace
+
+CLoadScreen::CLoadScreen(const std::string& name)
+    : CScreenEx(name), m_statusText(new Bellwright::CTextEntity("Press any key")), m_done(false), m_progress(0),
+      m_pulse(nullptr), m_progressBar(nullptr)
+{
+    SetOpacity(1.0f);
+    ScreenShow();
+    ReadDescription();
+    SetStatus("LOADING");
+    m_statusText->SetXY(kStatusX, kStatusY);
+    m_statusText->SetZ(kStatusZ);
+    TarnFramework::AddToEntityManager(m_statusText);
+}
+
+// The bar is a child entity: finishing destroyed it already, and otherwise (at shutdown) the entity manager
+// deletes it with the screen.
+CLoadScreen::~CLoadScreen() = default;
+
+// A missing or damaged description leaves the list empty; the load has then nothing to name.
+void CLoadScreen::ReadDescription()
+{
+    XMLDocument description("");
+    if (!description.Load(kDescriptionFile) || !description.GetRoot())
+        return;
+    for (const auto& child : description.GetRoot()->GetChildren())
+    {
+        if (child->GetName() == kResourceElement)
+            m_resourcesToCache.push_back(child->GetText());
+    }
+}
+
+void CLoadScreen::SetStatus(const std::string& key)
+{
+    m_statusText->SetText(CLocalization::Instance()->GetString(key));
+    m_statusText->SetFontByName(kStatusFont);
+    m_statusText->SetFontScale(kStatusFontScale);
+}
+
+void CLoadScreen::OnShow()
+{
+    CScreenEx::OnShow();
+    if (m_statusText)
+        m_statusText->AttachTo(this);
+}
+
+void CLoadScreen::OnFinish()
+{
+    CScreenEx::OnFinish();
+    SetProgressBar(nullptr);
+    if (m_statusText)
+        m_statusText->Destroy();
+    m_statusText = nullptr;
+    m_pulse = nullptr;
+}
+
+// The screen's own timer runs with it, so calls a script delays while the load screen is current are made.
+void CLoadScreen::Update(float dt)
+{
+    CScreenEx::Update(dt);
+    if (IsDestroyAfterHide())
+        return;
+    OAK* oak = Engine();
+    if (m_progress < kProgressEnd)
+    {
+        m_progress += oak ? oak->Random_Int(kSmallestStep, kLargestStep) : kLargestStep;
+        if (m_progressBar)
+            m_progressBar->SetProgress(static_cast<float>(m_progress) / static_cast<float>(kProgressEnd));
+        return;
+    }
+    if (!m_done)
+    {
+        m_done = true;
+        ShowPressAnyKey();
+    }
+    if (oak && oak->Input_GetKey() != 0)
+    {
+        Finish();
+        Destroy();
+    }
+}
+
+void CLoadScreen::ShowPressAnyKey()
+{
+    if (!m_statusText)
+        return;
+    SetStatus("PRESS_ANY_KEY");
+    m_pulse = new TarnFramework::CAnimationEffector();
+    m_pulse->AttachTo(m_statusText);
+    m_pulse->SetMode(TarnFramework::CAnimationEffector::MODE_LOOP);
+    for (const auto& key : kPulseKeys)
+        m_pulse->SetKey(TarnFramework::CAnimationEffector::CHANNEL_SCALE, key[0], key[1]);
+    m_pulse->Play();
+    TarnFramework::AddToEntityManager(m_pulse);
+}
+
+void CLoadScreen::SetProgressBar(Bellwright::CProgressBar* bar)
+{
+    if (bar == m_progressBar)
+        return;
+    if (m_progressBar)
+    {
+        m_progressBar->Detach();
+        m_progressBar->Destroy();
+    }
+    m_progressBar = bar;
+    if (!bar)
+        return;
+    TarnFramework::AddToEntityManager(bar);
+    bar->AttachTo(this);
+}
+
+CLoadScreen* CreateLoadScreen(const std::string& name)
+{
+    return new CLoadScreen(name);
+}

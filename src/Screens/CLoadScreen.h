@@ -1,0 +1,67 @@
+#pragma once
+
+#include "src/Screens/CScreenEx.h"
+
+#include <string>
+#include <vector>
+
+namespace Bellwright
+{
+class CProgressBar;
+class CTextEntity;
+} // namespace Bellwright
+
+namespace TarnFramework
+{
+class CAnimationEffector;
+}
+
+//! The screen shown between parts of the game: the progress bar the script supplies fills in random steps over some
+//! sixty frames (counted in frames, not in time), then a pulsing "PRESS_ANY_KEY" line appears, and the next key or
+//! mouse press finishes the screen (its delegate hands it to "ScreenDidFinish") and destroys it at once. Built
+//! opaque, it reads the names of the resources to cache from "data/Screens/LoadScreen.xml".
+class CLoadScreen : public CScreenEx
+{
+public:
+    //! The progress counter's end.
+    static constexpr int kProgressEnd = 870;
+
+    explicit CLoadScreen(const std::string& name);
+    ~CLoadScreen() override;
+
+    //! The screen's update (fades, shortcut keys, its own timer), then one step of the loading or the key check.
+    void Update(float dt) override;
+
+    //! Replaces the progress bar: the old one is destroyed, the new one (null for none) is handed to the entity
+    //! manager and attached to the screen. The same bar again changes nothing.
+    void SetProgressBar(Bellwright::CProgressBar* bar);
+    //! Null when none.
+    Bellwright::CProgressBar* GetProgressBar() const { return m_progressBar; }
+
+    //! The text contents of the description's "ResourceToCache" elements, in document order.
+    const std::vector<std::string>& GetResourcesToCache() const { return m_resourcesToCache; }
+    int GetProgress() const { return m_progress; }
+    //! The "LOADING" / "PRESS_ANY_KEY" line; null once the screen has finished.
+    Bellwright::CTextEntity* GetStatusText() const { return m_statusText; }
+
+protected:
+    //! Attaches the status line to the screen.
+    void OnShow() override;
+    //! Destroys the progress bar and the status line.
+    void OnFinish() override;
+
+private:
+    void ReadDescription();
+    void ShowPressAnyKey();
+    void SetStatus(const std::string& key);
+
+    std::vector<std::string> m_resourcesToCache;
+    Bellwright::CTextEntity* m_statusText; //!< not owned (an entity); null once destroyed
+    bool m_done;                           //!< "PRESS_ANY_KEY" is shown
+    int m_progress;                        //!< 0 .. kProgressEnd and a little beyond
+    TarnFramework::CAnimationEffector* m_pulse; //!< not owned (an entity child of the status line); null before
+    Bellwright::CProgressBar* m_progressBar;    //!< not owned (an entity child of the screen); null when none
+};
+
+//! A new load screen with that name, registered with the entity manager and opaque at once.
+CLoadScreen* CreateLoadScreen(const std::string& name);

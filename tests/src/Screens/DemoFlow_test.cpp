@@ -1,0 +1,231 @@
+#include "tests/src/Screens/Level/LevelTestSupport.h"
+#include "tests/support/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// "The Clockmaker's Attic" played from its start to its end through the real program on its own data, headless,
+// with the mouse and keys a player uses, at 20 ms a frame: the players screen, the main menu, the load screen,
+// the attic, the ending, back to the menu, and the exit. Each screen's frames are read back.
+
+using testing_support::GameDriver;
+
+namespace
+{
+
+constexpr DWORD kBlack = 0xFF000000;
+constexpr int kEnter = 0x0D;
+constexpr int kSpace = 0x20;
+constexpr int kKeyP = 0x50;
+
+// Where the screens' scripts put their controls.
+constexpr int kAddX = 730, kAddY = 612;
+constexpr int kDeleteX = 372, kOkX = 652, kPlayersButtonsY = 716;
+constexpr int kArrowX = 772, kArrowUpY = 222, kArrowDownY = 546;
+constexpr int kMenuX = 800, kMenuPlayY = 380, kMenuExitY = 540;
+constexpr int kEndingMenuX = 512, kEndingMenuY = 712;
+
+int Red(DWORD c) { return static_cast<int>((c >> 16) & 0xFF); }
+int Green(DWORD c) { return static_cast<int>((c >> 8) & 0xFF); }
+int Blue(DWORD c) { return static_cast<int>(c & 0xFF); }
+
+class DemoFlowTest : public ::testing::Test
+{
+protected:
+    std::string CurrentScreen() { return game.EvalLua("GM:GetCurrentScreen() and GM:GetCurrentScreen():GetName()"); }
+
+    //! Runs frames until the current screen is name; false when it is not within limit frames.
+    bool StepUntilScreen(const std::string& name, int limit)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (CurrentScreen() == name)
+                return true;
+            if (!game.Step())
+                return false;
+        }
+        return CurrentScreen() == name;
+    }
+
+    void Click(int x, int y)
+    {
+        game.Click(x, y);
+        ASSERT_TRUE(game.Step(2));
+    }
+
+    //! Types the letters into the players screen's name field, one a frame, then Enter.
+    void TypeName(const std::string& name, bool enter = true)
+    {
+        for (char c : name)
+        {
+            game.PressKey(c >= 'a' ? c - 'a' + 'A' : c, c);
+            ASSERT_TRUE(game.Step());
+        }
+        if (enter)
+        {
+            game.PressKey(kEnter, kEnter);
+            ASSERT_TRUE(game.Step());
+        }
+    }
+
+    //! Clicks the middle of a row of the players list (450 x 370 centred on the screen, rows of 30 pixels).
+    void ClickRow(int row) { Click(512, 199 + 30 * row + 15); }
+
+    //! Plays the attic to its end as a player does: every object to find is clicked once.
+    void PlayFirstLevel()
+    {
+        for (const level_test::SObject& object : level_test::ObjectsToFind(game, "AtticLayout"))
+            Click(object.opaqueX, object.opaqueY);
+    }
+
+    //! The number of pixels of the rectangle, every second one in both directions, darker than a mean of 100.
+    int DarkPixels(int x, int y, int width, int height)
+    {
+        int count = 0;
+        for (int py = y; py < y + height; py += 2)
+            for (int px = x; px < x + width; px += 2)
+                count += Brightness(px, py) < 100 ? 1 : 0;
+        return count;
+    }
+
+    //! The mean of the pixel's colour channels, 0..255.
+    int Brightness(int x, int y)
+    {
+        const DWORD c = game.Pixel(x, y);
+        return (Red(c) + Green(c) + Blue(c)) / 3;
+    }
+
+    GameDriver game;
+};
+
+TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromThePlayersScreenToTheEndingAndExits)
+{
+    ASSERT_TRUE(game.Start());
+
+    // ---- The players screen: a parchment on the plank wall, empty at first ----
+    ASSERT_TRUE(StepUntilScreen("PLAYERS", 5));
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 768), 1024 * 768 * 95 / 100);
+    EXPECT_GT(Red(game.Pixel(240, 300)), 180) << "the parchment";
+    EXPECT_LT(Red(game.Pixel(100, 300)), 140) << "the wall";
+    EXPECT_GT(DarkPixels(300, 370, 424, 28), 100) << "the note that asks for a name";
+
+    // Two players: one typed and entered, one typed and added with the button.
+    TypeName("Ada");
+    TypeName("Bob", false);
+    Click(kAddX, kAddY);
+    EXPECT_EQ(game.EvalLua("GM:GetProfilesCount()"), "2");
+    EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer().name"), "Bob") << "a new player is current at once";
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():GetSelectedPlayer()"), "Bob");
+    EXPECT_EQ(DarkPixels(300, 370, 424, 28), 0) << "the note is gone";
+
+    // A name that is taken is refused.
+    TypeName("ada");
+    EXPECT_EQ(game.EvalLua("GM:GetProfilesCount()"), "2");
+    for (int i = 0; i < 3; ++i)
+    {
+        game.PressKey(8, 8); // the refused name stays in the field: backspace clears it
+        ASSERT_TRUE(game.Step());
+    }
+
+    // Ada is chosen in the list and deleted.
+    ClickRow(0);
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():GetSelectedPlayer()"), "Ada");
+    Click(kDeleteX, kPlayersButtonsY);
+    EXPECT_EQ(game.EvalLua("GM:GetPlayer('Ada')"), "nil");
+    EXPECT_EQ(game.EvalLua("GM:GetProfilesCount()"), "1");
+
+    // Eleven more: the list shows ten at a time and scrolls with its arrows.
+    const std::vector<std::string> more = {"Cleo", "Dan", "Eve", "Finn", "Gus", "Hal", "Ivy", "Jo", "Kit", "Lou", "Max"};
+    const DWORD wall = game.Pixel(kArrowX, kArrowDownY);
+    for (const std::string& name : more)
+        TypeName(name);
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(game.EvalLua("GM:GetProfilesCount()"), "12");
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():ScrollUpEnabled()"), "true") << "Max, the newest, is in view";
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():ScrollDownEnabled()"), "false");
+    EXPECT_GT(game.CountPixelsNotOf(game.Pixel(kArrowX + 30, kArrowUpY), kArrowX - 12, kArrowUpY - 12, 24, 24), 50)
+        << "the up arrow shows";
+    EXPECT_EQ(game.Pixel(kArrowX, kArrowDownY), wall) << "the down arrow does not";
+    Click(kArrowX, kArrowUpY);
+    Click(kArrowX, kArrowUpY);
+    Click(kArrowX, kArrowUpY); // one more than the list has: the window stays on the list
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():ScrollUpEnabled()"), "false");
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():ScrollDownEnabled()"), "true");
+    Click(kArrowX, kArrowDownY);
+    Click(kArrowX, kArrowUpY);
+
+    // Bob, at the top, plays.
+    ClickRow(0);
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():GetSelectedPlayer()"), "Bob");
+    Click(kOkX, kPlayersButtonsY);
+    EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer().name"), "Bob");
+
+    // ---- The main menu: the title wall and the board with the player's name and the buttons ----
+    ASSERT_TRUE(StepUntilScreen("MENU", 2));
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_GT(Brightness(300, 480), 180) << "the great clock's face";
+    EXPECT_GT(game.CountPixelsNotOf(game.Pixel(kMenuX - 120, kMenuPlayY), kMenuX - 110, kMenuPlayY - 20, 220, 40),
+              500)
+        << "the Play button with its caption";
+    Click(kMenuX, kMenuPlayY);
+
+    // ---- The load screen: the bar fills, then a key opens the level ----
+    ASSERT_TRUE(StepUntilScreen("LOAD", 2));
+    ASSERT_TRUE(game.Step(26)); // the menu has faded out: about half of the bar is filled
+    EXPECT_GT(Red(game.Pixel(250, 632)), 150) << "the filled part";
+    EXPECT_LT(Red(game.Pixel(760, 632)), 100) << "the part still to fill";
+    const int loadingLine = 424 * 30 / 4 - DarkPixels(300, 690, 424, 30);
+    ASSERT_TRUE(game.Step(200));
+    EXPECT_EQ(CurrentScreen(), "LOAD") << "it waits for a key";
+    EXPECT_GT(Red(game.Pixel(760, 632)), 150) << "the bar has filled";
+    EXPECT_GT(424 * 30 / 4 - DarkPixels(300, 690, 424, 30), loadingLine + 100)
+        << "\"press any key\" is longer than \"loading\"";
+    game.PressKey(kSpace, ' ');
+
+    // ---- The attic, played to its end; then the ending ----
+    ASSERT_TRUE(StepUntilScreen("Attic", 3));
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 600), 1024 * 600 * 9 / 10);
+    PlayFirstLevel();
+    ASSERT_TRUE(StepUntilScreen("ENDING", 500));
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_GT(Brightness(512, 300), 120) << "the sunrise";
+    Click(kEndingMenuX, kEndingMenuY);
+
+    // ---- Back in the menu: P opens the players screen, whose Play leads back; Exit ends the game ----
+    ASSERT_TRUE(StepUntilScreen("MENU", 2));
+    ASSERT_TRUE(game.Step(30));
+    game.PressKey(kKeyP, 'p');
+    ASSERT_TRUE(StepUntilScreen("PLAYERS", 3));
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():GetSelectedPlayer()"), "Bob");
+    Click(kOkX, kPlayersButtonsY);
+    ASSERT_TRUE(StepUntilScreen("MENU", 2));
+    ASSERT_TRUE(game.Step(30));
+    game.Click(kMenuX, kMenuExitY);
+    game.Step(5);
+    EXPECT_TRUE(game.HasEnded());
+    EXPECT_EQ(game.ExitCode(), 0);
+
+    // ---- What the game wrote ----
+    const std::string players = game.ReadSaveFile("data/users.xml");
+    EXPECT_NE(players.find("CurrentPlayer=\"Bob\""), std::string::npos) << players;
+    for (const std::string& name : more)
+        EXPECT_NE(players.find("Name=\"" + name + "\""), std::string::npos) << name;
+    EXPECT_EQ(players.find("\"Ada\""), std::string::npos) << "deleted";
+    EXPECT_NE(players.find("Checksum"), std::string::npos);
+    EXPECT_EQ(game.ReadSaveFile("data/Ada_state.xml"), "");
+    const std::string bob = game.ReadSaveFile("data/Bob_state.xml");
+    EXPECT_NE(bob.find("CompletedLevels"), std::string::npos) << bob;
+    EXPECT_NE(bob.find("Attic"), std::string::npos) << bob;
+    EXPECT_NE(bob.find("Checksum"), std::string::npos);
+    EXPECT_EQ(game.ReadSaveFile("data/Max_state.xml").find("Attic"), std::string::npos);
+    const std::string log = game.ReadSaveFile("Log.html");
+    const std::size_t error = log.find("Lua error");
+    EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+}
+
+} // namespace
