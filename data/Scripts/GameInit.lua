@@ -21,15 +21,24 @@ function PreloadSounds()
     end
 end
 
--- The game starts with its first level until the menus exist.
-local FIRST_LEVEL = "Attic"
-local FIRST_LEVEL_SCRIPT = "data\\Scripts\\levels\\attic.lua"
+dofile("data/Scripts/screens/intro.lua")
+dofile("data/Scripts/screens/credits.lua")
 
-function StartApplication()
-    load_level(FIRST_LEVEL, FIRST_LEVEL_SCRIPT)
+-- The levels in the order they are played.
+LEVELS = {
+    { name = "Attic", script = "data\\Scripts\\levels\\attic.lua" },
+    { name = "Workshop", script = "data\\Scripts\\levels\\workshop.lua" },
+}
+
+local function LevelAfter(name)
+    for i, level in ipairs(LEVELS) do
+        if level.name == name then
+            return LEVELS[i + 1]
+        end
+    end
 end
 
--- The ending: the sunrise picture with the game's name, shown once the level has been played to its end.
+-- The ending: the sunrise picture with the game's name, shown once the last level has been played to its end.
 local function ShowEnding()
     local screen = CreateScreen()
     local picture = CreateSprite()
@@ -44,9 +53,51 @@ local function ShowEnding()
     GM:SetCurrentScreen(screen)
 end
 
+-- Until the players screen and the menu exist, the opening leads straight into the first level and the credits
+-- lead back to the ending picture.
+function ShowPlayersScreen()
+    load_level(LEVELS[1].name, LEVELS[1].script)
+end
+
+function ShowMainMenu()
+    ShowEnding()
+end
+
+-- What the menu's buttons open, by button name.
+MenuActions = {
+    credits = ShowCredits,
+}
+
+-- What follows each screen, by the screen's name; a finished level is followed by the next one or the ending.
+AfterScreen = {
+    logo = function() ShowIntro() end,
+    intro = function() ShowPlayersScreen() end,
+    credits = function() ShowMainMenu() end,
+}
+
+function StartApplication()
+    ShowLogo()
+end
+
+-- The mouse entered or left a button of a screen; the buttons make their own sounds.
+function ScreenButtonMouseEnter(name)
+end
+
+function ScreenButtonMouseLeave(name)
+end
+
 -- A screen has ended; the script decides what follows it.
 function ScreenDidFinish(screen)
-    if screen:GetName() == FIRST_LEVEL then
+    local name = screen:GetName()
+    local after = AfterScreen[name]
+    if after then
+        after(screen)
+        return
+    end
+    local level = LevelAfter(name)
+    if level then
+        load_level(level.name, level.script)
+    elseif name == LEVELS[#LEVELS].name then
         ShowEnding()
     end
 end

@@ -20,8 +20,9 @@ protected:
     {
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.Step(2));
+        SkipOpening(game);
         game.OnGameThread([this] { level = CurrentLevel(); });
-        ASSERT_NE(level, nullptr) << "the game starts with the level";
+        ASSERT_NE(level, nullptr) << "the opening leads into the level";
         objects = ObjectsToFind(game, "AtticLayout");
         ASSERT_EQ(game.RunLua(JournalCallbacks()), "");
     }
@@ -238,7 +239,7 @@ TEST_F(AtticLevelTest, LosingTheFocusFreezesTheFlightWhichResumesWhereItStopped)
     EXPECT_EQ(TakeJournal(game), "OnObjectReachPanel:pocket_watch");
 }
 
-TEST_F(AtticLevelTest, FindingEverythingRaisesLastThenAllAndTheLevelLeavesForTheEnding)
+TEST_F(AtticLevelTest, FindingEverythingRaisesLastThenAllAndTheLevelLeavesForTheNext)
 {
     for (const SObject& object : objects)
     {
@@ -257,14 +258,16 @@ TEST_F(AtticLevelTest, FindingEverythingRaisesLastThenAllAndTheLevelLeavesForThe
     EXPECT_EQ(std::count(journal.begin(), journal.end(), ':'), static_cast<long>(objects.size()));
     game.OnGameThread([&] { EXPECT_FALSE(level->HasTaskObjects()); });
 
-    // Two seconds later the level fades out and hands over to the ending.
+    // Two seconds later the level fades out and hands over to the next one.
     ASSERT_TRUE(game.Step(150));
-    CScreenEx* current = nullptr;
-    game.OnGameThread([&] { current = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrentScreen(); });
-    EXPECT_NE(current, nullptr);
-    EXPECT_EQ(dynamic_cast<CLevelScreen*>(current), nullptr) << "the level has left";
-    EXPECT_EQ(game.EvalLua("play_field"), "nil") << "the global goes with its play field";
-    EXPECT_GT(game.CountPixelsNotOf(0xFF000000, 0, 0, 1024, 768), 1024 * 768 / 2) << "the ending picture";
+    CLevelScreen* next = nullptr;
+    game.OnGameThread([&] { next = CurrentLevel(); });
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, level) << "the level has left";
+    EXPECT_EQ(CurrentScreenName(game), "Workshop");
+    EXPECT_EQ(game.EvalLua("play_field:GetName()"), "data\\Scripts\\levels\\workshop.lua")
+        << "the global follows the play field";
+    EXPECT_GT(game.CountPixelsNotOf(0xFF000000, 0, 0, 1024, 600), 1024 * 600 * 9 / 10) << "the workshop";
     EXPECT_EQ(Log().find("Lua error"), std::string::npos) << Log();
     EXPECT_EQ(game.Close(), 0);
 }
