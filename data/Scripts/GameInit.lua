@@ -26,11 +26,14 @@ dofile("data/Scripts/screens/players.lua")
 dofile("data/Scripts/screens/menu.lua")
 dofile("data/Scripts/screens/load.lua")
 dofile("data/Scripts/screens/ending.lua")
+dofile("data/Scripts/screens/intro.lua")
+dofile("data/Scripts/screens/credits.lua")
 
 -- The levels in the order they are played: the name of the level (its script function and the screen's name),
 -- its script file and the string table's key of its title.
 LEVELS = {
     { name = "Attic", script = "data\\Scripts\\levels\\attic.lua", title = "LEVEL_ATTIC" },
+    { name = "Workshop", script = "data\\Scripts\\levels\\workshop.lua", title = "LEVEL_WORKSHOP" },
 }
 
 -- The player's progress: the names of the levels played to their end, as values of one state record.
@@ -85,11 +88,15 @@ end
 MenuActions = {
     Play = function() ShowLoad(LevelToPlay()) end,
     SelectPlayer = function() ShowPlayers() end,
+    Credits = function() ShowCredits() end,
     Exit = function() APP:Exit() end,
 }
 
 -- What follows each screen, by the screen's name; the levels follow their own rule (AfterLevel).
 AfterScreen = {
+    logo = function() ShowIntro() end,
+    intro = function() ShowPlayers() end,
+    credits = function() ShowMenu() end,
     PLAYERS = function() ShowMenu() end,
     MENU = function()
         local action = MenuActions[MenuChoice]
@@ -102,7 +109,7 @@ AfterScreen = {
 }
 
 function StartApplication()
-    ShowPlayers()
+    ShowLogo()
 end
 
 -- A screen has ended; the script decides what follows it.

@@ -77,6 +77,9 @@ public:
         m_mouseY = y;
     }
     bool IsQuitRequested() const { return m_quit; }
+    //! Whether the engine draws the cursor sprite itself while it hides the system cursor.
+    void SetDrawCursorSprite(bool draw) { m_drawCursorSprite = draw; }
+    bool GetDrawCursorSprite() const { return m_drawCursorSprite; }
 
 protected:
     int m_iconId;                 //!< icon resource id; its low 16 bits name the icon

@@ -34,6 +34,8 @@ public:
     void SetFocusTo(CEntity* e);
     //! Takes e off the focus stack; e is told it lost the focus, and the entity below gains it when e was the top.
     void ReleaseFocus(CEntity* e);
+    //! The focus stack, bottom first.
+    const std::list<CEntity*>& GetFocusStack() const { return m_focusStack; }
 
     //! The first registered entity with that full name (exact case); null for an empty name or none.
     CEntity* FindEntity(const std::string& fullName) const;

@@ -98,3 +98,12 @@ float CTitleEntity::ShowTitle(const std::string& text, const std::string& fontNa
     }
     return endTime;
 }
+
+CTitleEntity* CreateTitleEntity(TarnFramework::CEntity* parent)
+{
+    auto* title = new CTitleEntity();
+    TarnFramework::AddToEntityManager(title);
+    if (parent)
+        title->AttachTo(parent);
+    return title;
+}

@@ -39,3 +39,6 @@ public:
 private:
     std::vector<CLetterEntity*> m_letters; //!< not owned
 };
+
+//! For scripts: a new title handed to the entity manager and attached to parent (null: none).
+CTitleEntity* CreateTitleEntity(TarnFramework::CEntity* parent);

@@ -3,6 +3,7 @@
 #include "game/entities/BSpline.h"
 #include "game/entities/PathMoveParser.h"
 
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/services/CGameLog.h"
 
 #include <cmath>
@@ -237,4 +238,17 @@ void PathMoveEffector::EndPath()
     m_index = static_cast<int>(Path().size());
     m_parent->SetXY(Path().back().x, Path().back().y);
     Stop();
+}
+
+PathMoveEffector* CreatePathMoveEffector(const std::string& fileName, TarnFramework::CEntity* entity)
+{
+    if (!entity)
+    {
+        CGameLog::Instance()->Error("Failed to create a path move: no entity to move (\"" + fileName + "\")");
+        return nullptr;
+    }
+    auto* effector = new PathMoveEffector(fileName);
+    TarnFramework::AddToEntityManager(effector);
+    effector->AttachTo(entity);
+    return effector;
 }

@@ -87,3 +87,7 @@ private:
     bool m_pathChecked;             //!< PreparePath accepted the path as it is
     std::string m_description;      //!< the description file, for log lines; empty when built from settings
 };
+
+//! For scripts: a new effector from the description file, handed to the entity manager and attached to entity (the
+//! entity to move). A null entity is logged and gives null.
+PathMoveEffector* CreatePathMoveEffector(const std::string& fileName, TarnFramework::CEntity* entity);

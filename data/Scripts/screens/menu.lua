@@ -13,6 +13,7 @@ local BUTTON_STEP = 80
 MENU_BUTTONS = {
     { name = "Play", key = "MENU_PLAY" },
     { name = "SelectPlayer", key = "MENU_PLAYERS" },
+    { name = "Credits", key = "MENU_CREDITS" },
     { name = "Exit", key = "MENU_EXIT" },
 }
 

@@ -35,10 +35,9 @@ TEST(GameMainTest, StartsOnTheGameDataDrawsTheFirstPictureAndExitsInOrder)
     EXPECT_EQ(game.EvalLua("GM == GetGameManager()"), "true");
     EXPECT_EQ(game.EvalLua("APP == GetGameApp()"), "true");
     EXPECT_EQ(game.EvalLua("SCR_W .. 'x' .. SCR_H"), "1024x768");
-    ASSERT_TRUE(game.Step(30));
-
-    // "StartApplication" showed the players screen: its picture fills the screen once faded in.
-    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():GetName()"), "PLAYERS");
+    // "StartApplication" opened the logo; at half its time (frames of 20 ms) its picture fills the screen.
+    ASSERT_TRUE(game.Step(75));
+    EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen():GetName()"), "logo");
     EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 768), 1024 * 768 * 9 / 10);
     // The 1024 x 768 desktop leaves no room for the window that app.ini asks for.
     const std::string forcing = Text("WARNING") + ": " + Text("FORCING_FULLSCREEN");

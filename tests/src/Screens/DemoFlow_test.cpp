@@ -7,8 +7,9 @@
 #include <vector>
 
 // "The Clockmaker's Attic" played from its start to its end through the real program on its own data, headless,
-// with the mouse and keys a player uses, at 20 ms a frame: the players screen, the main menu, the load screen,
-// the attic, the ending, back to the menu, and the exit. Each screen's frames are read back.
+// with the mouse and keys a player uses, at 20 ms a frame: the logo, the intro movie, the players screen, the main
+// menu, the load screen, the attic, the workshop, the ending, back to the menu, the credits, and the exit. Each
+// screen's frames are read back.
 
 using testing_support::GameDriver;
 
@@ -24,7 +25,8 @@ constexpr int kKeyP = 0x50;
 constexpr int kAddX = 730, kAddY = 612;
 constexpr int kDeleteX = 372, kOkX = 652, kPlayersButtonsY = 716;
 constexpr int kArrowX = 772, kArrowUpY = 222, kArrowDownY = 546;
-constexpr int kMenuX = 800, kMenuPlayY = 380, kMenuExitY = 540;
+constexpr int kMenuX = 800, kMenuPlayY = 380, kMenuCreditsY = 540, kMenuExitY = 620;
+constexpr int kCreditsBackX = 512, kCreditsBackY = 724;
 constexpr int kEndingMenuX = 512, kEndingMenuY = 712;
 
 int Red(DWORD c) { return static_cast<int>((c >> 16) & 0xFF); }
@@ -73,11 +75,19 @@ protected:
     //! Clicks the middle of a row of the players list (450 x 370 centred on the screen, rows of 30 pixels).
     void ClickRow(int row) { Click(512, 199 + 30 * row + 15); }
 
-    //! Plays the attic to its end as a player does: every object to find is clicked once.
-    void PlayFirstLevel()
+    //! Plays the current level to its end as a player does: every object to find is clicked once.
+    void PlayLevel(const std::string& layout)
     {
-        for (const level_test::SObject& object : level_test::ObjectsToFind(game, "AtticLayout"))
+        for (const level_test::SObject& object : level_test::ObjectsToFind(game, layout))
             Click(object.opaqueX, object.opaqueY);
+    }
+
+    //! Waits for the load screen to fill its bar, then opens the level with a key.
+    void PassTheLoadScreen()
+    {
+        ASSERT_TRUE(StepUntilScreen("LOAD", 500));
+        ASSERT_TRUE(game.Step(250));
+        game.PressKey(kSpace, ' ');
     }
 
     //! The number of pixels of the rectangle, every second one in both directions, darker than a mean of 100.
@@ -100,9 +110,18 @@ protected:
     GameDriver game;
 };
 
-TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromThePlayersScreenToTheEndingAndExits)
+TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromTheLogoToTheEndingAndExits)
 {
     ASSERT_TRUE(game.Start());
+
+    // ---- The logo ends by its time; the intro movie by a key ----
+    ASSERT_TRUE(StepUntilScreen("logo", 5));
+    ASSERT_TRUE(game.Step(75));
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 768), 1024 * 768 * 9 / 10) << "the logo at full strength";
+    ASSERT_TRUE(StepUntilScreen("intro", 150));
+    ASSERT_TRUE(game.Step(100));
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 768), 1024 * 768 / 2) << "the movie's pictures";
+    game.PressKey(kSpace, ' ');
 
     // ---- The players screen: a parchment on the plank wall, empty at first ----
     ASSERT_TRUE(StepUntilScreen("PLAYERS", 5));
@@ -185,18 +204,35 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromThePlayersScreenToTheEndingAndExits)
         << "\"press any key\" is longer than \"loading\"";
     game.PressKey(kSpace, ' ');
 
-    // ---- The attic, played to its end; then the ending ----
+    // ---- The attic and the workshop, each played to its end; then the ending ----
     ASSERT_TRUE(StepUntilScreen("Attic", 3));
     ASSERT_TRUE(game.Step(30));
     EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 600), 1024 * 600 * 9 / 10);
-    PlayFirstLevel();
+    PlayLevel("AtticLayout");
+    PassTheLoadScreen();
+    ASSERT_TRUE(StepUntilScreen("Workshop", 3));
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 600), 1024 * 600 * 9 / 10);
+    PlayLevel("WorkshopLayout");
     ASSERT_TRUE(StepUntilScreen("ENDING", 500));
     ASSERT_TRUE(game.Step(30));
     EXPECT_GT(Brightness(512, 300), 120) << "the sunrise";
     Click(kEndingMenuX, kEndingMenuY);
 
-    // ---- Back in the menu: P opens the players screen, whose Play leads back; Exit ends the game ----
+    // ---- Back in the menu: the credits scroll and lead back; P opens the players screen, whose Play leads
+    // back; Exit ends the game ----
     ASSERT_TRUE(StepUntilScreen("MENU", 2));
+    ASSERT_TRUE(game.Step(30));
+    Click(kMenuX, kMenuCreditsY);
+    ASSERT_TRUE(StepUntilScreen("credits", 60));
+    ASSERT_TRUE(game.Step(50));
+    const std::vector<DWORD> names = game.Pixels(312, 60, 400, 620);
+    ASSERT_TRUE(game.Step(100));
+    EXPECT_NE(game.Pixels(312, 60, 400, 620), names) << "the names scroll";
+    game.MoveMouse(kCreditsBackX, kCreditsBackY);
+    ASSERT_TRUE(game.Step());
+    Click(kCreditsBackX, kCreditsBackY);
+    ASSERT_TRUE(StepUntilScreen("MENU", 60));
     ASSERT_TRUE(game.Step(30));
     game.PressKey(kKeyP, 'p');
     ASSERT_TRUE(StepUntilScreen("PLAYERS", 3));
@@ -221,6 +257,7 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromThePlayersScreenToTheEndingAndExits)
     const std::string bob = game.ReadSaveFile("data/Bob_state.xml");
     EXPECT_NE(bob.find("CompletedLevels"), std::string::npos) << bob;
     EXPECT_NE(bob.find("Attic"), std::string::npos) << bob;
+    EXPECT_NE(bob.find("Workshop"), std::string::npos) << bob;
     EXPECT_NE(bob.find("Checksum"), std::string::npos);
     EXPECT_EQ(game.ReadSaveFile("data/Max_state.xml").find("Attic"), std::string::npos);
     const std::string log = game.ReadSaveFile("Log.html");

@@ -20,6 +20,7 @@ protected:
     {
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.Step());
+        SkipOpening(game);
         ASSERT_EQ(OpenDemoLevel(game, "Attic", "data\\\\Scripts\\\\levels\\\\attic.lua"), "");
         ASSERT_TRUE(game.Step(2));
         game.OnGameThread([this] { level = CurrentLevel(); });
@@ -240,7 +241,7 @@ TEST_F(AtticLevelTest, LosingTheFocusFreezesTheFlightWhichResumesWhereItStopped)
     EXPECT_EQ(TakeJournal(game), "OnObjectReachPanel:pocket_watch");
 }
 
-TEST_F(AtticLevelTest, FindingEverythingRaisesLastThenAllAndTheLevelLeavesForTheEnding)
+TEST_F(AtticLevelTest, FindingEverythingRaisesLastThenAllAndTheLevelLeavesForTheNext)
 {
     for (const SObject& object : objects)
     {
@@ -259,14 +260,11 @@ TEST_F(AtticLevelTest, FindingEverythingRaisesLastThenAllAndTheLevelLeavesForThe
     EXPECT_EQ(std::count(journal.begin(), journal.end(), ':'), static_cast<long>(objects.size()));
     game.OnGameThread([&] { EXPECT_FALSE(level->HasTaskObjects()); });
 
-    // Two seconds later the level fades out and hands over to the ending.
+    // Two seconds later the level fades out and the next level's load screen follows.
     ASSERT_TRUE(game.Step(150));
-    CScreenEx* current = nullptr;
-    game.OnGameThread([&] { current = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrentScreen(); });
-    EXPECT_NE(current, nullptr);
-    EXPECT_EQ(dynamic_cast<CLevelScreen*>(current), nullptr) << "the level has left";
+    EXPECT_EQ(CurrentScreenName(game), "LOAD");
     EXPECT_EQ(game.EvalLua("play_field"), "nil") << "the global goes with its play field";
-    EXPECT_GT(game.CountPixelsNotOf(0xFF000000, 0, 0, 1024, 768), 1024 * 768 / 2) << "the ending picture";
+    EXPECT_GT(game.CountPixelsNotOf(0xFF000000, 0, 0, 1024, 768), 1024 * 768 / 2) << "the load screen's picture";
     EXPECT_EQ(Log().find("Lua error"), std::string::npos) << Log();
     EXPECT_EQ(game.Close(), 0);
 }

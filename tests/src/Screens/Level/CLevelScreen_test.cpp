@@ -70,6 +70,8 @@ protected:
         game = std::make_unique<GameDriver>(options);
         ASSERT_TRUE(game->Start());
         ASSERT_TRUE(game->Step());
+        // The opening ends here, without the movie and the first level behind it.
+        ASSERT_EQ(game->RunLua("AfterScreen.logo = nil GM:GetCurrentScreen():Finish()"), "");
         ASSERT_EQ(game->RunLua(std::string("load_level('Test', '") + kLevelFile + "')"), "");
         ASSERT_TRUE(game->Step());
         game->OnGameThread([this] { level = CurrentLevel(); });

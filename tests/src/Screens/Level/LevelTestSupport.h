@@ -34,6 +34,22 @@ inline CLevelScreen* CurrentLevel()
     return dynamic_cast<CLevelScreen*>(Bellwright::CSingleton<CGameManager>::Instance()->GetCurrentScreen());
 }
 
+//! The name of the current screen ("" when none).
+inline std::string CurrentScreenName(testing_support::GameDriver& game)
+{
+    return game.EvalLua("GM:GetCurrentScreen() and GM:GetCurrentScreen():GetName() or ''");
+}
+
+//! Skips the logo and the intro movie with a key each, as a player does, into the first level.
+inline void SkipOpening(testing_support::GameDriver& game)
+{
+    for (int screen = 0; screen < 2; ++screen)
+    {
+        game.PressKey(0x1B);
+        ASSERT_TRUE(game.Step(2));
+    }
+}
+
 inline TarnFramework::CEntityManager* Entities()
 {
     return TarnFramework::CEngine::GetInstance()->GetEntityManager();
