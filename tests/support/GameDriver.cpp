@@ -433,7 +433,7 @@ DWORD GameDriver::Pixel(int x, int y)
     return argb;
 }
 
-int GameDriver::CountPixelsNotOf(DWORD background, int x, int y, int width, int height)
+std::vector<DWORD> GameDriver::ReadPixels(int x, int y, int width, int height)
 {
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(width * height));
     bool read = false;
@@ -444,8 +444,13 @@ int GameDriver::CountPixelsNotOf(DWORD background, int x, int y, int width, int 
                    m_platform->device->ReadTarget(0, x, y, width, height, argb.data(), width);
         });
     EXPECT_TRUE(read) << "no frame to read";
+    return std::vector<DWORD>(argb.begin(), argb.end());
+}
+
+int GameDriver::CountPixelsNotOf(DWORD background, int x, int y, int width, int height)
+{
     int count = 0;
-    for (const std::uint32_t pixel : argb)
+    for (const DWORD pixel : ReadPixels(x, y, width, height))
     {
         if ((pixel & 0x00FFFFFF) != (background & 0x00FFFFFF))
             ++count;

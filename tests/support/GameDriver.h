@@ -99,6 +99,8 @@ public:
     void OnGameThread(const std::function<void()>& work);
     //! One pixel of the frame last drawn (ARGB).
     DWORD Pixel(int x, int y);
+    //! The pixels of the rectangle of the frame last drawn (ARGB), row by row from the top.
+    std::vector<DWORD> ReadPixels(int x, int y, int width, int height);
     //! The number of pixels in the rectangle whose colour (alpha ignored) differs from background.
     int CountPixelsNotOf(DWORD background, int x, int y, int width, int height);
     //! Runs a piece of script; its error (or "") comes back.
