@@ -37,8 +37,6 @@ local function StateImages(panel, button, prefix, file)
 end
 
 function PanelOnSceneLoad(panel)
-    -- The panel being built, for the part callbacks, which receive only the part.
-    CurrentPanel = panel
     local back = panel:CreateObject("background", Picture("panel_background.png", 512, BACK_TOP), 512, BACK_Y, 0, 0, 1, 1)
     local comics = panel:CreateObject("background_comics", Picture("panel_background.png", 512, BACK_TOP), 512, BACK_Y,
         0, 0, 1, 1)
@@ -73,6 +71,14 @@ function PanelOnSceneLoad(panel)
     end
 end
 
+-- The panel of the level being played (the part callbacks receive only the part); nil when no level is.
+function CurrentPanel()
+    if not play_field then
+        return nil
+    end
+    return play_field:GetLevelScreen():GetPanel()
+end
+
 -- Which button a part belongs to, by the names of its state pictures.
 local function ButtonOf(object)
     local name = object:GetName()
@@ -85,7 +91,7 @@ local function ButtonOf(object)
 end
 
 local function ShowState(prefix, state)
-    local panel = CurrentPanel
+    local panel = CurrentPanel()
     for _, suffix in ipairs({ "", "_mouse_over", "_mouse_pressed" }) do
         panel:GetObject(prefix .. suffix):SetVisible(suffix == state)
     end
@@ -97,21 +103,21 @@ end
 
 function PanelOnObjectMouseEnter(object)
     local button = ButtonOf(object)
-    if IsStateButton(button) and CurrentPanel:IsHintEnabled() then
+    if IsStateButton(button) and CurrentPanel():IsHintEnabled() then
         ShowState(button, "_mouse_over")
     end
 end
 
 function PanelOnObjectMouseLeave(object)
     local button = ButtonOf(object)
-    if IsStateButton(button) and CurrentPanel:IsHintEnabled() then
+    if IsStateButton(button) and CurrentPanel():IsHintEnabled() then
         ShowState(button, "")
     end
 end
 
 function PanelOnObjectMouseDown(object)
     local button = ButtonOf(object)
-    if IsStateButton(button) and CurrentPanel:IsHintEnabled() then
+    if IsStateButton(button) and CurrentPanel():IsHintEnabled() then
         ShowState(button, "_mouse_pressed")
     end
 end
@@ -119,7 +125,7 @@ end
 -- A button acts when it is released over it: the hint button, the skip button (the level script decides what a
 -- skip does) and the menu button, which pauses the level.
 function PanelOnObjectMouseUp(object)
-    local panel = CurrentPanel
+    local panel = CurrentPanel()
     local button = ButtonOf(object)
     if button == "hint" then
         panel:ButtonPress("Hint")
@@ -137,11 +143,25 @@ end
 function PanelOnModeChanged(panel)
 end
 
--- The hint chooses among the task objects still in the scene; a level may exclude some or name others here.
-function GetAdditionalHintObjects(list)
+-- What the panel asks of the game's scripts, for a game that does not say otherwise: the hint chooses among the
+-- task objects still in the scene (a level may exclude some or name others in the list) and circles above the
+-- play field's objects; Escape pauses the level.
+if not GetAdditionalHintObjects then
+    function GetAdditionalHintObjects(list)
+    end
 end
 
--- The hint circles above the play field's objects and below the panel.
-function GetHintZ(object)
-    return 100
+if not GetHintZ then
+    function GetHintZ(object)
+        return 100
+    end
+end
+
+if not StartIngameMenu then
+    function StartIngameMenu()
+        local panel = CurrentPanel()
+        if panel then
+            panel:GetLevelScreen():ButtonPress("Pause")
+        end
+    end
 end

@@ -50,8 +50,7 @@ std::string FloatText(float value)
 } // namespace
 
 CInventory::CInventory(CLevelScreen* level)
-    : CGameScreen(""), m_levelScreen(level), m_objectUnderMouse(nullptr), m_toolsAnchor(nullptr),
-      m_toolsVisible(false)
+    : CGameScreen(""), m_levelScreen(level), m_objectUnderMouse(nullptr), m_toolsAnchor(nullptr), m_toolsVisible(false)
 {
     SetXY(-4.0f, -4.0f);
     Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
@@ -285,8 +284,9 @@ void CInventory::MoveToolToFreeSlot(const std::string& name, float duration)
 {
     if (!m_toolsAnchor || !IsTool(name))
     {
-        CGameLog::Instance()->Error("Failed to move tool \"" + name + "\" into a slot: " +
-                                    (m_toolsAnchor ? "the inventory holds no such tool" : "the inventory has no anchor"));
+        CGameLog::Instance()->Error(
+            "Failed to move tool \"" + name +
+            "\" into a slot: " + (m_toolsAnchor ? "the inventory holds no such tool" : "the inventory has no anchor"));
         return;
     }
     oakVector slotPosition(0.0f, 0.0f);

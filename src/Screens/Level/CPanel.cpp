@@ -47,7 +47,8 @@ const char* const kEntryFont = "data/Font/items.fnt";
 
 const char* const kLeftGroup[] = {"left", "button_l_inventory", "button_l_hint", "button_down_l"};
 //! The right group and how far each slides out; the way back is exactly the same distance.
-const std::pair<const char*, float> kRightGroup[] = {{"button_r", 199.0f}, {"right", 198.0f}, {"button_down_r", 197.0f}};
+const std::pair<const char*, float> kRightGroup[] = {
+    {"button_r", 199.0f}, {"right", 198.0f}, {"button_down_r", 197.0f}};
 constexpr float kLeftSlide = -200.0f;
 const char* const kCentreParts[] = {"cornice", "background_comics", "Shadow", "drop_curtain", "background"};
 const char* const kFourButtons[] = {"button_l_hint", "button_l_inventory", "button_l_skip", "button_r"};
@@ -96,10 +97,9 @@ float GetStartMiniGameTimer()
 }
 
 CPanel::CPanel(CLevelScreen* level)
-    : CGameScreen(""), m_background(nullptr), m_dropCurtain(nullptr), m_levelScreen(level),
-      m_taskTextsVisible(true), m_objectUnderMouse(nullptr), m_delayTimer(0.0f), m_backCaption(nullptr),
-      m_leftCaption(nullptr), m_inMiniGame(false), m_mode(PANEL_MODE_NONE), m_backY(0.0f), m_sidesOut(false),
-      m_centreLowered(false)
+    : CGameScreen(""), m_background(nullptr), m_dropCurtain(nullptr), m_levelScreen(level), m_taskTextsVisible(true),
+      m_objectUnderMouse(nullptr), m_delayTimer(0.0f), m_backCaption(nullptr), m_leftCaption(nullptr),
+      m_inMiniGame(false), m_mode(PANEL_MODE_NONE), m_backY(0.0f), m_sidesOut(false), m_centreLowered(false)
 {
     Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
     scripts->RunFile("data/Scripts/screens/panel.lua");
@@ -111,7 +111,8 @@ CPanel::CPanel(CLevelScreen* level)
     m_backCaption = CreateCaption(Localized("BACK"), 2.0f, 0.0f, Part("button_down_r"));
     m_leftCaption = CreateCaption("", -20.0f, 23.0f, Part("left"));
     SetPartShown("button_down_l", false);
-    const std::pair<const char*, float> depths[] = {{"timer_back1", 1.0f}, {"timer_back2", 1.5f}, {"timer_filled", 4.0f}};
+    const std::pair<const char*, float> depths[] = {
+        {"timer_back1", 1.0f}, {"timer_back2", 1.5f}, {"timer_filled", 4.0f}};
     for (const auto& depth : depths)
     {
         if (CGameObject* part = Part(depth.first))

@@ -131,13 +131,13 @@ private:
     void StoreDelayInPlayerState();
     void ShowDelayFill(float seconds, float fullLength);
 
-    CGameObject* m_background;  //!< not owned; the object "background", parent of the task entries
-    CGameObject* m_dropCurtain; //!< not owned
+    CGameObject* m_background;   //!< not owned; the object "background", parent of the task entries
+    CGameObject* m_dropCurtain;  //!< not owned
     CLevelScreen* m_levelScreen; //!< not owned
     std::map<std::string, Bellwright::CTextEntity*> m_taskTexts; //!< not owned; task name to its entry
     bool m_taskTextsVisible;
-    CGameObject* m_objectUnderMouse; //!< not owned; null when none
-    float m_delayTimer;              //!< seconds of hint or skip delay left
+    CGameObject* m_objectUnderMouse;        //!< not owned; null when none
+    float m_delayTimer;                     //!< seconds of hint or skip delay left
     Bellwright::CTextEntity* m_backCaption; //!< not owned; on "button_down_r"
     Bellwright::CTextEntity* m_leftCaption; //!< not owned; on "left"
     bool m_inMiniGame;

@@ -365,12 +365,11 @@ std::vector<CGameObject*> CPlayField::HintCandidates()
     if (listed.empty())
         return candidates;
     // Creation order is kept (never the order of addresses), so that a seeded game chooses the same hint.
-    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                    [&listed](const CGameObject* object) {
-                                        return std::find(listed.begin(), listed.end(), object->GetName()) !=
-                                               listed.end();
-                                    }),
-                     candidates.end());
+    candidates.erase(
+        std::remove_if(candidates.begin(), candidates.end(),
+                       [&listed](const CGameObject* object)
+                       { return std::find(listed.begin(), listed.end(), object->GetName()) != listed.end(); }),
+        candidates.end());
     if (!candidates.empty())
         return candidates;
     for (const std::string& name : listed)
@@ -378,7 +377,8 @@ std::vector<CGameObject*> CPlayField::HintCandidates()
         if (HasObject(name))
             candidates.push_back(GetObject(name));
         else
-            CGameLog::Instance()->Warning("Hint object \"" + name + "\" named by GetAdditionalHintObjects is not "
+            CGameLog::Instance()->Warning("Hint object \"" + name +
+                                          "\" named by GetAdditionalHintObjects is not "
                                           "in the play field: skipped");
     }
     return candidates;

@@ -114,11 +114,11 @@ private:
 
     std::list<CGameObject*> m_objects; //!< not owned; creation order
     std::map<std::string, std::list<CGameObject*>::iterator> m_objectsByName;
-    CLevelScreen* m_levelScreen;     //!< not owned; may be null
-    CGameObject* m_objectUnderMouse; //!< not owned; null when none
-    oakVector m_lastMousePos;        //!< of the previous update
-    std::string m_heldTool;          //!< empty when no tool is held
-    Hint* m_hint;                    //!< not owned (the entity manager's); a child of the play field
+    CLevelScreen* m_levelScreen;         //!< not owned; may be null
+    CGameObject* m_objectUnderMouse;     //!< not owned; null when none
+    oakVector m_lastMousePos;            //!< of the previous update
+    std::string m_heldTool;              //!< empty when no tool is held
+    Hint* m_hint;                        //!< not owned (the entity manager's); a child of the play field
     const CGameObject* m_lastHintObject; //!< only compared, never followed; null before the first hint
     std::set<std::string> m_ignoredNames;
     Timer m_timer;

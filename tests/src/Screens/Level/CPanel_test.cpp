@@ -132,7 +132,8 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
     EXPECT_EQ(firstColumn, 3);
     EXPECT_EQ(EntryText("ATTIC_COIN"), "3 Gold coins");
 
-    const oakVector entry = [&] {
+    const oakVector entry = [&]
+    {
         oakVector position;
         game.OnGameThread([&] { position = panel->GetTaskTextPos("ATTIC_COIN"); });
         return position;
@@ -196,8 +197,8 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
 
 TEST_F(PanelTest, EveryPartComesBackToWhereItStartedWhateverTheModes)
 {
-    const char* parts[] = {"left",   "button_l_inventory", "button_l_hint", "button_down_l", "button_r",
-                           "right",  "button_down_r",      "cornice",       "Shadow",        "drop_curtain",
+    const char* parts[] = {"left",       "button_l_inventory", "button_l_hint", "button_down_l", "button_r",
+                           "right",      "button_down_r",      "cornice",       "Shadow",        "drop_curtain",
                            "background", "background_comics"};
     const auto snapshot = [&]
     {
@@ -217,7 +218,7 @@ TEST_F(PanelTest, EveryPartComesBackToWhereItStartedWhateverTheModes)
     const auto inTasks = snapshot();
     for (const int mode : {2, 1, 5, 1, 2, 5, 2, 0, 3, 4, 5, 1, 0, 1})
     {
-        ASSERT_EQ(game.RunLua("CurrentPanel:SetMode(" + std::to_string(mode) + ")"), "");
+        ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(" + std::to_string(mode) + ")"), "");
         ASSERT_TRUE(game.Step(20));
         if (mode == 2 || mode == 5)
         {
@@ -238,7 +239,7 @@ TEST_F(PanelTest, InModesTwoAndFiveTheButtonsAreSkippedByTheHitTest)
     ASSERT_TRUE(game.Step());
     game.OnGameThread([&] { ASSERT_NE(panel->GetObjectUnderMouse(), nullptr); });
     EXPECT_EQ(panel->GetObjectUnderMouse()->GetName(), "hint");
-    ASSERT_EQ(game.RunLua("CurrentPanel:SetMode(5)"), "");
+    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(5)"), "");
     ASSERT_TRUE(game.Step(20));
     game.MoveMouse(986, 636);
     ASSERT_TRUE(game.Step());
@@ -307,7 +308,7 @@ TEST_F(HintTest, TheFullDelaysFollowThePlayMode)
     // Expert: a press of the hint button recharges for 90 s; a mini-game's skip fills against 180 s.
     PressHint();
     game.OnGameThread([&] { EXPECT_EQ(panel->GetDelayTimer(), 90.0f); });
-    ASSERT_EQ(game.RunLua("CurrentPanel:SetMode(3)"), "");
+    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(3)"), "");
     ASSERT_TRUE(game.Step());
     game.OnGameThread(
         [&]
@@ -383,11 +384,62 @@ TEST_F(HintTest, AHintCirclesBurstsAtFourSecondsAndTheButtonIsReadyAgainAfterIts
     EXPECT_EQ(PlayerState("HintTimer"), "0");
 
     // Outside the task-list mode the state keeps its value.
-    ASSERT_EQ(game.RunLua("CurrentPanel:SetMode(0) CurrentPanel:SetDelayTimer(30) CurrentPanel:SetMode(3)"), "");
+    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(0) CurrentPanel():SetDelayTimer(30) CurrentPanel():SetMode(3)"), "");
     ASSERT_TRUE(game.Step(5));
     EXPECT_EQ(PlayerState("HintTimer"), "0");
     const std::string log = game.ReadSaveFile("Log.html");
-    EXPECT_EQ(log.find("Lua error"), std::string::npos) << log.substr(log.find("Lua error") == std::string::npos ? 0 : log.find("Lua error"), 300);
+    EXPECT_EQ(log.find("Lua error"), std::string::npos)
+        << log.substr(log.find("Lua error") == std::string::npos ? 0 : log.find("Lua error"), 300);
+}
+
+TEST_F(HintTest, TheScriptSteersTheHintAndAClickOnTheTargetBurstsAtOnce)
+{
+    Hint* hint = TheHint();
+    const auto target = [&]
+    {
+        std::string name;
+        game.OnGameThread(
+            [&]
+            {
+                for (CGameObject* object : level->GetPlayField()->GetObjects())
+                {
+                    if (object->GetScrX() == hint->GetScrX() && object->GetScrY() == hint->GetScrY() &&
+                        level->IsTaskObject(object->GetName()))
+                        name = object->GetName();
+                }
+            });
+        return name;
+    };
+    // Every candidate but the teacup excluded: the teacup it is.
+    ASSERT_EQ(game.RunLua("function GetAdditionalHintObjects(list)\n"
+                          "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
+                          "      'pocket_watch', 'gear', 'mouse_toy', 'key'}) do table.insert(list, name) end\n"
+                          "end"),
+              "");
+    PressHint();
+    EXPECT_EQ(target(), "teacup");
+
+    // Every candidate excluded: the listed objects that exist are the candidates; an unknown one is skipped.
+    ASSERT_EQ(game.RunLua("function GetAdditionalHintObjects(list)\n"
+                          "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
+                          "      'pocket_watch', 'gear', 'mouse_toy', 'key', 'teacup', 'no_such_object'}) do\n"
+                          "    table.insert(list, name) end\n"
+                          "end\n"
+                          "CurrentPanel():SetDelayTimer(0)"),
+              "");
+    PressHint();
+    EXPECT_NE(target(), "");
+    EXPECT_NE(target(), "teacup") << "never the last target twice when another qualifies";
+    EXPECT_NE(game.ReadSaveFile("Log.html").find("no_such_object"), std::string::npos);
+
+    // A click on the target cuts the circling short.
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(FieldPoint(game, target(), x, y));
+    EXPECT_FALSE(HasBurst(hint));
+    game.Click(x, y);
+    ASSERT_TRUE(game.Step());
+    EXPECT_TRUE(HasBurst(hint));
 }
 
 } // namespace

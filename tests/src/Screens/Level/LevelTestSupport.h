@@ -182,8 +182,8 @@ inline bool FieldPoint(testing_support::GameDriver& game, const std::string& nam
             field = CurrentLevel()->GetPlayField();
             object = field->HasObject(name) ? field->GetObject(name) : nullptr;
         });
-    return object && FindClickablePoint(game, object, [field](const oakVector& p) { return field->FindObjectByPos(p); },
-                                        x, y);
+    return object && FindClickablePoint(
+                         game, object, [field](const oakVector& p) { return field->FindObjectByPos(p); }, x, y);
 }
 
 //! A point of the inventory's tool of that name where a click finds it.
@@ -197,10 +197,10 @@ inline bool InventoryPoint(testing_support::GameDriver& game, const std::string&
             inventory = CurrentLevel()->GetInventory();
             tool = inventory->IsTool(name) ? inventory->GetToolInfo(name).m_tool : nullptr;
         });
-    return tool && FindClickablePoint(
-                       game, tool,
-                       [inventory](const oakVector& p) { return FindGameObjectAt(p, inventory->GetObjectList(), {}); },
-                       x, y);
+    return tool &&
+           FindClickablePoint(
+               game, tool,
+               [inventory](const oakVector& p) { return FindGameObjectAt(p, inventory->GetObjectList(), {}); }, x, y);
 }
 
 //! Picks the attic's tool up (a click in the scene) and waits for its flight into the inventory.
