@@ -68,6 +68,8 @@ function PanelOnSceneLoad(panel)
         image:AttachTo(hint)
         image:SetXY(0, 0)
         image:Hide()
+        -- Drawn over the button, the recharge pictures leave the mouse to it.
+        panel:IgnoreOnTestPoint(name)
     end
 end
 

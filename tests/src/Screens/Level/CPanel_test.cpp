@@ -378,7 +378,7 @@ TEST_F(HintTest, AHintCirclesBurstsAtFourSecondsAndTheButtonIsReadyAgainAfterIts
             EXPECT_EQ(panel->GetDelayTimer(), 0.0f);
             EXPECT_FALSE(panel->GetObject("button_l_hint")->IsPaused());
             EXPECT_FALSE(panel->GetObject("timer_filled")->IsHidden());
-            EXPECT_TRUE(panel->GetObject("hint")->IsVisible());
+            EXPECT_TRUE(panel->GetObject("hint_mouse_over")->IsVisible()) << "ready, under the resting mouse";
             EXPECT_FALSE(panel->GetObject("hint_mouse_pressed")->IsVisible());
         });
     EXPECT_EQ(PlayerState("HintTimer"), "0");
@@ -429,7 +429,8 @@ TEST_F(HintTest, TheScriptSteersTheHintAndAClickOnTheTargetBurstsAtOnce)
               "");
     PressHint();
     EXPECT_NE(target(), "");
-    EXPECT_NE(target(), "teacup") << "never the last target twice when another qualifies";
+    EXPECT_NE(target(), "teacup") << "never the last target twice when another qualifies; and the full-charge "
+                                     "ring over the ready button leaves the press to the button";
     EXPECT_NE(game.ReadSaveFile("Log.html").find("no_such_object"), std::string::npos);
 
     // A click on the target cuts the circling short.
