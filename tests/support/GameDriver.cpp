@@ -337,7 +337,8 @@ void GameDriver::RunGame()
 void GameDriver::ForgetTheRun()
 {
     Bellwright::CSingleton<CGameManager>::Destroy();
-    Bellwright::CScriptManager::Instance()->RunString("GM = nil\nAPP = nil\nMouseHolder = nil\ncollectgarbage(\"collect\")\n");
+    Bellwright::CScriptManager::Instance()->RunString(
+        "GM = nil\nAPP = nil\nMouseHolder = nil\ncollectgarbage(\"collect\")\n");
     Bellwright::CResourceManager::Instance()->ReleaseAll();
     Bellwright::CConsole* console = Bellwright::CConsole::GetInstance();
     console->SetVisible(false);

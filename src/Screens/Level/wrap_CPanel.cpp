@@ -13,7 +13,18 @@ void RegisterPanel()
                            .def("FillTaskList", &CPanel::FillTaskList)
                            .def("GetTaskTextPos", &CPanel::GetTaskTextPos)
                            .def("GetLevelScreen", &CPanel::GetLevelScreen)
-                           .def("GetObjectUnderMouse", &CPanel::GetObjectUnderMouse)];
+                           .def("SetMode", &CPanel::SetMode)
+                           .def("GetMode", &CPanel::GetMode)
+                           .def("IgnoreOnTestPoint", &CPanel::IgnoreOnTestPoint)
+                           .def("DoNotIgnoreOnTestPoint", &CPanel::DoNotIgnoreOnTestPoint)
+                           .def("GetObjectUnderMouse", &CPanel::GetObjectUnderMouse)
+                           .def("IsHintEnabled", &CPanel::IsHintEnabled)
+                           .def("SetDelayTimer", &CPanel::SetDelayTimer)
+                           .def("GetDelayTimer", &CPanel::GetDelayTimer)
+                           .def("IsInMiniGame", &CPanel::IsInMiniGame),
+                       luabind::def("GetStartMiniGameTimer", &GetStartMiniGameTimer),
+                       luabind::def("GetStartHintTimer", &GetStartHintTimer)];
+    luabind::globals(L)["PANEL_BACK_HIDDEN_Y"] = 797;
 }
 
 const bool s_registered = Bellwright::AddScriptBinding(&RegisterPanel, Bellwright::EScriptBindingOrder::Panel);

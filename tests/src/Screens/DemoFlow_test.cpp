@@ -82,6 +82,16 @@ protected:
             Click(object.opaqueX, object.opaqueY);
     }
 
+    //! Plays the attic to its end: its tool puzzle opens the music box, then every object is found, the ring last.
+    void PlayAttic()
+    {
+        level_test::PlayToolPuzzle(game);
+        PlayLevel("AtticLayout");
+        int x = 0, y = 0;
+        ASSERT_TRUE(level_test::FieldPoint(game, "ring", x, y));
+        Click(x, y);
+    }
+
     //! Waits for the load screen to fill its bar, then opens the level with a key.
     void PassTheLoadScreen()
     {
@@ -208,7 +218,7 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromTheLogoToTheEndingAndExits)
     ASSERT_TRUE(StepUntilScreen("Attic", 3));
     ASSERT_TRUE(game.Step(30));
     EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 600), 1024 * 600 * 9 / 10);
-    PlayLevel("AtticLayout");
+    PlayAttic();
     PassTheLoadScreen();
     ASSERT_TRUE(StepUntilScreen("Workshop", 3));
     ASSERT_TRUE(game.Step(30));

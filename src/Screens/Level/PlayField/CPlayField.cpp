@@ -5,6 +5,8 @@
 #include "src/Screens/Level/CPanel.h"
 #include "src/Screens/Level/CTask.h"
 #include "src/Screens/Level/PlayField/CGameObject.h"
+#include "src/Screens/Level/PlayField/Hint.h"
+#include "src/Screens/Level/ActionName.h"
 
 #include "src/Base/GameManager/CGameManager.h"
 
@@ -12,12 +14,15 @@
 #include "framework/bellwright/CConsole.h"
 #include "framework/bellwright/CSingleton.h"
 #include "framework/tarn/AddToEntityManager.h"
+#include "framework/tarn/CAudioManager.h"
 #include "framework/tarn/CEngine.h"
 #include "framework/tarn/CSoundEntity.h"
 #include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/MousePosition.h"
 #include "framework/services/ScriptBinding.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -51,6 +56,22 @@ void SetChildSoundsGoing(const std::list<TarnFramework::CEntity*>& children, boo
     }
 }
 
+//! The names that the script function "GetAdditionalHintObjects" puts into the list (a table) it is given, in list
+//! order; what it put there before failing counts too.
+std::vector<std::string> AdditionalHintObjects()
+{
+    Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
+    const luabind::object list = luabind::newtable(scripts->GetState());
+    scripts->CallFunction<void>("GetAdditionalHintObjects", list);
+    std::vector<std::string> names;
+    for (int index = 1; luabind::type(list[index]) != LUA_TNIL; ++index)
+    {
+        if (const boost::optional<std::string> name = luabind::object_cast_nothrow<std::string>(list[index]))
+            names.push_back(*name);
+    }
+    return names;
+}
+
 } // namespace
 
 template <class... Args> void CPlayField::Raise(const char* callback, const Args&... args)
@@ -59,10 +80,15 @@ template <class... Args> void CPlayField::Raise(const char* callback, const Args
         m_levelScreen->GetScriptObject().Call(callback, args...);
 }
 
-CPlayField::CPlayField(CLevelScreen* level) : m_levelScreen(level), m_objectUnderMouse(nullptr)
+CPlayField::CPlayField(CLevelScreen* level)
+    : m_levelScreen(level), m_objectUnderMouse(nullptr), m_hint(nullptr), m_lastHintObject(nullptr)
 {
     TarnFramework::AddToEntityManager(this);
     Bellwright::CScriptManager::Instance()->SetGlobal(kGlobalName, this);
+    m_hint = new Hint();
+    m_hint->Hide();
+    m_hint->AttachTo(this);
+    m_hint->SetZ(120.0f);
 }
 
 CPlayField::~CPlayField()
@@ -120,6 +146,8 @@ void CPlayField::OnMouseButton(bool down)
     }
     if (!m_objectUnderMouse)
         return;
+    if (m_objectUnderMouse == m_lastHintObject && m_hint)
+        m_hint->Finish();
     if (!m_heldTool.empty())
         Raise("OnToolApply", m_heldTool, m_objectUnderMouse);
     else if (!IsPaused())
@@ -274,6 +302,111 @@ void CPlayField::OnObjectFound(CGameObject* object)
     if (m_levelScreen)
         m_levelScreen->OnObjectFound(object);
     DetachObject(name);
+}
+
+// ---- Tools ----
+
+void CPlayField::SetTool(const std::string& name)
+{
+    CInventory* inventory = m_levelScreen ? m_levelScreen->GetInventory() : nullptr;
+    if (name.empty())
+    {
+        if (inventory && !m_heldTool.empty() && inventory->IsTool(m_heldTool))
+        {
+            CGameObject* tool = inventory->GetToolInfo(m_heldTool).m_tool;
+            tool->SetLayer(tool->GetLayer() - 1.0f);
+        }
+        m_heldTool.clear();
+        return;
+    }
+    if (!inventory || !inventory->IsTool(name))
+    {
+        CGameLog::Instance()->Error("Failed to take tool \"" + name + "\": the inventory holds no such tool");
+        return;
+    }
+    CGameObject* tool = inventory->GetToolInfo(name).m_tool;
+    tool->SetLayer(tool->GetLayer() + 1.0f);
+    m_heldTool = name;
+    tool->Detach();
+    Raise("OnSetTool", name);
+}
+
+void CPlayField::OnToolFound(const std::string& name, CGameObject* tool, CGameObject* icon)
+{
+    CInventory* inventory = m_levelScreen ? m_levelScreen->GetInventory() : nullptr;
+    if (!inventory || !tool)
+    {
+        CGameLog::Instance()->Error("Failed to put tool \"" + name + "\" into the inventory: " +
+                                    (tool ? "the level has no inventory" : "no tool object given"));
+        return;
+    }
+    inventory->AddTool(name, CInventory::ToolInfo(tool, icon));
+    inventory->MoveToolToFreeSlot(name, 0.0f);
+    if (!m_levelScreen->GetScriptObject().IsEmpty())
+    {
+        Raise("OnToolFound", tool);
+        return;
+    }
+    m_timer.Add([this, tool] { Raise("OnToolFound", tool); }, 0.0f, OAK_ACTION_NAME());
+}
+
+// ---- The hint ----
+
+std::vector<CGameObject*> CPlayField::HintCandidates()
+{
+    std::vector<CGameObject*> candidates;
+    for (CGameObject* object : m_objects)
+    {
+        const bool fadedByParent = object->GetOpacity() > 0.0f && object->GetScrOpacity() == 0.0f;
+        if (m_levelScreen && m_levelScreen->IsTaskObject(object->GetName()) && object->IsVisible() && !fadedByParent)
+            candidates.push_back(object);
+    }
+    const std::vector<std::string> listed = AdditionalHintObjects();
+    if (listed.empty())
+        return candidates;
+    // Creation order is kept (never the order of addresses), so that a seeded game chooses the same hint.
+    candidates.erase(
+        std::remove_if(candidates.begin(), candidates.end(),
+                       [&listed](const CGameObject* object)
+                       { return std::find(listed.begin(), listed.end(), object->GetName()) != listed.end(); }),
+        candidates.end());
+    if (!candidates.empty())
+        return candidates;
+    for (const std::string& name : listed)
+    {
+        if (HasObject(name))
+            candidates.push_back(GetObject(name));
+        else
+            CGameLog::Instance()->Warning("Hint object \"" + name +
+                                          "\" named by GetAdditionalHintObjects is not "
+                                          "in the play field: skipped");
+    }
+    return candidates;
+}
+
+void CPlayField::ShowHint()
+{
+    std::vector<CGameObject*> candidates = HintCandidates();
+    if (candidates.empty())
+        return;
+    CGameObject* chosen = candidates.front();
+    if (candidates.size() > 1)
+    {
+        CEngineReference oak;
+        chosen = candidates[oak ? oak->Random_Int(0, static_cast<int>(candidates.size()) - 1) : 0];
+        if (chosen == m_lastHintObject)
+        {
+            candidates.erase(std::find(candidates.begin(), candidates.end(), chosen));
+            chosen = candidates[oak ? oak->Random_Int(0, static_cast<int>(candidates.size()) - 1) : 0];
+        }
+    }
+    m_lastHintObject = chosen;
+    m_hint->ShowAt(chosen);
+    if (const TarnFramework::CEngine* engine = TarnFramework::CEngine::GetInstance())
+    {
+        if (TarnFramework::CAudioManager* audio = engine->GetAudioManager())
+            audio->PlaySound("hint", false);
+    }
 }
 
 // ---- The object search ----

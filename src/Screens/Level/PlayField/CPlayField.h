@@ -10,9 +10,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class CGameObject;
 class CLevelScreen;
+class Hint;
 class CTask;
 
 namespace Bellwright
@@ -70,6 +72,18 @@ public:
 
     //! The name of the tool the player holds; empty when none.
     const std::string& GetTool() const { return m_heldTool; }
+    //! The player takes the inventory's tool of that name (raised by a layer and detached, so that the script can
+    //! carry it, then "OnSetTool"), or puts the held tool back with the empty name (lowered again). A name the
+    //! inventory does not hold is logged and changes nothing; the empty name with nothing held is harmless.
+    void SetTool(const std::string& name);
+    //! The player picked up a tool: the inventory takes it (and its icon, null for none) into its first free slot
+    //! at once, then "OnToolFound" (deferred to the play field's timer while the level has no script object).
+    void OnToolFound(const std::string& name, CGameObject* tool, CGameObject* icon);
+
+    //! Points the hint at a task object still in the scene (the script function "GetAdditionalHintObjects" may
+    //! exclude objects or name others), avoiding the last target when another one qualifies, and plays "hint".
+    void ShowHint();
+    Hint* GetHint() const { return m_hint; }
 
     //! The level script accepted a click on object: "OnObjectMouseLeave", "OnObjectFound", the flight to the panel,
     //! and the object leaves the field.
@@ -90,6 +104,8 @@ private:
     //! A held object is being deleted (destroyed by someone else than the play field): it leaves the play field
     //! without callbacks.
     void ForgetObject(CGameObject* object);
+    //! The objects a hint may point at, in creation order.
+    std::vector<CGameObject*> HintCandidates();
     //! Raises a callback on the level's script object, when there is one.
     template <class... Args> void Raise(const char* callback, const Args&... args);
     //! The panel or the inventory has the mouse.
@@ -98,10 +114,12 @@ private:
 
     std::list<CGameObject*> m_objects; //!< not owned; creation order
     std::map<std::string, std::list<CGameObject*>::iterator> m_objectsByName;
-    CLevelScreen* m_levelScreen;     //!< not owned; may be null
-    CGameObject* m_objectUnderMouse; //!< not owned; null when none
-    oakVector m_lastMousePos;        //!< of the previous update
-    std::string m_heldTool;          //!< empty when no tool is held
+    CLevelScreen* m_levelScreen;         //!< not owned; may be null
+    CGameObject* m_objectUnderMouse;     //!< not owned; null when none
+    oakVector m_lastMousePos;            //!< of the previous update
+    std::string m_heldTool;              //!< empty when no tool is held
+    Hint* m_hint;                        //!< not owned (the entity manager's); a child of the play field
+    const CGameObject* m_lastHintObject; //!< only compared, never followed; null before the first hint
     std::set<std::string> m_ignoredNames;
     Timer m_timer;
 };

@@ -19,10 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.Start());
-        ASSERT_TRUE(game.Step());
-        SkipOpening(game);
-        ASSERT_EQ(OpenDemoLevel(game, "Attic", "data\\\\Scripts\\\\levels\\\\attic.lua"), "");
-        ASSERT_TRUE(game.Step(2));
+        ASSERT_NO_FATAL_FAILURE(OpenAttic(game));
         game.OnGameThread([this] { level = CurrentLevel(); });
         ASSERT_NE(level, nullptr);
         objects = ObjectsToFind(game, "AtticLayout");
@@ -74,13 +71,14 @@ TEST_F(AtticLevelTest, TheLevelHoldsItsObjectsAndTasksAndDrawsTheAttic)
         [&]
         {
             EXPECT_EQ(level->GetName(), "Attic");
-            EXPECT_EQ(level->GetNTasks(), 9) << "the ring of the tool puzzle waits for the music box";
+            EXPECT_EQ(level->GetNTasks(), 4);
             EXPECT_EQ(level->GetPlayField()->GetName(), "data\\Scripts\\levels\\attic.lua");
             const CTask* coins = level->GetTask("coin_2");
             ASSERT_NE(coins, nullptr);
             EXPECT_EQ(coins->GetTextPlural(), "ATTIC_COINS");
             EXPECT_EQ(coins->GetNumberOfObjects(), 3u);
-            EXPECT_FALSE(level->IsTaskObject("crank")) << "scene decoration";
+            EXPECT_FALSE(level->IsTaskObject("crank")) << "a tool";
+            EXPECT_TRUE(level->IsTaskObject("ring")) << "hidden in the music box until the tool puzzle opens it";
         });
     EXPECT_EQ(game.EvalLua("play_field == CurrentLevel.field"), "true");
     // The attic fills the play field above the panel.
@@ -133,7 +131,7 @@ TEST_F(AtticLevelTest, OneClickFindsTheKeyWhichPulsesFliesToThePanelFadesAndGoes
         [&]
         {
             EXPECT_EQ(level->GetObjectsInFlight(), 1);
-            EXPECT_EQ(level->GetTask("key")->GetNumberOfObjects(), 0u);
+            EXPECT_EQ(level->GetTask("key")->GetNumberOfObjects(), 2u) << "the teacup and the ring remain";
             EXPECT_EQ(level->GetTask("key")->GetNumberOfFlyingObjects(), 1u);
             EXPECT_EQ(keyObject->GetParent(), nullptr);
         });
@@ -243,6 +241,14 @@ TEST_F(AtticLevelTest, LosingTheFocusFreezesTheFlightWhichResumesWhereItStopped)
 
 TEST_F(AtticLevelTest, FindingEverythingRaisesLastThenAllAndTheLevelLeavesForTheNext)
 {
+    PlayToolPuzzle(game);
+    game.MoveMouse(0, 0);
+    ASSERT_TRUE(game.Step());
+    TakeJournal(game);
+    SObject ring;
+    ring.name = "ring";
+    ASSERT_TRUE(FieldPoint(game, "ring", ring.opaqueX, ring.opaqueY));
+    objects.push_back(ring);
     for (const SObject& object : objects)
     {
         ClickOn(object);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/Screens/Level/CInventory.h"
 #include "src/Screens/Level/CLevelScreen.h"
 #include "src/Screens/Level/PlayField/CGameObject.h"
 #include "src/Screens/Level/PlayField/CPlayField.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -63,6 +65,15 @@ inline std::string OpenDemoLevel(testing_support::GameDriver& game, const std::s
     return game.RunLua("AfterScreen.PLAYERS = nil\n"
                        "GM:GetCurrentScreen():Destroy()\n"
                        "load_level('" + level + "', '" + scriptFile + "')\n");
+}
+
+//! Runs the started game into the attic: the opening skipped with keys, the level opened from the players screen.
+inline void OpenAttic(testing_support::GameDriver& game)
+{
+    ASSERT_TRUE(game.Step());
+    SkipOpening(game);
+    ASSERT_EQ(OpenDemoLevel(game, "Attic", "data\\\\Scripts\\\\levels\\\\attic.lua"), "");
+    ASSERT_TRUE(game.Step(2));
 }
 
 //! Lua that wraps the callbacks of the level's script object (the global "CurrentLevel") so that each call is
@@ -164,6 +175,102 @@ inline std::vector<SObject> ObjectsToFind(testing_support::GameDriver& game, con
         objects.push_back(object);
     }
     return objects;
+}
+
+//! The screen point nearest to object's screen position at which search finds object; false when there is none
+//! within 80 pixels. Runs on the game's thread.
+inline bool FindClickablePoint(testing_support::GameDriver& game, const CGameObject* object,
+                               const std::function<CGameObject*(const oakVector&)>& search, int& x, int& y)
+{
+    bool found = false;
+    game.OnGameThread(
+        [&]
+        {
+            const int cx = static_cast<int>(object->GetScrX());
+            const int cy = static_cast<int>(object->GetScrY());
+            long best = -1;
+            for (int dy = -80; dy <= 80; ++dy)
+            {
+                for (int dx = -80; dx <= 80; ++dx)
+                {
+                    const long distance = static_cast<long>(dx) * dx + static_cast<long>(dy) * dy;
+                    if ((best >= 0 && distance >= best) || search(oakVector(cx + dx, cy + dy)) != object)
+                        continue;
+                    best = distance;
+                    x = cx + dx;
+                    y = cy + dy;
+                }
+            }
+            found = best >= 0;
+        });
+    return found;
+}
+
+//! A point of the play field's object of that name where a click finds it.
+inline bool FieldPoint(testing_support::GameDriver& game, const std::string& name, int& x, int& y)
+{
+    CGameObject* object = nullptr;
+    CPlayField* field = nullptr;
+    game.OnGameThread(
+        [&]
+        {
+            field = CurrentLevel()->GetPlayField();
+            object = field->HasObject(name) ? field->GetObject(name) : nullptr;
+        });
+    return object && FindClickablePoint(
+                         game, object, [field](const oakVector& p) { return field->FindObjectByPos(p); }, x, y);
+}
+
+//! A point of the inventory's tool of that name where a click finds it.
+inline bool InventoryPoint(testing_support::GameDriver& game, const std::string& name, int& x, int& y)
+{
+    CGameObject* tool = nullptr;
+    CInventory* inventory = nullptr;
+    game.OnGameThread(
+        [&]
+        {
+            inventory = CurrentLevel()->GetInventory();
+            tool = inventory->IsTool(name) ? inventory->GetToolInfo(name).m_tool : nullptr;
+        });
+    return tool &&
+           FindClickablePoint(
+               game, tool,
+               [inventory](const oakVector& p) { return FindGameObjectAt(p, inventory->GetObjectList(), {}); }, x, y);
+}
+
+//! Picks the attic's tool up (a click in the scene) and waits for its flight into the inventory.
+inline void PickUpTool(testing_support::GameDriver& game, const std::string& name)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(FieldPoint(game, name, x, y)) << name;
+    game.Click(x, y);
+    ASSERT_TRUE(game.Step(2 + 40));
+}
+
+//! Takes the tool from the inventory and applies it to the music box.
+inline void ApplyToolToMusicBox(testing_support::GameDriver& game, const std::string& name)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(InventoryPoint(game, name, x, y)) << name;
+    game.Click(x, y);
+    ASSERT_TRUE(game.Step(2));
+    ASSERT_TRUE(FieldPoint(game, "music_box", x, y));
+    game.MoveMouse(x, y);
+    ASSERT_TRUE(game.Step());
+    game.Click(x, y);
+    ASSERT_TRUE(game.Step(2));
+}
+
+//! Plays the attic's tool puzzle: the crank and the oil can into the inventory, each applied to the music box,
+//! which opens and shows the ring (then in the play field, ready to be found).
+inline void PlayToolPuzzle(testing_support::GameDriver& game)
+{
+    PickUpTool(game, "crank");
+    PickUpTool(game, "oil_can");
+    ApplyToolToMusicBox(game, "crank");
+    ApplyToolToMusicBox(game, "oil_can");
 }
 
 } // namespace level_test

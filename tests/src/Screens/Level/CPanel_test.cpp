@@ -1,0 +1,446 @@
+#include "tests/src/Screens/Level/LevelTestSupport.h"
+
+#include "src/Screens/Level/CPanel.h"
+#include "src/Screens/Level/PlayField/Hint.h"
+
+#include "src/Base/GameManager/SPlayer.h"
+
+#include "game/entities/CParticleSystemEntity.h"
+
+#include "framework/bellwright/CAnimation.h"
+#include "framework/bellwright/CTextEntity.h"
+#include "framework/tarn/CSpriteEntity.h"
+
+#include "engine/oakParticleSystem.h"
+
+#include <map>
+
+// The panel of the demo's level played headless through the real program: the task list with its counts and
+// cross-outs, the modes, and the hint button with its recharge.
+
+namespace
+{
+
+using namespace level_test;
+using testing_support::GameDriver;
+using testing_support::SGameRunOptions;
+
+SGameRunOptions FrameOf(std::uint32_t ms)
+{
+    SGameRunOptions options;
+    options.frameMs = ms;
+    return options;
+}
+
+class PanelTest : public ::testing::Test
+{
+protected:
+    explicit PanelTest(std::uint32_t frameMs = 20) : game(FrameOf(frameMs)) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.Start());
+        ASSERT_NO_FATAL_FAILURE(OpenAttic(game));
+        game.OnGameThread(
+            [this]
+            {
+                level = CurrentLevel();
+                panel = level ? level->GetPanel() : nullptr;
+            });
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(game.RunLua(JournalCallbacks()), "");
+    }
+
+    std::string EntryText(const std::string& task)
+    {
+        std::string text;
+        game.OnGameThread([&] { text = panel->GetTaskText(task)->GetText(); });
+        return text;
+    }
+
+    //! A current player whose "ChosedPlayMode" is mode ("" for none).
+    void PlayAs(const std::string& mode)
+    {
+        ASSERT_EQ(game.RunLua("GM:AddPlayer('Tester') GM:SetCurrPlayer('Tester', true)"), "");
+        game.OnGameThread(
+            [&]
+            {
+                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
+                if (!mode.empty())
+                    state.AddState("ChosedPlayMode", mode);
+            });
+    }
+
+    std::string PlayerState(const std::string& name)
+    {
+        std::string value = "(none)";
+        game.OnGameThread(
+            [&]
+            {
+                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
+                if (state.HasState(name))
+                    value = state.GetState(name).Get(0);
+            });
+        return value;
+    }
+
+    void PressHint()
+    {
+        game.Click(92, 692);
+        ASSERT_TRUE(game.Step(2));
+    }
+
+    GameDriver game;
+    CLevelScreen* level = nullptr;
+    CPanel* panel = nullptr;
+};
+
+TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
+{
+    // Four tasks of three: two columns on the panel back, all on the panel.
+    std::map<std::string, oakVector> places;
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_EQ(panel->GetMode(), PANEL_MODE_TASKS);
+            for (const CTask& task : level->GetTasks())
+            {
+                const Bellwright::CTextEntity* entry = panel->GetTaskText(task.GetTextSingular());
+                ASSERT_NE(entry, nullptr) << task.GetTextSingular();
+                places[task.GetTextSingular()] = oakVector(entry->GetX(), entry->GetY());
+                const oakVector onScreen = panel->GetTaskTextPos(task.GetTextSingular());
+                EXPECT_GE(onScreen.x, 190.0f);
+                EXPECT_LE(onScreen.x, 834.0f);
+                EXPECT_GE(onScreen.y, 700.0f);
+                EXPECT_LE(onScreen.y, 768.0f);
+            }
+        });
+    int firstColumn = 0;
+    for (const auto& place : places)
+    {
+        if (place.second.x == -300.0f)
+        {
+            ++firstColumn;
+            EXPECT_TRUE(place.second.y == -10.0f || place.second.y == 10.0f || place.second.y == 30.0f);
+        }
+        else
+        {
+            EXPECT_GT(place.second.x, -300.0f) << "the second column stands right of the first";
+            EXPECT_EQ(place.second.y, -10.0f);
+        }
+    }
+    EXPECT_EQ(firstColumn, 3);
+    EXPECT_EQ(EntryText("ATTIC_COIN"), "3 Gold coins");
+
+    const oakVector entry = [&]
+    {
+        oakVector position;
+        game.OnGameThread([&] { position = panel->GetTaskTextPos("ATTIC_COIN"); });
+        return position;
+    }();
+    const std::vector<DWORD> threeCoins = game.Pixels(int(entry.x), int(entry.y), 120, 18);
+    const auto find = [&](const std::string& name, CGameObject*& object)
+    {
+        int x = 0;
+        int y = 0;
+        game.OnGameThread([&] { object = level->GetPlayField()->GetObject(name); });
+        ASSERT_TRUE(FieldPoint(game, name, x, y)) << name;
+        game.Click(x, y);
+        ASSERT_TRUE(game.Step());
+    };
+
+    // A coin in flight keeps its count on the entry; on arrival it sits on the entry and the count goes down.
+    CGameObject* coin = nullptr;
+    find("coin_1", coin);
+    ASSERT_TRUE(game.Step(60));
+    EXPECT_EQ(EntryText("ATTIC_COIN"), "3 Gold coins") << "still flying";
+    bool arrived = false;
+    for (int frame = 0; frame < 40 && !arrived; ++frame)
+    {
+        ASSERT_TRUE(game.Step());
+        game.OnGameThread(
+            [&]
+            {
+                arrived = level->GetObjectsInFlight() == 0;
+                if (arrived)
+                {
+                    EXPECT_NEAR(coin->GetScrX(), entry.x, 1.0f) << "the flight ends at the entry";
+                    EXPECT_NEAR(coin->GetScrY(), entry.y, 1.0f);
+                }
+            });
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(EntryText("ATTIC_COIN"), "2 Gold coins");
+    ASSERT_TRUE(game.Step(20));
+    EXPECT_NE(game.Pixels(int(entry.x), int(entry.y), 120, 18), threeCoins) << "the new text is drawn";
+
+    find("coin_2", coin);
+    ASSERT_TRUE(game.Step(100));
+    EXPECT_EQ(EntryText("ATTIC_COIN"), "Gold coin") << "one left: the singular text without a number";
+    const std::vector<DWORD> oneCoin = game.Pixels(int(entry.x), int(entry.y), 120, 18);
+    find("coin_3", coin);
+    ASSERT_TRUE(game.Step(120));
+    game.OnGameThread(
+        [&]
+        {
+            const Bellwright::CTextEntity* text = panel->GetTaskText("ATTIC_COIN");
+            EXPECT_EQ(text->GetText(), "Gold coin");
+            EXPECT_EQ(text->GetColor() >> 24, 0xAAu) << "dimmed";
+            int lines = 0;
+            for (const TarnFramework::CEntity* child : text->GetChildren())
+                lines += dynamic_cast<const TarnFramework::CSpriteEntity*>(child) ? 1 : 0;
+            EXPECT_EQ(lines, 1) << "crossed out once";
+        });
+    EXPECT_NE(game.Pixels(int(entry.x), int(entry.y), 120, 18), oneCoin) << "the cross-out is drawn";
+    EXPECT_EQ(game.EvalLua("table.concat(journal, ' '):find('OnLastItemFound') == nil"), "true");
+}
+
+TEST_F(PanelTest, EveryPartComesBackToWhereItStartedWhateverTheModes)
+{
+    const char* parts[] = {"left",       "button_l_inventory", "button_l_hint", "button_down_l", "button_r",
+                           "right",      "button_down_r",      "cornice",       "Shadow",        "drop_curtain",
+                           "background", "background_comics"};
+    const auto snapshot = [&]
+    {
+        std::map<std::string, std::pair<float, float>> where;
+        game.OnGameThread(
+            [&]
+            {
+                for (const char* name : parts)
+                    where[name] = {panel->GetObject(name)->GetX(), panel->GetObject(name)->GetY()};
+                float hotX = 0.0f;
+                float hotY = 0.0f;
+                panel->GetObject("cornice")->GetAnimation()->GetHotSpot(&hotX, &hotY);
+                where["cornice hot spot"] = {hotX, hotY};
+            });
+        return where;
+    };
+    const auto inTasks = snapshot();
+    for (const int mode : {2, 1, 5, 1, 2, 5, 2, 0, 3, 4, 5, 1, 0, 1})
+    {
+        ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(" + std::to_string(mode) + ")"), "");
+        ASSERT_TRUE(game.Step(20));
+        if (mode == 2 || mode == 5)
+        {
+            game.OnGameThread(
+                [&]
+                {
+                    EXPECT_NEAR(panel->GetObject("left")->GetX(), inTasks.at("left").first - 200.0f, 1e-3f);
+                    EXPECT_NEAR(panel->GetObject("button_r")->GetX(), inTasks.at("button_r").first + 199.0f, 1e-3f);
+                });
+        }
+    }
+    EXPECT_EQ(snapshot(), inTasks);
+}
+
+TEST_F(PanelTest, InModesTwoAndFiveTheButtonsAreSkippedByTheHitTest)
+{
+    game.MoveMouse(92, 692);
+    ASSERT_TRUE(game.Step());
+    game.OnGameThread([&] { ASSERT_NE(panel->GetObjectUnderMouse(), nullptr); });
+    EXPECT_EQ(panel->GetObjectUnderMouse()->GetName(), "hint");
+    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(5)"), "");
+    ASSERT_TRUE(game.Step(20));
+    game.MoveMouse(986, 636);
+    ASSERT_TRUE(game.Step());
+    game.OnGameThread(
+        [&]
+        {
+            const CGameObject* under = panel->GetObjectUnderMouse();
+            EXPECT_TRUE(!under || under->GetName() != "button_r");
+        });
+}
+
+//! The hint at a frame of 100 ms, so that a whole recharge runs in a few hundred frames.
+class HintTest : public PanelTest
+{
+protected:
+    HintTest() : PanelTest(100) {}
+
+    Hint* TheHint()
+    {
+        Hint* hint = nullptr;
+        game.OnGameThread([&] { hint = level->GetPlayField()->GetHint(); });
+        return hint;
+    }
+
+    bool HasBurst(Hint* hint)
+    {
+        bool burst = false;
+        game.OnGameThread(
+            [&]
+            {
+                for (CParticleSystemEntity* emitter : hint->GetEmitters())
+                    burst = burst || emitter->GetParticleSystem()->info.nEmission == 400;
+            });
+        return burst;
+    }
+};
+
+TEST_F(HintTest, TheFullDelaysFollowThePlayMode)
+{
+    struct SCase
+    {
+        const char* mode;
+        float hint;
+        float skip;
+    };
+    const auto delays = [&]
+    {
+        std::pair<float, float> both;
+        game.OnGameThread([&] { both = {GetStartHintTimer(), GetStartMiniGameTimer()}; });
+        return both;
+    };
+    EXPECT_EQ(delays(), std::make_pair(60.0f, 120.0f)) << "without a current player";
+    PlayAs("");
+    for (const SCase& c : {SCase{"Normal", 60.0f, 120.0f}, SCase{"Expert", 90.0f, 180.0f}})
+    {
+        game.OnGameThread(
+            [&]
+            {
+                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
+                state.RemoveState("ChosedPlayMode");
+                state.AddState("ChosedPlayMode", c.mode);
+            });
+        EXPECT_EQ(delays(), std::make_pair(c.hint, c.skip)) << c.mode;
+    }
+
+    // Expert: a press of the hint button recharges for 90 s; a mini-game's skip fills against 180 s.
+    PressHint();
+    game.OnGameThread([&] { EXPECT_EQ(panel->GetDelayTimer(), 90.0f); });
+    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(3)"), "");
+    ASSERT_TRUE(game.Step());
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_TRUE(panel->IsInMiniGame());
+            EXPECT_GT(panel->GetDelayTimer(), 80.0f) << "the running hint delay is kept";
+            panel->SetDelayTimer(90.0f);
+            float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+            panel->GetObject("timer_back2")->GetAnimation()->GetTextureRect(&x, &y, &w, &h);
+            EXPECT_NEAR(h, 104.0f * 0.5f, 1e-3f) << "half of 180 s gone: the lower half of the fill shows";
+            EXPECT_NEAR(y, 52.0f, 1e-3f);
+        });
+}
+
+TEST_F(HintTest, AHintCirclesBurstsAtFourSecondsAndTheButtonIsReadyAgainAfterItsDelay)
+{
+    PlayAs("");
+    Hint* hint = TheHint();
+    PressHint();
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_EQ(panel->GetDelayTimer(), 60.0f) << "set on the release frame, after that frame's countdown";
+            EXPECT_EQ(hint->GetEmitters().size(), 4u);
+            EXPECT_FALSE(hint->IsHidden());
+            EXPECT_FALSE(panel->IsHintEnabled());
+            EXPECT_TRUE(panel->GetObject("button_l_hint")->IsPaused()) << "the button stops while it recharges";
+        });
+    EXPECT_EQ(PlayerState("HintTimer"), "60") << "kept in the player's state in the task-list mode";
+
+    // The hint counted its first 0.1 s in the release frame; it bursts in the frame that reaches 4.0 s.
+    int frames = 1;
+    while (!HasBurst(hint) && frames < 60)
+    {
+        float before = 0.0f;
+        game.OnGameThread([&] { before = hint->GetCountdown(); });
+        EXPECT_GT(before, 0.0f);
+        ASSERT_TRUE(game.Step());
+        ++frames;
+    }
+    EXPECT_NEAR(frames * 0.1f, 4.0f, 0.1f + 1e-3f);
+    game.OnGameThread([&] { EXPECT_LE(hint->GetCountdown(), 0.0f); });
+
+    // A press while it recharges does nothing.
+    float delay = 0.0f;
+    game.OnGameThread([&] { delay = panel->GetDelayTimer(); });
+    PressHint();
+    frames += 2;
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_LE(hint->GetCountdown(), 0.0f) << "no new hint";
+            EXPECT_NEAR(panel->GetDelayTimer(), delay - 0.2f, 1e-3f) << "the delay runs on";
+        });
+
+    // Ready again at 60 s: the frame that runs the delay out passes exactly 0.
+    int pressFrame = 0;
+    for (int frame = 1; frame <= 700 && pressFrame == 0; ++frame)
+    {
+        ASSERT_TRUE(game.Step());
+        game.OnGameThread([&] { pressFrame = panel->IsHintEnabled() ? frame : 0; });
+    }
+    EXPECT_NEAR((frames - 2 + pressFrame) * 0.1f, 60.0f, 0.1f + 1e-3f);
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_EQ(panel->GetDelayTimer(), 0.0f);
+            EXPECT_FALSE(panel->GetObject("button_l_hint")->IsPaused());
+            EXPECT_FALSE(panel->GetObject("timer_filled")->IsHidden());
+            EXPECT_TRUE(panel->GetObject("hint_mouse_over")->IsVisible()) << "ready, under the resting mouse";
+            EXPECT_FALSE(panel->GetObject("hint_mouse_pressed")->IsVisible());
+        });
+    EXPECT_EQ(PlayerState("HintTimer"), "0");
+
+    // Outside the task-list mode the state keeps its value.
+    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(0) CurrentPanel():SetDelayTimer(30) CurrentPanel():SetMode(3)"), "");
+    ASSERT_TRUE(game.Step(5));
+    EXPECT_EQ(PlayerState("HintTimer"), "0");
+    const std::string log = game.ReadSaveFile("Log.html");
+    EXPECT_EQ(log.find("Lua error"), std::string::npos)
+        << log.substr(log.find("Lua error") == std::string::npos ? 0 : log.find("Lua error"), 300);
+}
+
+TEST_F(HintTest, TheScriptSteersTheHintAndAClickOnTheTargetBurstsAtOnce)
+{
+    Hint* hint = TheHint();
+    const auto target = [&]
+    {
+        std::string name;
+        game.OnGameThread(
+            [&]
+            {
+                for (CGameObject* object : level->GetPlayField()->GetObjects())
+                {
+                    if (object->GetScrX() == hint->GetScrX() && object->GetScrY() == hint->GetScrY() &&
+                        level->IsTaskObject(object->GetName()))
+                        name = object->GetName();
+                }
+            });
+        return name;
+    };
+    // Every candidate but the teacup excluded: the teacup it is.
+    ASSERT_EQ(game.RunLua("function GetAdditionalHintObjects(list)\n"
+                          "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
+                          "      'pocket_watch', 'gear', 'mouse_toy', 'key'}) do table.insert(list, name) end\n"
+                          "end"),
+              "");
+    PressHint();
+    EXPECT_EQ(target(), "teacup");
+
+    // Every candidate excluded: the listed objects that exist are the candidates; an unknown one is skipped.
+    ASSERT_EQ(game.RunLua("function GetAdditionalHintObjects(list)\n"
+                          "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
+                          "      'pocket_watch', 'gear', 'mouse_toy', 'key', 'teacup', 'no_such_object'}) do\n"
+                          "    table.insert(list, name) end\n"
+                          "end\n"
+                          "CurrentPanel():SetDelayTimer(0)"),
+              "");
+    PressHint();
+    EXPECT_NE(target(), "");
+    EXPECT_NE(target(), "teacup") << "never the last target twice when another qualifies; and the full-charge "
+                                     "ring over the ready button leaves the press to the button";
+    EXPECT_NE(game.ReadSaveFile("Log.html").find("no_such_object"), std::string::npos);
+
+    // A click on the target cuts the circling short.
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(FieldPoint(game, target(), x, y));
+    EXPECT_FALSE(HasBurst(hint));
+    game.Click(x, y);
+    ASSERT_TRUE(game.Step());
+    EXPECT_TRUE(HasBurst(hint));
+}
+
+} // namespace
