@@ -209,6 +209,22 @@ TEST(GameScriptFunctionsTest, DelayedCallsWaitForTheirTimerAndAGlobalClearCancel
     EXPECT_EQ(game.EvalLua("calls"), "112");
 }
 
+TEST(GameScriptFunctionsTest, ANilTimerMeansTheCurrentScreensTimer)
+{
+    // The demo opens its first level, which becomes the current screen and pauses its timer without the focus.
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(game.RunLua("fired = 0 function Fire() fired = fired + 1 end "
+                          "cover = CreateScreen() SetFocusTo(cover) Timer('Fire', 0.05, nil)"),
+              "");
+    ASSERT_TRUE(game.Step(10));
+    EXPECT_EQ(game.EvalLua("fired"), "0");
+    EXPECT_EQ(game.RunLua("ReleaseFocus(cover)"), "");
+    ASSERT_TRUE(game.Step(10));
+    EXPECT_EQ(game.EvalLua("fired"), "1");
+}
+
 TEST(GameScriptFunctionsTest, FocusMovesBetweenScreensAndTheMouseAndKeysAreRead)
 {
     ScriptedGame run;
