@@ -69,7 +69,13 @@ enum class SystemCursor
     Hand,
     Wait,
     IBeam,
+    Crosshair,
+    SizeWE,   //!< arrows left and right
+    SizeNS,   //!< arrows up and down
+    SizeNWSE, //!< arrows to the upper left and lower right
+    SizeNESW, //!< arrows to the upper right and lower left
 };
+constexpr int kSystemCursorCount = 9;
 
 class Platform
 {

@@ -123,6 +123,26 @@ function ScreenDidFinish(screen)
     end
 end
 
+-- The program's messages to the player (a refused switch to windowed mode comes with code 57) and its focus and
+-- window-mode events; the game itself pauses a second after it loses the focus.
+dofile("data/Scripts/screens/message.lua")
+
+function DisplayMessage(caption, text, code)
+    ShowMessage(caption, text)
+end
+
+function AppFocusLost()
+    Log("The game lost the focus")
+end
+
+function AppFocusGain()
+    Log("The game has the focus again")
+end
+
+function FullScreenChange()
+    Log("The window mode changed; full screen: " .. tostring(APP:IsFullScreen()))
+end
+
 -- The console (the grave-accent key) runs what is typed as a piece of script; its answer is the error, if any.
 function RegisterConsoleCommands()
 end

@@ -13,7 +13,7 @@ namespace audio
 
 MixedStream::MixedStream(Ref<AudioDevice> device, Mixer& mixer, std::unique_ptr<SampleFrames> frames, int sampleRate)
     : m_device(std::move(device)), m_mixer(mixer), m_frames(std::move(frames)),
-      m_step(static_cast<double>(sampleRate) / mixer.SampleRate())
+      m_sampleRate(sampleRate), m_step(static_cast<double>(sampleRate) / mixer.SampleRate())
 {
     m_mixer.Add(this);
 }

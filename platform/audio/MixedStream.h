@@ -34,6 +34,7 @@ public:
     float getPan() override;
     bool isSeekable() override;
     int getLength() override;
+    int getSampleRate() override { return m_sampleRate; }
     void setPosition(int position) override;
     int getPosition() override;
 
@@ -50,6 +51,7 @@ private:
     Ref<AudioDevice> m_device;
     Mixer& m_mixer; //!< owned by m_device
     std::unique_ptr<SampleFrames> m_frames;
+    const int m_sampleRate;
     double m_step; //!< frames of this stream per output frame
 
     bool m_playing = false;

@@ -35,6 +35,8 @@ public:
     virtual bool isSeekable() = 0;
     //! Number of frames, 0 when unknown.
     virtual int getLength() = 0;
+    //! Frames per second of the sound itself (not of the device it plays on).
+    virtual int getSampleRate() = 0;
     //! Moves to a frame (clamped to 0..length); ignored when the stream is not seekable.
     virtual void setPosition(int position) = 0;
     virtual int getPosition() = 0;

@@ -28,6 +28,16 @@ SDL_SystemCursor SdlCursorOf(SystemCursor which)
         return SDL_SYSTEM_CURSOR_WAIT;
     case SystemCursor::IBeam:
         return SDL_SYSTEM_CURSOR_IBEAM;
+    case SystemCursor::Crosshair:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case SystemCursor::SizeWE:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case SystemCursor::SizeNS:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case SystemCursor::SizeNWSE:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case SystemCursor::SizeNESW:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
     case SystemCursor::Arrow:
         break;
     }
@@ -47,9 +57,8 @@ DisplayMode ModeOf(const SDL_DisplayMode& sdl)
 
 SdlPlatform::SdlPlatform()
 {
-    const SystemCursor kinds[] = {SystemCursor::Arrow, SystemCursor::Hand, SystemCursor::Wait, SystemCursor::IBeam};
     for (std::size_t i = 0; i < m_cursors.size(); ++i)
-        m_cursors[i].which = kinds[i];
+        m_cursors[i].which = static_cast<SystemCursor>(i);
 }
 
 SdlPlatform::~SdlPlatform()

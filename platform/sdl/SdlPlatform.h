@@ -77,7 +77,7 @@ private:
     bool m_fullscreen = false;
     DisplayMode m_headlessDesktop{1024, 768, 32};
     EventTranslator m_events;
-    std::array<Cursor, 4> m_cursors;
+    std::array<Cursor, kSystemCursorCount> m_cursors;
     const Cursor* m_cursor = nullptr; //!< the one shown; null hides the cursor; points into m_cursors
     bool m_cursorChosen = false;
 };

@@ -1,6 +1,7 @@
 #include "src/Base/GameApp.h"
 
 #include "src/Base/GameManager/CGameManager.h"
+#include "src/Base/GameManager/SPlayer.h"
 #include "src/Base/Timer/Timer.h"
 #include "game/entities/CMouseHolder.h"
 #include "framework/bellwright/CConsole.h"
@@ -56,6 +57,42 @@ const SFontSetup kFonts[] = {
 CGameManager* FindGameManager()
 {
     return Bellwright::CSingleton<CGameManager>::Find();
+}
+
+//! How long the game runs on after losing the focus before the engine may suspend it, in seconds of frame time.
+constexpr float kRunOnWithoutFocus = 1.0f;
+//! The code with which "DisplayMessage" hears of a refused switch to windowed mode; -1 for every other message.
+constexpr int kCannotSwitchWindowedCode = 57;
+
+//! The system cursor shown with each named cursor in the system cursor mode; other names show the arrow.
+struct SCursorShape
+{
+    const char* name;
+    platform::SystemCursor shape;
+};
+
+const SCursorShape kCursorShapes[] = {
+    {"CursorActive", platform::SystemCursor::Hand},
+    {"CursorGlass", platform::SystemCursor::Crosshair},
+    {"CursorDoorLeft", platform::SystemCursor::SizeWE},
+    {"CursorDoorRight", platform::SystemCursor::SizeWE},
+    {"CursorDoorUp", platform::SystemCursor::SizeNS},
+    {"CursorDoorDown", platform::SystemCursor::SizeNS},
+    {"CursorDoorRightUp", platform::SystemCursor::SizeNESW},
+    {"CursorDoorLeftDown", platform::SystemCursor::SizeNESW},
+    {"CursorDoorRightDown", platform::SystemCursor::SizeNWSE},
+    {"CursorDoorLeftUp", platform::SystemCursor::SizeNWSE},
+};
+
+//! Null (the arrow) for a name outside the table.
+HCURSOR SystemCursorFor(const std::string& name)
+{
+    for (const SCursorShape& entry : kCursorShapes)
+    {
+        if (name == entry.name)
+            return platform::GetPlatform().GetSystemCursor(entry.shape);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -228,6 +265,57 @@ void GameApp::PerformExit()
         manager->SavePlayers();
 }
 
+// ---- Focus, messages and window mode ----
+
+bool GameApp::FocusLost()
+{
+    CApplication::FocusLost();
+    if (!m_scriptsReady)
+        return false;
+    Bellwright::CScriptManager::Instance()->CallFunction("AppFocusLost");
+    SetDontSuspend(true);
+    if (CGameManager* manager = FindGameManager())
+    {
+        manager->GetTimer()->Add(
+            [] {
+                if (GameApp* app = GetGameApp())
+                    app->SetDontSuspend(false);
+            },
+            kRunOnWithoutFocus, "GameApp::FocusLost");
+    }
+    return false;
+}
+
+bool GameApp::FocusGain()
+{
+    CApplication::FocusGain();
+    if (m_scriptsReady)
+        Bellwright::CScriptManager::Instance()->CallFunction("AppFocusGain");
+    return false;
+}
+
+void GameApp::ShowMessage(const std::string& caption, const std::string& text)
+{
+    if (!m_scriptsReady)
+    {
+        CApplication::ShowMessage(caption, text);
+        return;
+    }
+    const int code =
+        text == CLocalization::Instance()->GetString("CANNOT_SWITCH_WINDOWED") ? kCannotSwitchWindowedCode : -1;
+    Bellwright::CScriptManager::Instance()->CallFunction<void>("DisplayMessage", caption, text, code);
+}
+
+void GameApp::OnFullScreenChanged()
+{
+    if (m_scriptsReady)
+        Bellwright::CScriptManager::Instance()->CallFunction("FullScreenChange");
+    CApplication::OnFullScreenChanged();
+    CGameManager* manager = FindGameManager();
+    if (SPlayer* player = manager ? manager->GetCurrPlayer() : nullptr)
+        player->m_preferences.m_fullscreen = IsFullScreen();
+}
+
 // ---- Cursors ----
 
 void GameApp::SetCustomCursor(const std::string& name)
@@ -247,7 +335,8 @@ void GameApp::SetCustomCursor(const std::string& name, float delay)
     m_pendingCursorDelay = delay;
 }
 
-// A name the resource script has no animation for gives a cursor that draws nothing over the system cursor.
+// A name the resource script has no animation for gives a cursor that draws nothing over the system cursor. No
+// cursor shows the small copy beside the arrow: only cursor mode 4 would, and the game never sets it.
 boost::shared_ptr<Bellwright::CCursor> GameApp::BuildCursor(const std::string& name) const
 {
     auto cursor = boost::shared_ptr<Bellwright::CCursor>(new Bellwright::CCursor());
@@ -255,9 +344,10 @@ boost::shared_ptr<Bellwright::CCursor> GameApp::BuildCursor(const std::string& n
     oakAnimation* animation = GetResourceManager() ? GetResourceManager()->GetAnimation(name.c_str()) : nullptr;
     if (animation)
         animation->Play();
+    else
+        CGameLog::Instance()->Warning("Cursor \"" + name + "\" has no animation resource; it draws nothing");
     cursor->SetAnimation(animation);
-    if (name == "CursorActive")
-        cursor->SetCursorHandle(platform::GetPlatform().GetSystemCursor(platform::SystemCursor::Hand));
+    cursor->SetCursorHandle(SystemCursorFor(name));
     return cursor;
 }
 

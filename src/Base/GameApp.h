@@ -36,12 +36,24 @@ public:
     //! The window is closed (or the script's "Exit"): the orderly exit. True: the program may end.
     bool OnExit() override;
 
+    //! Tells the scripts ("AppFocusLost") and lets the game run on for one second of the global timer before the
+    //! engine may suspend it. Before the scripts are ready only the framework hears of it. False.
+    bool FocusLost() override;
+    //! Tells the scripts ("AppFocusGain") once they are ready. False.
+    bool FocusGain() override;
+    //! Once the scripts are ready they show the message ("DisplayMessage" with caption, text and 57 for the
+    //! refused switch to windowed mode, else -1); before that a message box shows it.
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+    //! After the player's own window-mode switch: the scripts hear "FullScreenChange" and the current player's
+    //! full-screen preference follows the mode in force.
+    void OnFullScreenChanged() override;
+
     //! Ends the run loop on the next frame, writes the window mode to the ini ("SYSTEM"/"Windowed") and saves the
     //! players. May run more than once; each run saves again.
     void PerformExit();
 
     //! Makes the named cursor current, building it on its first use: the resource script's animation of that
-    //! name (none: nothing drawn) and the system cursor that goes with the name.
+    //! name (none: logged, nothing drawn) and the system cursor that goes with the name.
     void SetCustomCursor(const std::string& name);
     //! The same after delay seconds of frame time; a later request replaces a pending one.
     void SetCustomCursor(const std::string& name, float delay);

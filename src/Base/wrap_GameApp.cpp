@@ -13,7 +13,8 @@ void GameApp::RegisterScriptClass()
     using SetCursorNow = void (GameApp::*)(const std::string&);
     using SetCursorLater = void (GameApp::*)(const std::string&, float);
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-    luabind::module(L)[luabind::class_<GameApp>("GameApp")
+    // As the engine owner it also answers the "Engine" methods, which "GetEngine" hands out on the same object.
+    luabind::module(L)[luabind::class_<GameApp, TarnFramework::CEngine>("GameApp")
                            .def("SetCustomCursor", static_cast<SetCursorNow>(&GameApp::SetCustomCursor))
                            .def("SetCustomCursor", static_cast<SetCursorLater>(&GameApp::SetCustomCursor))
                            .def("SetCursorMode", &CApplication::SetCursorMode)

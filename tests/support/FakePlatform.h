@@ -104,7 +104,7 @@ private:
     int m_windowHeight = 0;
     std::string m_lastError;
     char m_windowToken = 0;
-    char m_cursorTokens[4] = {};
+    char m_cursorTokens[platform::kSystemCursorCount] = {};
 };
 
 } // namespace testing_support

@@ -5,7 +5,10 @@
 #include "framework/bellwright/CApplication.h"
 #include "framework/tarn/CAudioManager.h"
 #include "framework/tarn/SEngineServices.h"
+#include "framework/services/CGameLog.h"
 #include "framework/services/ScriptBinding.h"
+
+#include <stdexcept>
 
 namespace
 {
@@ -23,7 +26,42 @@ TarnFramework::CAudioManager* Audio()
     return TarnFramework::EngineServices()->audioManager;
 }
 
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+//! The cache's texture of that name; an empty handle when no file of that name exists (the cache's error is logged
+//! here, so that a caller can go on to another name).
+Bellwright::CTextureHandle FindTexture(const std::string& name)
+{
+    try
+    {
+        return Bellwright::CResourceManager::Instance()->GetTexture(name, false);
+    }
+    catch (const std::runtime_error& error)
+    {
+        CGameLog::Instance()->Warning("Texture not found: " + name + " (" + error.what() + ")");
+        return Bellwright::CTextureHandle();
+    }
+}
+
 } // namespace
+
+Bellwright::CTextureHandle CGameManager::GetTextureByName(const std::string& name)
+{
+    const std::string lower = LowerAscii(name);
+    Bellwright::CTextureHandle texture = FindTexture(lower);
+    const std::string png = ".png";
+    if (!texture && lower.size() >= png.size() && lower.compare(lower.size() - png.size(), png.size(), png) == 0)
+        texture = FindTexture(lower.substr(0, lower.size() - png.size()) + ".dds");
+    return texture;
+}
 
 CGameManager::CGameManager() : m_globalTimer(std::make_unique<Timer>())
 {

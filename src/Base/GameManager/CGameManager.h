@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/Screens/CScreenController.h"
+#include "framework/services/CResourceManager.h"
 
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ public:
     //! The timer of script-level delays that belong to no screen; the application advances it every frame unless
     //! its paused flag is set. Never null.
     Timer* GetTimer() const { return m_globalTimer.get(); }
+
+    //! The texture file name lower-cased (A-Z only) from the texture cache; when that finds no texture and the name
+    //! ends in ".png", the same name ending in ".dds". An empty handle (logged) when neither is found.
+    static Bellwright::CTextureHandle GetTextureByName(const std::string& name);
 
     //! Always false: the game has no debug mode for tasks.
     bool IsDebugTasksMode() const { return false; }

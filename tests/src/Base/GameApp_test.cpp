@@ -8,6 +8,7 @@
 #include "framework/bellwright/CSingleton.h"
 #include "framework/tarn/CAudioManager.h"
 #include "engine/oakResourceManager.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,140 @@ TEST(GameAppTest, EveryExitSavesThePlayersAndTheLoopEndsWithTheNextFrame)
     // The frame that follows ends the run loop.
     EXPECT_FALSE(game.Step(2));
     EXPECT_EQ(game.ExitCode(), 0);
+}
+
+platform::Message Activate(bool active)
+{
+    platform::Message message = testing_support::MakeMessage(platform::MessageType::Activate, 0, 0, 0);
+    message.active = active;
+    return message;
+}
+
+platform::Message AltEnter()
+{
+    return testing_support::MakeMessage(platform::MessageType::SysKeyDown, OAKK_ENTER, 0, 0);
+}
+
+const char* const kEventCounters = "lost, gained, changed, message = 0, 0, 0, ''\n"
+                                   "function AppFocusLost() lost = lost + 1 end\n"
+                                   "function AppFocusGain() gained = gained + 1 end\n"
+                                   "function FullScreenChange() changed = changed + 1 end\n"
+                                   "function DisplayMessage(caption, text, code)\n"
+                                   "    message = caption .. '|' .. code\n"
+                                   "end\n";
+
+TEST(GameAppTest, NamedCursorsAreBuiltOnceWithTheirSystemCursor)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    Bellwright::CCursor* glass = nullptr;
+    Bellwright::CCursor* again = nullptr;
+    const platform::Cursor* crosshair = nullptr;
+    const Bellwright::CCursor* unknown = nullptr;
+    EXPECT_EQ(game.RunLua("APP:SetCustomCursor('CursorGlass')"), "");
+    game.OnGameThread(
+        [&]
+        {
+            glass = GetGameApp()->GetCustomCursor();
+            crosshair = platform::GetPlatform().GetSystemCursor(platform::SystemCursor::Crosshair);
+        });
+    EXPECT_EQ(game.RunLua("APP:SetCustomCursor('CursorActive') APP:SetCustomCursor('CursorGlass')"), "");
+    game.OnGameThread([&] { again = GetGameApp()->GetCustomCursor(); });
+    ASSERT_NE(glass, nullptr);
+    EXPECT_EQ(glass, again);
+    EXPECT_EQ(glass->GetName(), "CursorGlass");
+    EXPECT_EQ(glass->GetCursorHandle(), crosshair);
+    EXPECT_NE(glass->GetAnimation(), nullptr);
+
+    // A name without an animation resource shows the arrow and draws nothing; the log says why.
+    EXPECT_EQ(game.RunLua("APP:SetCustomCursor('CursorNowhere')"), "");
+    game.OnGameThread([&] { unknown = GetGameApp()->GetCustomCursor(); });
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->GetCursorHandle(), nullptr);
+    EXPECT_EQ(unknown->GetAnimation(), nullptr);
+    EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "CursorNowhere"));
+    EXPECT_TRUE(game.Step());
+}
+
+TEST(GameAppTest, LosingTheFocusTellsTheScriptsAndSuspendsTheGameOneSecondLater)
+{
+    SGameRunOptions options;
+    options.frameMs = 100;
+    ScriptedGame run(kEventCounters, options);
+    GameDriver& game = *run.game;
+    ASSERT_TRUE(game.Start());
+    const auto gameTime = [&game] { return std::stof(game.EvalLua("APP:GetCurrentTime()")); };
+    game.Inject({Activate(false)});
+    ASSERT_TRUE(game.Step());
+    EXPECT_EQ(game.EvalLua("lost .. ',' .. gained"), "1,0");
+    const float lostAt = gameTime();
+    ASSERT_TRUE(game.Step(8));
+    EXPECT_GT(gameTime(), lostAt + 0.75f);
+    // One second of frames after the loss the engine stops running them.
+    ASSERT_TRUE(game.Step(4));
+    const float suspendedAt = gameTime();
+    EXPECT_LT(suspendedAt, lostAt + 1.25f);
+    ASSERT_TRUE(game.Step(5));
+    EXPECT_EQ(gameTime(), suspendedAt);
+
+    game.Inject({Activate(true)});
+    ASSERT_TRUE(game.Step(3));
+    EXPECT_EQ(game.EvalLua("lost .. ',' .. gained"), "1,1");
+    EXPECT_GT(gameTime(), suspendedAt);
+}
+
+TEST(GameAppTest, AltEnterSwitchesTheWindowModeForTheScriptsAndTheCurrentPlayer)
+{
+    SGameRunOptions options;
+    options.desktop = {1920, 1080, 32};
+    ScriptedGame run(std::string(kEventCounters) + "function StartApplication()\n"
+                                                   "    GM:AddPlayer('Ada') GM:SetCurrPlayer('Ada', true)\n"
+                                                   "end\n",
+                     options);
+    GameDriver& game = *run.game;
+    ASSERT_TRUE(game.Start());
+    const std::string before = game.EvalLua("APP:IsFullScreen()");
+    game.Inject({AltEnter()});
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(game.EvalLua("changed"), "1");
+    const std::string after = game.EvalLua("APP:IsFullScreen()");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(game.EvalLua("GM:GetFullScreen()"), after);
+    EXPECT_EQ(game.EvalLua("message"), "");
+}
+
+TEST(GameAppTest, ARefusedSwitchToWindowedModeReachesTheScriptsAsAMessage)
+{
+    // The desktop is no larger than the game, so the game runs full screen and cannot leave it.
+    ScriptedGame run(kEventCounters);
+    GameDriver& game = *run.game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_EQ(game.EvalLua("APP:IsFullScreen()"), "true");
+    game.Inject({AltEnter()});
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(game.EvalLua("message"), "Warning|57");
+    EXPECT_EQ(game.EvalLua("changed"), "0");
+    EXPECT_EQ(game.EvalLua("APP:IsFullScreen()"), "true");
+    // Any other message comes with the code -1, and none goes to a message box.
+    const std::vector<std::string> boxes = game.MessageBoxes();
+    game.OnGameThread([] { GetGameApp()->ShowMessage("Note", "Something else"); });
+    EXPECT_EQ(game.EvalLua("message"), "Note|-1");
+    EXPECT_EQ(game.MessageBoxes(), boxes);
+}
+
+TEST(GameAppTest, TheGameShowsItsMessagesOnABoardThatOkCloses)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.Step(100));
+    const DWORD background = game.Pixel(512, 250);
+    game.Inject({AltEnter()});
+    ASSERT_TRUE(game.Step(100));
+    EXPECT_NE(game.Pixel(512, 250), background);
+    // The OK button sits under the text, 130 pixels below the middle.
+    game.Click(512, 384 + 130);
+    ASSERT_TRUE(game.Step(100));
+    EXPECT_EQ(game.Pixel(512, 250), background);
 }
 
 } // namespace

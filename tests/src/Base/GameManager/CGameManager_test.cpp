@@ -117,16 +117,18 @@ TEST(GameManagerTest, ARefusedWindowKeepsTheFullScreenInTheIniAndThePlayer)
     ASSERT_TRUE(game.Start());
     ASSERT_EQ(game.EvalLua("GM:AddPlayer('Ann')"), "true");
     EXPECT_EQ(game.RunLua("GM:SetCurrPlayer('Ann', true)"), "");
+    EXPECT_EQ(game.RunLua("function DisplayMessage(caption, text, code) shown = caption .. ': ' .. text .. ' ' .. "
+                          "code end"),
+              "");
     const std::vector<std::string> before = game.MessageBoxes();
 
-    // The 1024 x 768 desktop has no room for the game's window.
+    // The 1024 x 768 desktop has no room for the game's window. The scripts show the refusal, not a message box.
     EXPECT_EQ(game.RunLua("GM:SetFullScreen(false)"), "");
     EXPECT_EQ(game.EvalLua("APP:IsFullScreen()"), "true");
     EXPECT_EQ(game.EvalLua("GM:GetFullScreen()"), "true");
     EXPECT_TRUE(Contains(game.ReadSaveFile("app.ini"), "Windowed=0")) << game.ReadSaveFile("app.ini");
-    std::vector<std::string> shown = game.MessageBoxes();
-    shown.erase(shown.begin(), shown.begin() + static_cast<long>(before.size()));
-    EXPECT_EQ(shown, std::vector<std::string>{Text("WARNING") + ": " + Text("CANNOT_SWITCH_WINDOWED")});
+    EXPECT_EQ(game.EvalLua("shown"), Text("WARNING") + ": " + Text("CANNOT_SWITCH_WINDOWED") + " 57");
+    EXPECT_EQ(game.MessageBoxes(), before);
 }
 
 TEST(GameManagerTest, AWindowTheDesktopHasRoomForIsStoredInTheIniAndThePlayer)
