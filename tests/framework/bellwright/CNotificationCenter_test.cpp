@@ -92,7 +92,8 @@ TEST_F(CNotificationCenterTest, ObjectFiltersCompareTheSender)
            "NotificationCenter:RemoveObserver('AnySender', 'Senders', nil)\n");
     EXPECT_EQ(Journal(),
               (std::vector<std::string>{"first saw first", "any saw first", "any saw second", "any saw nil"}));
-    EXPECT_EQ(first->GetRefCount(), 1) << "the posted notifications let go of their sender";
+    RunLua("collectgarbage('collect')");
+    EXPECT_EQ(first->GetRefCount(), 1) << "the posted notifications, once collected, let go of their sender";
 }
 
 TEST_F(CNotificationCenterTest, ANestedPostCompletesBeforeTheOuterGoesOn)
@@ -150,6 +151,23 @@ TEST_F(CNotificationCenterTest, AnObserverRemovedDuringAPostIsNotCalledAgain)
     center->RemoveObserver(self.Get());
     center->PostNotification("Shrinking", nullptr);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"remover", "remover"}));
+}
+
+TEST_F(CNotificationCenterTest, ANotificationAScriptKeepsStaysValidAndItsSenderWithIt)
+{
+    CPointer<CTestSender> sender(new CTestSender("sender"));
+    Bellwright::CScriptManager::Instance()->SetGlobal("sender", sender.Get());
+    RunLua("function Keep(n) kept = n end\n"
+           "NotificationCenter:AddObserver('Keep', 'Kept', nil)\n"
+           "NotificationCenter:PostNotification('Kept', sender)\n"
+           "NotificationCenter:RemoveObserver('Keep', 'Kept', nil)\n"
+           "sender = nil\n"
+           "collectgarbage('collect')\n");
+    EXPECT_EQ(sender->GetRefCount(), 2) << "ours and the kept notification's";
+    RunLua("TestNote(kept:GetName() .. ' from ' .. kept:GetObject():GetName())");
+    RunLua("kept = nil; collectgarbage('collect')");
+    EXPECT_EQ(sender->GetRefCount(), 1) << "the collected notification let go of its sender";
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Kept from sender"}));
 }
 
 TEST_F(CNotificationCenterTest, BadScriptArgumentsAreScriptErrorsOnly)
