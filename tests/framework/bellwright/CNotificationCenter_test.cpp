@@ -92,8 +92,7 @@ TEST_F(CNotificationCenterTest, ObjectFiltersCompareTheSender)
            "NotificationCenter:RemoveObserver('AnySender', 'Senders', nil)\n");
     EXPECT_EQ(Journal(),
               (std::vector<std::string>{"first saw first", "any saw first", "any saw second", "any saw nil"}));
-    RunLua("collectgarbage('collect')");
-    EXPECT_EQ(first->GetRefCount(), 1) << "the posted notifications, once collected, let go of their sender";
+    EXPECT_EQ(first->GetRefCount(), 1) << "the posted notifications let go of their sender";
 }
 
 TEST_F(CNotificationCenterTest, ANestedPostCompletesBeforeTheOuterGoesOn)
@@ -153,21 +152,19 @@ TEST_F(CNotificationCenterTest, AnObserverRemovedDuringAPostIsNotCalledAgain)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"remover", "remover"}));
 }
 
-TEST_F(CNotificationCenterTest, ANotificationAScriptKeepsStaysValidAndItsSenderWithIt)
+TEST_F(CNotificationCenterTest, ANotificationAScriptKeepsStaysValidButLetsGoOfItsSender)
 {
     CPointer<CTestSender> sender(new CTestSender("sender"));
     Bellwright::CScriptManager::Instance()->SetGlobal("sender", sender.Get());
-    RunLua("function Keep(n) kept = n end\n"
+    RunLua("function Keep(n) kept = n; TestNote('from ' .. n:GetObject():GetName()) end\n"
            "NotificationCenter:AddObserver('Keep', 'Kept', nil)\n"
            "NotificationCenter:PostNotification('Kept', sender)\n"
            "NotificationCenter:RemoveObserver('Keep', 'Kept', nil)\n"
-           "sender = nil\n"
            "collectgarbage('collect')\n");
-    EXPECT_EQ(sender->GetRefCount(), 2) << "ours and the kept notification's";
-    RunLua("TestNote(kept:GetName() .. ' from ' .. kept:GetObject():GetName())");
+    EXPECT_EQ(sender->GetRefCount(), 1) << "the sender's owner may delete it once the post is over";
+    RunLua("TestNote(kept:GetName() .. ' ' .. tostring(kept:GetObject()))");
     RunLua("kept = nil; collectgarbage('collect')");
-    EXPECT_EQ(sender->GetRefCount(), 1) << "the collected notification let go of its sender";
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Kept from sender"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"from sender", "Kept nil"}));
 }
 
 TEST_F(CNotificationCenterTest, BadScriptArgumentsAreScriptErrorsOnly)
