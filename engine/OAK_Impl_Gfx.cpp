@@ -4,9 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/image/Image.h"
 
-#include <cctype>
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 
 // ---- Device creation, reset and release ----
@@ -17,28 +15,6 @@ namespace
 static_assert(sizeof(oakVertex) == platform::kVertexStride, "oakVertex must match the device's vertex layout");
 static_assert(offsetof(oakVertex, col) == 12 && offsetof(oakVertex, tx) == 16 && offsetof(oakVertex, tx2) == 24,
               "oakVertex must match the device's vertex layout");
-
-//! The driver's version numbers: the last dotted group of the GL version text ("4.5 (Core Profile) Mesa
-//! 22.3.6" gives 22, 3, 6, 0), missing parts 0.
-void VersionNumbers(const std::string& text, int numbers[4])
-{
-    std::size_t groupStart = std::string::npos;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::isdigit(static_cast<unsigned char>(text[i])) && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '-'))
-            groupStart = i;
-    for (int n = 0; n < 4; ++n)
-        numbers[n] = 0;
-    if (groupStart == std::string::npos)
-        return;
-    const char* p = text.c_str() + groupStart;
-    for (int n = 0; n < 4 && std::isdigit(static_cast<unsigned char>(*p)); ++n)
-    {
-        numbers[n] = static_cast<int>(std::strtol(p, const_cast<char**>(&p), 10));
-        if (*p != '.')
-            break;
-        ++p;
-    }
-}
 
 } // namespace
 
@@ -134,11 +110,12 @@ bool OAK_Impl::GfxInit()
     }
     const platform::DeviceInfo info = m_device->Info();
     int version[4];
-    VersionNumbers(info.version, version);
+    platform::DriverVersionNumbers(info.version, version);
     System_Log("D3D Driver: %s", info.vendor.c_str());
     System_Log("Description: %s", info.renderer.c_str());
     System_Log("Version: %d.%d.%d.%d", version[0], version[1], version[2], version[3]);
     System_Log("MaxSimultaneousTextures: %d", info.textureStages);
+    platform::SetCurrentDeviceInfo(info);
     if (info.textureStages < 2)
     {
         PostError("Single pass multitexturing not supported");

@@ -74,16 +74,24 @@ HTEXTURE OAK_Impl::Texture_Create(int width, int height)
 
 HTEXTURE OAK_Impl::Texture_Load(const char* filename, DWORD size, bool bMipmap)
 {
-    if (!m_device || !filename)
+    if (!filename)
         return 0;
     const void* data = filename;
     void* loaded = nullptr;
     if (size == 0)
     {
+        // Read first, also before System_Initiate: a missing file is reported as such.
         loaded = Resource_Load(filename, &size);
         if (!loaded)
             return 0;
         data = loaded;
+    }
+    if (!m_device)
+    {
+        Resource_Free(loaded);
+        System_Log("Failed to create texture: no graphics device");
+        PostError("Can't create texture");
+        return 0;
     }
     platform::Image image;
     std::string error;
@@ -214,5 +222,7 @@ void OAK_Impl::Texture_Unlock(HTEXTURE tex)
     m_device->TextureSize(static_cast<platform::TextureId>(tex), surfaceWidth, surfaceHeight);
     const int* r = record.lockRect;
     const DWORD* first = record.lockBuffer.data() + static_cast<std::size_t>(r[1]) * surfaceWidth + r[0];
-    m_device->WriteTexture(static_cast<platform::TextureId>(tex), r[0], r[1], r[2], r[3], first, surfaceWidth);
+    // The texture keeps its old pixels; the caller has no result to check.
+    if (!m_device->WriteTexture(static_cast<platform::TextureId>(tex), r[0], r[1], r[2], r[3], first, surfaceWidth))
+        System_Log("Failed to upload texture: %s", m_device->LastError().c_str());
 }

@@ -2,7 +2,9 @@
 
 #include "platform/gl/GLDevice.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform
 {
@@ -13,7 +15,44 @@ GraphicsDeviceFactory& Factory()
     static GraphicsDeviceFactory factory;
     return factory;
 }
+
+DeviceInfo& CurrentInfo()
+{
+    static DeviceInfo info;
+    return info;
+}
 } // namespace
+
+void DriverVersionNumbers(const std::string& version, int numbers[4])
+{
+    std::size_t groupStart = std::string::npos;
+    for (std::size_t i = 0; i < version.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(version[i])) &&
+            (i == 0 || version[i - 1] == ' ' || version[i - 1] == '-'))
+            groupStart = i;
+    for (int n = 0; n < 4; ++n)
+        numbers[n] = 0;
+    if (groupStart == std::string::npos)
+        return;
+    const char* p = version.c_str() + groupStart;
+    for (int n = 0; n < 4 && std::isdigit(static_cast<unsigned char>(*p)); ++n)
+    {
+        numbers[n] = static_cast<int>(std::strtol(p, const_cast<char**>(&p), 10));
+        if (*p != '.')
+            break;
+        ++p;
+    }
+}
+
+DeviceInfo CurrentDeviceInfo()
+{
+    return CurrentInfo();
+}
+
+void SetCurrentDeviceInfo(const DeviceInfo& info)
+{
+    CurrentInfo() = info;
+}
 
 Matrix Matrix::Identity()
 {

@@ -78,6 +78,15 @@ struct DeviceInfo
     int maxTextureSize = 0; //!< largest texture side in pixels
 };
 
+//! The driver's version numbers: the last dotted group of the version text ("4.5 (Core Profile) Mesa 22.3.6"
+//! gives 22, 3, 6, 0), missing parts 0.
+void DriverVersionNumbers(const std::string& version, int numbers[4]);
+
+//! What the graphics device the engine draws with told of itself, for the machine description of the logs;
+//! empty fields before the engine has created one. The engine records it once its device exists.
+DeviceInfo CurrentDeviceInfo();
+void SetCurrentDeviceInfo(const DeviceInfo& info);
+
 class GraphicsDevice
 {
 public:
@@ -85,28 +94,28 @@ public:
 
     //! Creates the back buffer (width x height, with a depth buffer when asked), the vertex buffer of
     //! vertexCapacity vertices and the index buffer for vertexCapacity / 4 quads. False with LastError on failure.
-    virtual bool Create(int width, int height, bool depthBuffer, int vertexCapacity) = 0;
+    [[nodiscard]] virtual bool Create(int width, int height, bool depthBuffer, int vertexCapacity) = 0;
     //! Releases everything the device made, textures and targets included.
     virtual void Destroy() = 0;
     //! Re-creates the back buffer (new size), the buffers and every state; textures and render targets keep
     //! their ids and contents. False with LastError when a buffer cannot be made.
-    virtual bool Reset(int width, int height, bool depthBuffer) = 0;
+    [[nodiscard]] virtual bool Reset(int width, int height, bool depthBuffer) = 0;
     virtual DeviceInfo Info() const = 0;
     virtual std::string LastError() const = 0;
 
     // Textures: 32-bit ARGB pixels, rows top first, pitch in pixels.
-    virtual TextureId CreateTexture(int width, int height, bool mipmaps) = 0; //!< 0 on failure; contents zero
-    virtual void DeleteTexture(TextureId texture) = 0;                        //!< unknown ids are ignored
+    [[nodiscard]] virtual TextureId CreateTexture(int width, int height, bool mipmaps) = 0; //!< 0 on failure; zeroed
+    virtual void DeleteTexture(TextureId texture) = 0;                                      //!< unknown ids are ignored
     virtual bool TextureSize(TextureId texture, int& width, int& height) const = 0;
-    virtual bool WriteTexture(TextureId texture, int x, int y, int width, int height, const std::uint32_t* pixels,
-                              int pitch) = 0;
+    [[nodiscard]] virtual bool WriteTexture(TextureId texture, int x, int y, int width, int height,
+                                            const std::uint32_t* pixels, int pitch) = 0;
     virtual bool ReadTexture(TextureId texture, int x, int y, int width, int height, std::uint32_t* pixels,
                              int pitch) = 0;
 
     // Render targets: a colour texture (TargetTexture) and an optional depth buffer.
-    virtual TargetId CreateTarget(int width, int height, bool depthBuffer) = 0; //!< 0 on failure
+    [[nodiscard]] virtual TargetId CreateTarget(int width, int height, bool depthBuffer) = 0; //!< 0 on failure
     //! Drops the target's storage and makes it again, empty; the ids stay. False when it cannot be made.
-    virtual bool RecreateTarget(TargetId target) = 0;
+    [[nodiscard]] virtual bool RecreateTarget(TargetId target) = 0;
     virtual void DeleteTarget(TargetId target) = 0; //!< unknown ids are ignored
     virtual TextureId TargetTexture(TargetId target) const = 0;
     virtual bool TargetHasDepth(TargetId target) const = 0; //!< for 0: whether the back buffer has one
@@ -114,7 +123,8 @@ public:
     virtual bool ReadTarget(TargetId target, int x, int y, int width, int height, std::uint32_t* pixels, int pitch) = 0;
 
     // Drawing states; each takes effect for the following draws.
-    virtual bool SetRenderTarget(TargetId target) = 0;      //!< false (target kept) when it is unknown or broken
+    //! False (the current target kept) when target is unknown or broken.
+    [[nodiscard]] virtual bool SetRenderTarget(TargetId target) = 0;
     virtual void Clear(std::uint32_t argb, bool depth) = 0; //!< the whole current target, depth to 1.0
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     virtual void SetProjection(const Matrix& projection) = 0;

@@ -134,10 +134,10 @@ void CButtonEntity::OnMouseOver(bool inside)
 {
     if (IsPaused())
         return;
-    // Listeners hear each change once; tracking may report "not inside" many times in a row.
-    const bool changed = m_hover != inside;
+    // Every call reaches the listener: the control's mouse tracking tells each enter and leave once, and Stop and
+    // Go tell theirs whatever the hover state was.
     m_hover = inside;
-    if (changed && m_listener)
+    if (m_listener)
     {
         if (inside)
             m_listener->OnButtonMouseEnter(m_name);

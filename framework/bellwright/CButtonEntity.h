@@ -45,7 +45,7 @@ public:
     void Go() override;
     void OnFocusLost() override {}
     void OnMouseButton(bool down) override;
-    //! Tells the listener when the hover state changes, and switches the caption's colour.
+    //! Tells the listener of the enter or leave (each call, changed or not), and switches the caption's colour.
     void OnMouseOver(bool inside) override;
     //! The over sprite's opaque pixels (or, without sprites, the rectangle); never while hidden or transparent.
     bool HitTest(float x, float y) override;

@@ -18,6 +18,8 @@ public:
 
     const std::string& GetName() const { return m_name; }
     CRefCounter* GetObject() const { return m_object.Get(); }
+    //! Lets go of the sender; GetObject then gives null.
+    void ReleaseObject() { m_object = nullptr; }
 
 private:
     CNotification(const std::string& name, CRefCounter* object) : m_name(name), m_object(object) {}

@@ -22,7 +22,11 @@ CNotificationCenter* CNotificationCenter::GetInstance()
 
 void CNotificationCenter::PostNotification(const std::string& name, CRefCounter* object)
 {
-    PostNotification(CNotification::Create(name, object));
+    const CPointer<CNotification> notification(CNotification::Create(name, object));
+    PostNotification(notification.Get());
+    // A script may keep the notification, but the entity manager deletes a sender whatever its count: a reference
+    // let go of later, when the script value is collected, could reach a deleted sender.
+    notification->ReleaseObject();
 }
 
 void CNotificationCenter::PostNotification(CNotification* notification)

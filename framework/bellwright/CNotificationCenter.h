@@ -20,11 +20,13 @@ public:
     //! The center, created on first use; lives until the process ends.
     static CNotificationCenter* GetInstance();
 
-    //! Creates a notification of that name and sender and posts it; it is released once delivered.
+    //! Creates a notification of that name and sender and posts it. Once delivered it lets go of the sender and is
+    //! deleted, unless a script keeps it.
     void PostNotification(const std::string& name, CRefCounter* object);
 
     //! Delivers notification to every matching observer. The center holds a reference while it delivers, so a
-    //! notification nobody else holds is deleted afterwards. Null and an empty name deliver nothing.
+    //! notification nobody else holds is deleted afterwards; a script observer's value holds one too, until it is
+    //! collected. Null and an empty name deliver nothing.
     virtual void PostNotification(CNotification* notification);
 
     //! Observes with the global script function named function (it receives the notification). name: only

@@ -51,4 +51,10 @@ private:
     T* m_object = nullptr; //!< counted object or null; holds one reference
 };
 
+//! The held object; the binding library finds it through this when a script value holds a CPointer.
+template <class T> T* get_pointer(const CPointer<T>& pointer)
+{
+    return pointer.Get();
+}
+
 } // namespace Bellwright

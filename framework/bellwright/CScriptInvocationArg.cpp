@@ -16,22 +16,31 @@ luabind::object TakeArgument(lua_State* L, const ScriptArgumentPusher& pushArgum
     return argument;
 }
 
-void CallMethod(const luabind::object& scriptObject, const std::string& name, const luabind::object& argument)
+// Runs protected with the object, the method's name and the argument on the stack. Looking the method up in here
+// makes an object that cannot be indexed (a number, a boolean) a script error like a missing method; outside a
+// protected call it would end the process.
+int CallMethodProtected(lua_State* L)
 {
-    try
-    {
-        const luabind::object method = scriptObject[name];
-        // Asking for a luabind::object result reads the one result without a conversion that could fail.
-        luabind::object result = luabind::call_function<luabind::object>(method, scriptObject, argument);
-    }
-    catch (const luabind::error& error)
-    {
-        // LuaErrorCallback has reported it; the message is still on the stack.
-        lua_pop(error.state(), 1);
-    }
-    catch (const luabind::cast_failed&)
-    {
-    }
+    lua_pushvalue(L, 2);
+    lua_gettable(L, 1);
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 3);
+    lua_call(L, 2, 0);
+    return 0;
+}
+
+void CallMethod(lua_State* L, const luabind::object& scriptObject, const std::string& name,
+                const luabind::object& argument)
+{
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, &LuaErrorCallback);
+    lua_pushcfunction(L, &CallMethodProtected);
+    scriptObject.push(L);
+    lua_pushlstring(L, name.data(), name.size());
+    argument.push(L);
+    // LuaErrorCallback reports a failure; the error value is dropped with the rest.
+    lua_pcall(L, 3, 0, top + 1);
+    lua_settop(L, top);
 }
 
 } // namespace
@@ -40,9 +49,10 @@ void InvokeScriptFunction(const std::string& name, const luabind::object* script
                           const ScriptArgumentPusher& pushArgument)
 {
     CScriptManager* scripts = CScriptManager::Instance();
-    const luabind::object argument = TakeArgument(scripts->GetState(), pushArgument);
+    lua_State* L = scripts->GetState();
+    const luabind::object argument = TakeArgument(L, pushArgument);
     if (scriptObject && *scriptObject)
-        CallMethod(*scriptObject, name, argument);
+        CallMethod(L, *scriptObject, name, argument);
     else
         scripts->CallFunction<void>(name, argument);
 }

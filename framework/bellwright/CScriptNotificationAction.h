@@ -8,6 +8,10 @@
 namespace Bellwright
 {
 
+//! A notification reaches scripts as a counted reference: it stays valid for as long as a script keeps it.
+//! Defined in wrap_CNotificationCenter.cpp.
+template <> void PushScriptArgument<CNotification*>(lua_State* L, CNotification* notification);
+
 //! An observer action that calls a global script function with the notification; it remembers the function's
 //! name so that a script can remove the observer again.
 class CScriptNotificationAction : public CScriptInvocationArg<CNotification*>

@@ -37,6 +37,22 @@ bool IsFolder(const std::string& path)
     return std::filesystem::is_directory(path, error);
 }
 
+bool IsUserFolder(int folderId)
+{
+    return folderId == CSIDL_APPDATA || folderId == CSIDL_LOCAL_APPDATA;
+}
+
+// A fresh account often lacks ~/.local/share: the XDG rules ask for the user's own base to be made, readable by
+// the owner only. False when it is still missing.
+bool CreateUserBase(const std::string& base)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::create_directories(base, error))
+        fs::permissions(base, fs::perms::owner_all, fs::perm_options::replace, error);
+    return IsFolder(base);
+}
+
 } // namespace
 
 std::string GetShellFolderBase(int folderId)
@@ -62,7 +78,10 @@ void SetCommonDataFolder(const std::string& folder)
 std::string GetShellFolderPath(int folderId, std::string subPath)
 {
     const std::string base = GetShellFolderBase(folderId);
-    if (base.empty() || !IsFolder(platform::ResolvePath(base)))
+    if (base.empty())
+        return std::string();
+    const std::string resolved = platform::ResolvePath(base);
+    if (!IsFolder(resolved) && !(IsUserFolder(folderId) && CreateUserBase(resolved)))
         return std::string();
     return CreateFolderPath(base + "/" + subPath);
 }

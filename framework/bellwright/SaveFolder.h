@@ -4,7 +4,8 @@
 
 // The save folder: the first application-data folder in which the game can create a file. On this platform the
 // three shell folders of the design are $XDG_DATA_HOME (default ~/.local/share), /var/games and $XDG_STATE_HOME
-// (default ~/.local/state). Only the game's own sub-folders are ever created, never the shell folders themselves.
+// (default ~/.local/state). The user's own two are created when missing, as the XDG rules say; the machine-wide
+// one never is.
 
 constexpr int CSIDL_APPDATA = 0x1A;        //!< the user's roaming application data
 constexpr int CSIDL_COMMON_APPDATA = 0x23; //!< application data of all users
@@ -15,7 +16,7 @@ constexpr int CSIDL_LOCAL_APPDATA = 0x1C;  //!< the user's local application dat
 std::string FindSaveFolder(const std::string& subPath, const std::string& fallback);
 
 //! The shell folder + "/" + subPath + "/" with every level of subPath created; empty when the shell folder is
-//! unknown or does not exist.
+//! unknown, or does not exist and is not the user's own or cannot be created.
 std::string GetShellFolderPath(int folderId, std::string subPath);
 
 //! The shell folder's location on this platform, whether it exists or not; empty when it cannot be told.

@@ -31,15 +31,14 @@ void RegisterConsole()
                            .def("ClearHistory", &CConsole::ClearHistory)];
 }
 
-//! Script errors become console lines and show the console.
+//! Script errors become console lines and show the console, active with a fresh input line.
 bool InstallConsoleOutput()
 {
     Bellwright::CScriptManager::SetConsoleOutput(
         [](const std::string& line)
         {
-            CConsole* console = CConsole::GetInstance();
-            console->AddLine(line);
-            console->SetVisible(true);
+            CConsole::GetInstance()->AddLine(line);
+            Bellwright::ShowConsole();
         });
     return true;
 }

@@ -1,9 +1,14 @@
 #include "framework/bellwright/CNotification.h"
 #include "framework/bellwright/CNotificationCenter.h"
 #include "framework/bellwright/CNotificationCenterImpl.h"
+#include "framework/bellwright/CScriptNotificationAction.h"
 #include "framework/services/ScriptBinding.h"
 
-template void Bellwright::PushScriptArgument<Bellwright::CNotification*>(lua_State*, Bellwright::CNotification*);
+template <>
+void Bellwright::PushScriptArgument<Bellwright::CNotification*>(lua_State* L, Bellwright::CNotification* notification)
+{
+    luabind::object(L, Bellwright::CPointer<Bellwright::CNotification>(notification)).push(L);
+}
 
 namespace
 {

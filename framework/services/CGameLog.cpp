@@ -27,6 +27,8 @@ const char* const kPageHead = "<html>\n<head>\n<title>Game log</title></head>\n<
                               "\t\t\t\t<TBODY>\n";
 const char* const kTrailer = "</TBODY></TABLE></FONT><FONT color=\"#999999\"></P></FONT></body></html>";
 const char* const kRunMarker = "Computername:";
+//! Closes the start block's computer name, OS and video cells.
+const std::string kCellEnd = "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
 const std::size_t kPageHeadLines = 7;
 const int kRunsKept = 5;
 
@@ -53,23 +55,27 @@ std::string DateText(const std::tm& time)
            TwoDigits(time.tm_hour) + ":" + TwoDigits(time.tm_min);
 }
 
-std::string StartBlock(const std::tm& time, const SMachineDescription& machine)
+// videoAt: where the video text starts within the block.
+std::string StartBlock(const std::tm& time, const SMachineDescription& machine, std::size_t& videoAt)
 {
     const std::string hyphens(224, '-');
     const std::string separator =
         "\t\t\t\t\t<TR>\n\t\t\t\t\t\t<TD colSpan=\"2\" height=\"19\"><FONT color=\"#999999\" size=\"2\">" + hyphens +
         "</FONT>\n\t\t\t</TD></TR>\n";
     const std::string cellStart = "\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n";
-    const std::string cellEnd = "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
+    const std::string cellEnd = kCellEnd;
     const std::string shortCellEnd = "</FONT></P>\n\t\t\t\t</TD>\n</TR>\n";
     const std::string text = "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">";
 
-    return separator + cellStart + "\t\t\t\t\t<P><STRONG><FONT color=\"black\" size=\"2\">" + DateText(time) +
-           "</FONT></STRONG></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n" + separator + cellStart + text +
-           "Computername: " + machine.computerName + cellEnd + cellStart + text + "OS: " + machine.os + cellEnd +
-           cellStart + text + "Language: " + machine.language + shortCellEnd + cellStart + text +
-           "Processor: " + machine.processor + shortCellEnd + cellStart + text + "Video: " + machine.video + cellEnd +
-           "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"1\">\n" + text + "Memory status: " + machine.memory +
+    const std::string beforeVideo = separator + cellStart + "\t\t\t\t\t<P><STRONG><FONT color=\"black\" size=\"2\">" +
+                                    DateText(time) + "</FONT></STRONG></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n" + separator +
+                                    cellStart + text + "Computername: " + machine.computerName + cellEnd + cellStart +
+                                    text + "OS: " + machine.os + cellEnd + cellStart + text +
+                                    "Language: " + machine.language + shortCellEnd + cellStart + text +
+                                    "Processor: " + machine.processor + shortCellEnd + cellStart + text + "Video: ";
+    videoAt = beforeVideo.size();
+    return beforeVideo + machine.video + cellEnd + "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"1\">\n" + text +
+           "Memory status: " + machine.memory +
            "\t\t\t\t\t</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n"
            "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"17\"><FONT color=\"#999999\" size=\"2\">" +
            hyphens + "</FONT>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
@@ -178,10 +184,31 @@ void CGameLog::Start()
     const std::string path = platform::ResolvePath(m_fileName);
     const std::string oldText = RepairedLog(ReadWholeFile(path));
     const SMachineDescription machine = m_describeMachine ? m_describeMachine() : DescribeMachine();
-    const std::string content = kPageHead + KeptRows(oldText) + StartBlock(LocalTimeNow(), machine) + kTrailer;
+    const std::string kept = kPageHead + KeptRows(oldText);
+    std::size_t videoAt = 0;
+    const std::string content = kept + StartBlock(LocalTimeNow(), machine, videoAt) + kTrailer;
     // The new file replaces the old one whole, so a crash during the start never leaves a broken log.
+    if (!platform::WriteFileAtomically(path, content))
+        return;
+    m_trailer = kTrailer;
+    m_videoAt = kept.size() + videoAt;
+    m_video = machine.video;
+}
+
+void CGameLog::SetVideo(const std::string& text)
+{
+    if (m_fileName.empty() || m_trailer.empty() || text == m_video)
+        return;
+    const std::string path = platform::ResolvePath(m_fileName);
+    std::string content = ReadWholeFile(path);
+    // Entries only ever go after the start block, so the line stands where Start wrote it, unless another
+    // writer replaced the file; then it is left alone.
+    const std::string oldLine = m_video + kCellEnd;
+    if (content.size() < m_videoAt || content.compare(m_videoAt, oldLine.size(), oldLine) != 0)
+        return;
+    content.replace(m_videoAt, m_video.size(), text);
     if (platform::WriteFileAtomically(path, content))
-        m_trailer = kTrailer;
+        m_video = text;
 }
 
 void CGameLog::Info(const std::string& message)

@@ -37,6 +37,10 @@ public:
     //! Nothing is written when the file cannot be created.
     void Start();
 
+    //! Replaces the video text of this run's start block: the graphics device is made after the log starts.
+    //! Nothing happens before Start, or when the file no longer holds the block Start wrote.
+    void SetVideo(const std::string& text);
+
     // One row each; dropped before Start, without a file name, or when the file cannot be opened.
     void Info(const std::string& message);
     void Debug(const std::string& message);
@@ -51,6 +55,8 @@ private:
     std::string m_fileName; //!< full path of the log file; empty until set
     std::string m_trailer;  //!< closing tags of the page; empty until Start
     MachineDescriber m_describeMachine;
+    std::size_t m_videoAt = 0; //!< where the start block's video text begins in the file
+    std::string m_video;       //!< the video text the file holds there
 };
 
 //! value as a standard text stream writes it (numbers in the classic locale).

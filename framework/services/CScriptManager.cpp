@@ -135,6 +135,11 @@ void CScriptManager::ReportErrorOf(lua_State* L)
     ShowInConsole(text);
 }
 
+void CScriptManager::ReportFailedConversion(const std::string& function, const std::string& type)
+{
+    CGameLog::Instance()->Warning("Failed to convert the result of script function \"" + function + "\" to " + type);
+}
+
 // Errors of whole runs reach the console twice, once here and once through ReportError.
 void CScriptManager::ReportRunError()
 {

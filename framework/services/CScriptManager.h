@@ -70,6 +70,8 @@ private:
 
     static void DeleteInstance();
     static void ReportErrorOf(lua_State* L);
+    //! A script value that the binding library could not convert to type logs a warning naming function.
+    static void ReportFailedConversion(const std::string& function, const std::string& type);
     void ReportRunError();
 
     lua_State* m_state; //!< owned; closed by the destructor

@@ -1,17 +1,12 @@
 #include "framework/services/MachineDescription.h"
 
+#include "platform/GraphicsDevice.h"
 #include "platform/SystemInfo.h"
 
 #include <charconv>
 
 namespace
 {
-
-std::string& VideoString()
-{
-    static std::string text;
-    return text;
-}
 
 // Megabytes with one decimal, independent of the locale.
 std::string Megabytes(std::uint64_t bytes)
@@ -51,12 +46,14 @@ std::string GetProcessorString()
 
 std::string GetVideoString()
 {
-    return VideoString();
-}
-
-void SetVideoString(const std::string& text)
-{
-    VideoString() = text;
+    const platform::DeviceInfo device = platform::CurrentDeviceInfo();
+    if (device.renderer.empty() && device.vendor.empty())
+        return std::string();
+    int version[4];
+    platform::DriverVersionNumbers(device.version, version);
+    return device.renderer + ", D3D Driver: " + device.vendor + ", Version: " + ToString(version[0]) + "." +
+           ToString(version[1]) + "." + ToString(version[2]) + "." + ToString(version[3]) +
+           ", MaxSimultaneousTextures: " + ToString(device.textureStages);
 }
 
 std::string GetMemoryStatusString()

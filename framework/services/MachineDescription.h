@@ -11,12 +11,8 @@ std::string GetComputerNameString(); //!< host name; empty when unknown
 std::string GetOSVersionString();    //!< distribution and kernel; "Unknown" when neither can be read
 std::string GetLanguageString();     //!< the user's locale, e.g. "en_US.UTF-8"
 std::string GetProcessorString();    //!< model name and "~<MHz> Mhz"
-std::string GetVideoString();        //!< the renderer named by SetVideoString; empty before
+std::string GetVideoString();        //!< renderer, driver, version and texture stages; empty before a device
 std::string GetMemoryStatusString(); //!< physical and virtual memory in mb
-
-//! The graphics renderer and driver, for the start blocks of later runs. The engine owner names it once the
-//! graphics device knows it.
-void SetVideoString(const std::string& text);
 
 //! "physical %.1f mb (available %.1f mb), virtual %.1f mb (available %.1f mb)" from byte counts.
 std::string FormatMemoryStatus(std::uint64_t physicalBytes, std::uint64_t physicalAvailableBytes,

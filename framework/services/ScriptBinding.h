@@ -39,8 +39,9 @@ template <class R, class... Args> R CScriptManager::CallFunction(const std::stri
         // LuaErrorCallback has reported it; the message is still on the stack.
         lua_pop(error.state(), 1);
     }
-    catch (const luabind::cast_failed&)
+    catch (const luabind::cast_failed& failure)
     {
+        ReportFailedConversion(name, failure.info().name());
     }
     if constexpr (!std::is_void_v<R>)
         return R{};

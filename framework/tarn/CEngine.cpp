@@ -6,6 +6,7 @@
 #include "framework/tarn/CTrack.h"
 #include "framework/tarn/SEngineServices.h"
 #include "framework/services/CGameLog.h"
+#include "framework/services/MachineDescription.h"
 #include "engine/oakResourceManager.h"
 #include "engine/oakSprite.h"
 #include "platform/Paths.h"
@@ -113,6 +114,8 @@ bool CEngine::Initialize()
         return false;
     }
     LogHint("OAK is created.");
+    // The log started before the graphics device existed.
+    CGameLog::Instance()->SetVideo(GetVideoString());
     LogAudioState();
     if (!AttachPack())
         return false;

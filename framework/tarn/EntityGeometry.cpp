@@ -50,13 +50,14 @@ void MakePositionKeysBySpline(CAnimationEffector* effector, const oakVector& p0,
         CGameLog::Instance()->Error("Failed to make spline keys: no effector");
         return;
     }
-    if (steps < 1 || steps > kMaxSplineSteps)
+    if (steps < 0 || steps > kMaxSplineSteps)
     {
         CGameLog::Instance()->Error("Failed to make spline keys: step count " + ToString(steps) +
-                                    " is not between 1 and " + ToString(kMaxSplineSteps));
+                                    " is not between 0 and " + ToString(kMaxSplineSteps));
         return;
     }
-    const float step = 1.0f / static_cast<float>(steps);
+    // With 0 steps the single pass sets the start point's keys; the step is never used.
+    const float step = steps > 0 ? 1.0f / static_cast<float>(steps) : 0.0f;
     float t = 0.0f;
     for (int i = 0; i <= steps; ++i)
     {

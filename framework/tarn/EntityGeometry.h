@@ -20,8 +20,8 @@ Bellwright::Point ScreenToEntityLocal(const CEntity& entity, const Bellwright::P
 bool TestEntityPixel(const CEntity& entity, const oakSprite& sprite, const Bellwright::Point& p);
 
 //! Writes a cubic Bezier path from p0 to p3 (control points p1 and p2; note the argument order) as steps + 1 X and
-//! Y keys into the effector, at the times start .. start + duration. A null effector, or a step count below 1 or
-//! above kMaxSplineSteps, is refused with an error in the game log.
+//! Y keys into the effector, at the times start .. start + duration; 0 steps set only the start point's keys. A
+//! null effector, or a step count below 0 or above kMaxSplineSteps, is refused with an error in the game log.
 void MakePositionKeysBySpline(CAnimationEffector* effector, const oakVector& p0, const oakVector& p1,
                               const oakVector& p3, const oakVector& p2, int steps, float duration, float start);
 

@@ -411,4 +411,14 @@ TEST_F(GfxTest, LocksOutsideTheTextureAreRefused)
     EXPECT_STREQ(oak->System_GetErrorMessage(), "Can't lock texture");
 }
 
+TEST_F(GfxTest, AnUploadThatFailsOnUnlockIsLogged)
+{
+    Initiate();
+    const HTEXTURE tex = oak->Texture_Create(4, 4);
+    ASSERT_NE(oak->Texture_Lock(tex, false), nullptr);
+    rec->DeleteTexture(tex); // the device loses the texture while it is locked
+    oak->Texture_Unlock(tex);
+    EXPECT_NE(engine_test::ReadFile(logPath).find("Failed to upload texture: recorded failure\n"), std::string::npos);
+}
+
 } // namespace

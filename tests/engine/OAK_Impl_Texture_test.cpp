@@ -1,3 +1,4 @@
+#include "tests/engine/EngineTestFixture.h"
 #include "tests/engine/oakPixelTest.h"
 #include "tests/platform/ImageFixtures.h"
 
@@ -217,6 +218,21 @@ TEST_F(TexturePixelTest, SnapshotSavesTheBackBufferAsBmp)
     EXPECT_EQ(image.height, kHeight);
     EXPECT_EQ(image.pixels[5 * kWidth + 5], 0xFF3366CCu);
     EXPECT_EQ(image.pixels[20 * kWidth + 20], kBackground);
+}
+
+using TextureBeforeStartTest = engine_test::EngineTest;
+
+TEST_F(TextureBeforeStartTest, LoadingBeforeTheDeviceExistsStillReadsTheFile)
+{
+    const std::string missing = Path("missing.png");
+    EXPECT_EQ(oak->Texture_Load(missing.c_str()), 0u);
+    EXPECT_EQ(oak->System_GetErrorMessage(), "Can't load resource: " + missing);
+    EXPECT_NE(engine_test::ReadFile(logPath).find("Can't load resource: " + missing), std::string::npos);
+
+    const Bytes png = Png(Sample());
+    engine_test::WriteFile(Path("present.png"), std::string(png.begin(), png.end()));
+    EXPECT_EQ(oak->Texture_Load(Path("present.png").c_str()), 0u);
+    EXPECT_STREQ(oak->System_GetErrorMessage(), "Can't create texture");
 }
 
 } // namespace

@@ -165,6 +165,21 @@ TEST_F(CButtonEntityTest, StopTellsTheListenerTheMouseLeftAndGoBringsItBack)
     EXPECT_FALSE(button->IsDown());
 }
 
+TEST_F(CButtonEntityTest, StopAwayFromTheMouseStillTellsTheListenerOfALeave)
+{
+    CButtonEntity* button = MakeButton(&listener);
+    Inject({gui_test::MouseMove(10, 10)});
+    Frame();
+    Frame();
+    button->Stop();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"ok leave"}));
+    Inject({gui_test::MouseMove(130, 110)});
+    Frame();
+    button->Go();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"ok leave", "ok enter"}));
+    EXPECT_TRUE(button->IsHovered());
+}
+
 TEST_F(CButtonEntityTest, AHiddenButtonAnswersItsKeyUnlessItIsDisabledWhenHidden)
 {
     CButtonEntity* button = MakeButton(&listener);

@@ -309,16 +309,23 @@ TEST_F(CConsoleTest, AQuitWhileBlockedEndsTheWaitAndRestoresTheFrame)
     EXPECT_EQ(Journal().back(), "outer frame");
 }
 
-TEST_F(CConsoleTest, ScriptErrorsBecomeConsoleLinesAndShowIt)
+TEST_F(CConsoleTest, ScriptErrorsBecomeConsoleLinesAndShowItActiveWithAFreshInputLine)
 {
     CConsole* console = CConsole::GetInstance();
-    console->SetVisible(false);
+    Drive(*console);
+    Press(CConsole::kConsoleKey, '`');
+    Type("half");
+    Press(CConsole::kConsoleKey, '`');
+    ASSERT_TRUE(console->IsPaused());
+    ASSERT_EQ(console->GetInput(), "half");
     RunLua("error('console sees this')");
     EXPECT_TRUE(console->IsVisible());
+    EXPECT_FALSE(console->IsPaused());
+    EXPECT_EQ(console->GetInput(), "");
     EXPECT_NE(console->GetLines().front().find("console sees this"), std::string::npos);
     RunLua("Console:Log('from a script')");
     EXPECT_EQ(console->GetLines().front(), "from a script");
-    console->SetVisible(false);
+    console->Toggle();
 }
 
 TEST_F(CConsoleTest, OnlyTheNewestTwentyFiveLinesAreKept)

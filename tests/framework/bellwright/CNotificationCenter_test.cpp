@@ -152,6 +152,21 @@ TEST_F(CNotificationCenterTest, AnObserverRemovedDuringAPostIsNotCalledAgain)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"remover", "remover"}));
 }
 
+TEST_F(CNotificationCenterTest, ANotificationAScriptKeepsStaysValidButLetsGoOfItsSender)
+{
+    CPointer<CTestSender> sender(new CTestSender("sender"));
+    Bellwright::CScriptManager::Instance()->SetGlobal("sender", sender.Get());
+    RunLua("function Keep(n) kept = n; TestNote('from ' .. n:GetObject():GetName()) end\n"
+           "NotificationCenter:AddObserver('Keep', 'Kept', nil)\n"
+           "NotificationCenter:PostNotification('Kept', sender)\n"
+           "NotificationCenter:RemoveObserver('Keep', 'Kept', nil)\n"
+           "collectgarbage('collect')\n");
+    EXPECT_EQ(sender->GetRefCount(), 1) << "the sender's owner may delete it once the post is over";
+    RunLua("TestNote(kept:GetName() .. ' ' .. tostring(kept:GetObject()))");
+    RunLua("kept = nil; collectgarbage('collect')");
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"from sender", "Kept nil"}));
+}
+
 TEST_F(CNotificationCenterTest, BadScriptArgumentsAreScriptErrorsOnly)
 {
     RunLua("NotificationCenter:AddObserver(nil, 'Bad', nil)");

@@ -144,6 +144,18 @@ TEST_F(CScriptInvocationArgTest, MissingFunctionLogsOneErrorPerInvocation)
     EXPECT_EQ(luabind::object_cast<int>(Global("calls")), 0);
 }
 
+TEST_F(CScriptInvocationArgTest, AnObjectThatCannotBeIndexedIsAScriptErrorOnly)
+{
+    m_scripts->RunString("number, yes = 7, true");
+    for (const char* object : {"number", "yes"})
+    {
+        CPointer<Action> action(new ScriptAction("OnClick", Global(object)));
+        action->Invoke(&m_control);
+    }
+    EXPECT_EQ(LoggedErrorCount(), 2u);
+    EXPECT_EQ(luabind::object_cast<int>(Global("calls")), 0);
+}
+
 TEST_F(CScriptInvocationArgTest, DeletingTheInvocationReleasesTheScriptObject)
 {
     m_scripts->RunString("kept = setmetatable({}, { __mode = 'v' })\n"

@@ -85,11 +85,12 @@ TEST_F(SaveFolderTest, TakesTheFirstWritableFolderInOrder)
     EXPECT_FALSE(fs::exists(data / "Maker" / "Product" / "writetest.dat"));
     EXPECT_FALSE(fs::exists(common / "Maker"));
 
-    // A data folder that does not exist is skipped and not created.
-    setenv("XDG_DATA_HOME", (m_root / "no-data").c_str(), 1);
+    // A data folder that cannot be made is skipped.
+    std::ofstream(m_root / "in-the-way") << "a file";
+    setenv("XDG_DATA_HOME", (m_root / "in-the-way" / "data").c_str(), 1);
     EXPECT_EQ(FindSaveFolder("Maker\\Product\\", "."), common.string() + "/Maker/Product/");
-    EXPECT_FALSE(fs::exists(m_root / "no-data"));
 
+    // The machine-wide folder is never made.
     SetCommonDataFolder((m_root / "no-common").string());
     EXPECT_EQ(FindSaveFolder("Maker\\Product\\", "."), state.string() + "/Maker/Product/");
     EXPECT_FALSE(fs::exists(m_root / "no-common"));
@@ -110,15 +111,24 @@ TEST_F(SaveFolderTest, AnUnwritableFolderPassesToTheNextButKeepsItsSubFolders)
     EXPECT_TRUE(fs::is_regular_file(data / "Maker" / "Product"));
 }
 
+TEST_F(SaveFolderTest, AFreshAccountGetsItsDataFolderMadeForTheOwnerOnly)
+{
+    const fs::path share = m_root / "home" / ".local" / "share";
+    ASSERT_FALSE(fs::exists(m_root / "home" / ".local"));
+    EXPECT_EQ(FindSaveFolder("Maker\\Product\\", "."), share.string() + "/Maker/Product/");
+    EXPECT_EQ(fs::status(share).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(GameLog().find("Unable to find suitable folder"), std::string::npos);
+}
+
 TEST_F(SaveFolderTest, DefaultsToTheHomeFoldersWhenTheVariablesAreUnsetOrRelative)
 {
     const fs::path home = m_root / "home";
-    fs::create_directories(home / ".local" / "state");
-    setenv("XDG_DATA_HOME", "relative/data", 1);
+    std::ofstream(m_root / "in-the-way") << "a file";
+    setenv("XDG_DATA_HOME", (m_root / "in-the-way" / "data").c_str(), 1);
+    setenv("XDG_STATE_HOME", "relative/state", 1);
     EXPECT_EQ(FindSaveFolder("Maker\\Product\\", "."), (home / ".local" / "state").string() + "/Maker/Product/");
-    EXPECT_FALSE(fs::exists(home / ".local" / "share"));
 
-    fs::create_directories(home / ".local" / "share");
+    setenv("XDG_DATA_HOME", "relative/data", 1);
     EXPECT_EQ(FindSaveFolder("Maker\\Product\\", "."), (home / ".local" / "share").string() + "/Maker/Product/");
 }
 

@@ -1,5 +1,6 @@
 #include "framework/services/CGameLog.h"
 #include "framework/services/MachineDescription.h"
+#include "platform/GraphicsDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,33 @@ TEST_F(CGameLogTest, EntryAfterForeignTextIsAppendedAndClosed)
     EXPECT_EQ(page.compare(page.size() - kTrailer.size(), kTrailer.size(), kTrailer), 0);
 }
 
+TEST_F(CGameLogTest, TheVideoTextOfThisRunIsFilledInLaterAndEntriesStay)
+{
+    m_log->Start();
+    m_log->SetMachineDescriber(
+        []
+        {
+            SMachineDescription machine = FakeMachine();
+            machine.video = "";
+            return machine;
+        });
+    m_log->Start();
+    m_log->Info("before the device");
+    m_log->SetVideo("Late GPU");
+    m_log->Info("after the device");
+    const std::string page = Page();
+    EXPECT_TRUE(IsCompletePage(page));
+    EXPECT_EQ(Count(page, "Video: Test GPU</FONT>"), 1u) << "the earlier run keeps its own";
+    EXPECT_EQ(Count(page, "Video: Late GPU</FONT>"), 1u);
+    EXPECT_LT(page.find("Video: Late GPU"), page.find("before the device"));
+    EXPECT_LT(page.find("before the device"), page.find("after the device"));
+
+    // A file that no longer holds this run's block is left alone.
+    std::ofstream(m_file, std::ios::binary) << "replaced";
+    m_log->SetVideo("Other GPU");
+    EXPECT_EQ(Page(), "replaced");
+}
+
 TEST_F(CGameLogTest, EntriesBeforeStartOrWithoutFileAreDropped)
 {
     CGameLog* log = CGameLog::Instance();
@@ -261,12 +289,19 @@ TEST(MachineDescriptionTest, MemoryAbove4GiBDoesNotWrap)
               "physical 16384.0 mb (available 5632.0 mb), virtual 49152.0 mb (available 0.0 mb)");
 }
 
-TEST(MachineDescriptionTest, VideoIsWhatTheGraphicsDeviceNamed)
+TEST(MachineDescriptionTest, VideoDescribesTheGraphicsDeviceOnceThereIsOne)
 {
+    platform::SetCurrentDeviceInfo(platform::DeviceInfo());
     EXPECT_EQ(DescribeMachine().video, "");
-    SetVideoString("llvmpipe, GL 4.5");
-    EXPECT_EQ(DescribeMachine().video, "llvmpipe, GL 4.5");
-    SetVideoString("");
+    platform::DeviceInfo device;
+    device.vendor = "Mesa";
+    device.renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    device.version = "4.5 (Core Profile) Mesa 22.3.6";
+    device.textureStages = 16;
+    platform::SetCurrentDeviceInfo(device);
+    EXPECT_EQ(DescribeMachine().video,
+              "llvmpipe (LLVM 15.0.6, 256 bits), D3D Driver: Mesa, Version: 22.3.6.0, MaxSimultaneousTextures: 16");
+    platform::SetCurrentDeviceInfo(platform::DeviceInfo());
 }
 
 } // namespace

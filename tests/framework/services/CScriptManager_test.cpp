@@ -202,13 +202,19 @@ TEST_F(CScriptManagerTest, SetGlobalHandsObjectsToScripts)
     m_scripts->SetGlobal("shape", luabind::object());
 }
 
-TEST_F(CScriptManagerTest, ResultThatDoesNotConvertYieldsTheDefault)
+TEST_F(CScriptManagerTest, ResultThatDoesNotConvertYieldsTheDefaultWithAWarning)
 {
     m_scripts->RunString("function GiveTable() return {} end");
     EXPECT_EQ(m_scripts->CallFunction<std::string>("GiveTable"), "");
     EXPECT_EQ(m_scripts->CallFunction<int>("GiveTable"), 0);
     EXPECT_TRUE(LoggedErrors().empty());
     EXPECT_TRUE(m_console.empty());
+    std::ifstream in(m_folder / "Log.html", std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("Warning:</FONT>\n\t\t</STRONG></FONT>Failed to convert the result of script function "
+                        "\"GiveTable\" to int"),
+              std::string::npos)
+        << page;
 }
 
 TEST_F(CScriptManagerTest, MissingFunctionIsReportedOnceAndYieldsTheDefault)

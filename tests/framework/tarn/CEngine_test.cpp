@@ -70,6 +70,10 @@ TEST_F(CEngineTest, StartsAndStopsInOrderWithBothLogs)
     auto engine = std::make_unique<TestEngine>(save);
     EXPECT_EQ(CEngine::GetInstance(), engine.get());
     ASSERT_TRUE(engine->Initialize());
+    ASSERT_NE(m_device, nullptr);
+    EXPECT_NE(GameLog().find("Video: " + m_device->Info().renderer + ", D3D Driver: " + m_device->Info().vendor),
+              std::string::npos)
+        << "the start block names the device made after it";
 
     EXPECT_EQ(ReadText(save + "app.ini"), ReadText(work + "app.ini"));
     OAK* oak = engine->GetOAK();

@@ -151,16 +151,30 @@ TEST_F(EntityTest, SplineKeysRunFromTheStartToTheEndPoint)
     EXPECT_EQ(effector.GetAnimationTime(), 3.0f);
 }
 
+TEST_F(EntityTest, ZeroSplineStepsSetOnlyTheStartKeys)
+{
+    CAnimationEffector effector;
+    const oakVector p0(10.0f, 20.0f), p1(0.0f, 100.0f), p3(100.0f, 100.0f), p2(100.0f, 0.0f);
+    TarnFramework::MakePositionKeysBySpline(&effector, p0, p1, p3, p2, 0, 2.0f, 1.0f);
+    ASSERT_NE(effector.FindKey(1, 1.0f), nullptr);
+    ASSERT_NE(effector.FindKey(2, 1.0f), nullptr);
+    EXPECT_EQ(effector.FindKey(1, 1.0f)->m_value, 10.0f);
+    EXPECT_EQ(effector.FindKey(2, 1.0f)->m_value, 20.0f);
+    EXPECT_EQ(effector.FindKey(1, 3.0f), nullptr);
+    EXPECT_EQ(effector.GetAnimationTime(), 1.0f);
+    EXPECT_EQ(Log().find("Failed to make spline keys"), std::string::npos);
+}
+
 TEST_F(EntityTest, SplineStepCountsThatCannotBeMeantAreRefused)
 {
     CAnimationEffector effector;
     const oakVector p;
-    for (int steps : {0, -1, TarnFramework::kMaxSplineSteps + 1})
+    for (int steps : {-1, TarnFramework::kMaxSplineSteps + 1})
         TarnFramework::MakePositionKeysBySpline(&effector, p, p, p, p, steps, 1.0f, 0.0f);
     TarnFramework::MakePositionKeysBySpline(nullptr, p, p, p, p, 4, 1.0f, 0.0f);
     EXPECT_EQ(effector.FindKey(1, 0.0f), nullptr);
     const std::string log = Log();
-    EXPECT_NE(log.find("Failed to make spline keys: step count -1 is not between 1 and 1000"), std::string::npos);
+    EXPECT_NE(log.find("Failed to make spline keys: step count -1 is not between 0 and 1000"), std::string::npos);
     EXPECT_NE(log.find("Failed to make spline keys: no effector"), std::string::npos);
 }
 

@@ -128,7 +128,8 @@ TEST_F(ScreensInGameTest, LuaBuiltScreensFadeRunTheirTimersAnswerTheirButtonsAnd
     EXPECT_EQ(game.EvalLua("table.concat(notes, ', ')"), "timer, enter first_button, leave first_button");
 
     EXPECT_EQ(game.RunLua("notes = {} first:ScreenDestroy()"), "");
-    EXPECT_EQ(game.EvalLua("table.concat(notes, ', ')"), "did finish first");
+    // Stopping the screen stops its button, which tells of a leave wherever the mouse is.
+    EXPECT_EQ(game.EvalLua("table.concat(notes, ', ')"), "leave first_button, did finish first");
     EXPECT_EQ(game.EvalLua("GM:GetCurrentScreen() == second"), "true");
     game.Step(); // the second screen joins; the first starts fading out
     for (float expected : {0.25f, 0.5f, 0.75f, 1.0f})
@@ -141,7 +142,7 @@ TEST_F(ScreensInGameTest, LuaBuiltScreensFadeRunTheirTimersAnswerTheirButtonsAnd
 
     game.MoveMouse(768, 384);
     game.Step();
-    EXPECT_EQ(game.EvalLua("table.concat(notes, ', ')"), "did finish first, enter second_button");
+    EXPECT_EQ(game.EvalLua("table.concat(notes, ', ')"), "leave first_button, did finish first, enter second_button");
     EXPECT_EQ(game.Close(), 0);
     const std::string log = game.ReadSaveFile("Log.html");
     EXPECT_EQ(log.find("Lua error"), std::string::npos) << log.substr(log.find("Lua error"), 300);

@@ -207,7 +207,8 @@ TEST_F(ScreenSequenceTest, ScreensFadeAnswerTheirButtonsRunTheirTimersAndChain)
     Journal().clear();
     RunLua("first:ScreenDestroy()");
     manager->Update(0.0f);
-    EXPECT_EQ(Journal(), (Notes{"did finish first"}));
+    // Stopping the screen stops its button, which tells of a leave wherever the mouse is.
+    EXPECT_EQ(Journal(), (Notes{"leave first_button", "did finish first"}));
     for (float expected : {0.25f, 0.5f, 0.75f, 1.0f})
     {
         Step(kStep);
@@ -219,7 +220,7 @@ TEST_F(ScreenSequenceTest, ScreensFadeAnswerTheirButtonsRunTheirTimersAndChain)
     EXPECT_EQ(manager->FindEntity("first"), nullptr) << "deleted in the update after its fade-out";
 
     Step(kStep, {gui_test::MouseMove(240, 120)});
-    EXPECT_EQ(Journal(), (Notes{"did finish first", "enter second_button"}));
+    EXPECT_EQ(Journal(), (Notes{"leave first_button", "did finish first", "enter second_button"}));
 }
 
 } // namespace
