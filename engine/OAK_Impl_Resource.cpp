@@ -1,6 +1,7 @@
 #include "engine/OAK_Impl.h"
 
 #include "platform/Paths.h"
+#include "platform/TextHelpers.h"
 
 #include <zip.h>
 
@@ -14,22 +15,12 @@
 namespace
 {
 
-char ToUpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char ToLowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 //! Pack entry names and wanted names are compared upper-cased with "\\" for every "/".
 std::string PackKey(const std::string& name)
 {
     std::string key(name);
     for (char& c : key)
-        c = (c == '/') ? '\\' : ToUpperAscii(c);
+        c = (c == '/') ? '\\' : platform::UpperAscii(c);
     return key;
 }
 
@@ -51,7 +42,7 @@ bool WildcardMatch(const char* pattern, const char* name)
             starPattern = ++pattern;
             starName = name;
         }
-        else if (*pattern == '?' || ToLowerAscii(*pattern) == ToLowerAscii(*name))
+        else if (*pattern == '?' || platform::LowerAscii(*pattern) == platform::LowerAscii(*name))
         {
             ++pattern;
             ++name;

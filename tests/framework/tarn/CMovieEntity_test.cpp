@@ -178,7 +178,7 @@ TEST_F(MovieTest, AQueueLimitOfOneStillShowsEveryFrame)
 
 TEST_F(MovieTest, BadMoviesAreLoggedAndLeaveTheEntityIdle)
 {
-    const std::string good = media_test::ReadBytes(Fixture("movie420.ogv"));
+    const std::string good = media_test::ReadFile(Fixture("movie420.ogv"));
     // The first page holds the identification header alone; the comment and setup headers never come.
     const std::size_t secondPage = good.find("OggS", 4);
     ASSERT_NE(secondPage, std::string::npos);
@@ -207,7 +207,7 @@ TEST_F(MovieTest, BadMoviesAreLoggedAndLeaveTheEntityIdle)
 TEST_F(MovieTest, AMovieCutInItsLastPageShowsWhatItHasAndEnds)
 {
     // The last page holds frames 1 to 4; the page before it the headers' end and frame 0.
-    const std::string good = media_test::ReadBytes(Fixture("movie444.ogv"));
+    const std::string good = media_test::ReadFile(Fixture("movie444.ogv"));
     const std::size_t lastPage = good.rfind("OggS");
     movie->PlayMovie(WriteFile("cut.ogv", good.substr(0, lastPage + 40)), "");
     ASSERT_TRUE(movie->IsPlaying());
