@@ -86,11 +86,6 @@ std::array<const char*, 256> MakeKeyNames()
 
 const std::array<const char*, 256> g_keyNames = MakeKeyNames();
 
-int Clamp(int value, int low, int high)
-{
-    return value < low ? low : (value > high ? high : value);
-}
-
 int ModifierFlags(const std::uint8_t keys[256])
 {
     int flags = 0;
@@ -166,8 +161,8 @@ void OAK_Impl::BuildEvent(int type, int key, int chr, int flags, int x, int y)
     }
     else
     {
-        event.x = static_cast<float>(Clamp(x, 0, m_screenWidth - 1));
-        event.y = static_cast<float>(Clamp(y, 0, m_screenHeight - 1));
+        event.x = static_cast<float>(std::clamp(x, 0, std::max(m_screenWidth - 1, 0)));
+        event.y = static_cast<float>(std::clamp(y, 0, std::max(m_screenHeight - 1, 0)));
     }
 
     if (m_queueHead == m_queue.size())

@@ -1,34 +1,26 @@
 #include "engine/OAK_Impl.h"
 
 #include "platform/Paths.h"
+#include "platform/TextHelpers.h"
 
-#include <minizip/unzip.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace
 {
-
-char ToUpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char ToLowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 //! Pack entry names and wanted names are compared upper-cased with "\\" for every "/".
 std::string PackKey(const std::string& name)
 {
     std::string key(name);
     for (char& c : key)
-        c = (c == '/') ? '\\' : ToUpperAscii(c);
+        c = (c == '/') ? '\\' : platform::UpperAscii(c);
     return key;
 }
 
@@ -50,7 +42,7 @@ bool WildcardMatch(const char* pattern, const char* name)
             starPattern = ++pattern;
             starName = name;
         }
-        else if (*pattern == '?' || ToLowerAscii(*pattern) == ToLowerAscii(*name))
+        else if (*pattern == '?' || platform::LowerAscii(*pattern) == platform::LowerAscii(*name))
         {
             ++pattern;
             ++name;
@@ -74,55 +66,65 @@ void* AllocateBlock(std::size_t size)
     return std::malloc(size > 0 ? size : 1);
 }
 
-//! Reads the current entry of an open pack whole; null on any failure, with the reason in why.
-void* ReadCurrentEntry(unzFile zip, const unz_file_info& info, std::string& why)
+struct ZipDiscarder
 {
-    if (info.flag & 1)
-    {
-        why = "the entry is encrypted, and encrypted packs are not supported";
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipDiscarder>;
+
+struct ZipFileCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipEntry = std::unique_ptr<zip_file_t, ZipFileCloser>;
+
+//! Opens a pack for reading; null when the file is missing or not a zip archive (an empty file is none either).
+ZipArchive OpenPack(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == 0 || error)
         return nullptr;
-    }
-    if (unzOpenCurrentFilePassword(zip, nullptr) != UNZ_OK)
+    int status = 0;
+    return ZipArchive(zip_open(path.c_str(), ZIP_RDONLY, &status));
+}
+
+//! Reads one entry of an open pack whole, decrypting it with password when it is encrypted; null on any
+//! failure, with the reason in why.
+void* ReadEntry(zip_t* zip, zip_uint64_t index, const std::string& password, zip_uint64_t size, std::string& why)
+{
+    ZipEntry entry(password.empty() ? zip_fopen_index(zip, index, 0)
+                                    : zip_fopen_index_encrypted(zip, index, 0, password.c_str()));
+    if (!entry)
     {
-        why = "the entry cannot be opened";
+        why = std::string("the entry cannot be opened: ") + zip_strerror(zip);
         return nullptr;
     }
     // A damaged pack may claim any size: the block grows with the data really read, never ahead of it.
-    std::size_t capacity = std::min<std::size_t>(info.uncompressed_size, 1u << 16);
+    std::size_t capacity = static_cast<std::size_t>(std::min<zip_uint64_t>(size, 1u << 16));
     void* block = AllocateBlock(capacity);
-    if (!block)
-    {
-        unzCloseCurrentFile(zip);
-        why = "out of memory";
-        return nullptr;
-    }
     std::size_t done = 0;
-    while (done < info.uncompressed_size)
+    while (block && done < size)
     {
         if (done == capacity)
         {
-            capacity = std::min<std::size_t>(capacity * 2, info.uncompressed_size);
+            capacity = static_cast<std::size_t>(std::min<zip_uint64_t>(capacity * 2, size));
             void* grown = std::realloc(block, capacity);
             if (!grown)
-            {
-                std::free(block);
-                unzCloseCurrentFile(zip);
-                why = "out of memory";
-                return nullptr;
-            }
+                break;
             block = grown;
         }
-        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(capacity - done, 1u << 30));
-        const int got = unzReadCurrentFile(zip, static_cast<char*>(block) + done, chunk);
+        const zip_int64_t got = zip_fread(entry.get(), static_cast<char*>(block) + done, capacity - done);
         if (got <= 0)
             break;
         done += static_cast<std::size_t>(got);
     }
-    const int closed = unzCloseCurrentFile(zip);
-    if (done != info.uncompressed_size || closed != UNZ_OK)
+    // The checksum is verified when the entry reports its end, so read once more past the claimed size.
+    char beyond = 0;
+    if (!block || done != size || zip_fread(entry.get(), &beyond, 1) != 0)
     {
+        why = block ? std::string("the entry is truncated or corrupt: ") + zip_file_strerror(entry.get())
+                    : std::string("out of memory");
         std::free(block);
-        why = closed == UNZ_CRCERROR ? "the entry is corrupt (CRC mismatch)" : "the entry is truncated or corrupt";
         return nullptr;
     }
     return block;
@@ -149,21 +151,19 @@ void* OAK_Impl::LoadFromPacks(const char* filename, DWORD* size, bool& found)
     const std::string wanted = PackKey(filename);
     for (const ResourcePack& pack : m_packs)
     {
-        unzFile zip = unzOpen(pack.path.c_str());
+        ZipArchive zip = OpenPack(pack.path);
         if (!zip)
             continue;
-        for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip))
+        const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+        for (zip_int64_t index = 0; index < count; ++index)
         {
-            unz_file_info info;
-            char name[261];
-            if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
-                break;
-            if (PackKey(name) != wanted)
+            zip_stat_t info;
+            if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &info) != 0 ||
+                !(info.valid & ZIP_STAT_NAME) || !(info.valid & ZIP_STAT_SIZE) || PackKey(info.name) != wanted)
                 continue;
             found = true;
             std::string why;
-            void* block = ReadCurrentEntry(zip, info, why);
-            unzClose(zip);
+            void* block = ReadEntry(zip.get(), static_cast<zip_uint64_t>(index), pack.password, info.size, why);
             if (!block)
             {
                 System_Log("Pack %s: %s", pack.path.c_str(), why.c_str());
@@ -171,10 +171,9 @@ void* OAK_Impl::LoadFromPacks(const char* filename, DWORD* size, bool& found)
                 return nullptr;
             }
             if (size)
-                *size = static_cast<DWORD>(info.uncompressed_size);
+                *size = static_cast<DWORD>(info.size);
             return block;
         }
-        unzClose(zip);
     }
     return nullptr;
 }
@@ -226,10 +225,8 @@ bool OAK_Impl::Resource_AttachPack(const char* filename, const char* password)
     for (const ResourcePack& attached : m_packs)
         if (attached.key == pack.key)
             return false;
-    unzFile zip = unzOpen(pack.path.c_str());
-    if (!zip)
+    if (!OpenPack(pack.path))
         return false;
-    unzClose(zip);
     m_packs.insert(m_packs.begin(), std::move(pack));
     return true;
 }

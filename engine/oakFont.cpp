@@ -1,5 +1,7 @@
 #include "engine/oakFont.h"
 
+#include "platform/TextHelpers.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -32,17 +34,6 @@ std::string_view NextLine(std::string_view& text)
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end);
     return line;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 void SkipSpaces(std::string_view& text)
@@ -161,9 +152,9 @@ void oakFont::ReadCharLine(std::string_view line)
     }
     else
     {
-        while (!line.empty() && HexDigit(line.front()) >= 0)
+        while (!line.empty() && platform::HexDigit(line.front()) >= 0)
         {
-            code = code * 16 + static_cast<unsigned>(HexDigit(line.front()));
+            code = code * 16 + static_cast<unsigned>(platform::HexDigit(line.front()));
             if (code > 0xFF)
                 return;
             line.remove_prefix(1);

@@ -1,6 +1,6 @@
 #include "fuzz/support/FuzzSupport.h"
 
-#include <minizip/unzip.h>
+#include <zip.h>
 
 #include <string>
 #include <vector>
@@ -12,18 +12,15 @@ namespace
 std::vector<std::string> EntryNames(const std::string& path)
 {
     std::vector<std::string> names;
-    unzFile zip = unzOpen(path.c_str());
+    int status = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &status);
     if (!zip)
         return names;
-    for (int status = unzGoToFirstFile(zip); status == UNZ_OK && names.size() < 16; status = unzGoToNextFile(zip))
-    {
-        unz_file_info info;
-        char name[261];
-        if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
-            break;
-        names.emplace_back(name);
-    }
-    unzClose(zip);
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t index = 0; index < count && names.size() < 16; ++index)
+        if (const char* name = zip_get_name(zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW))
+            names.emplace_back(name);
+    zip_discard(zip);
     return names;
 }
 } // namespace

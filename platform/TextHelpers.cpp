@@ -5,7 +5,7 @@ namespace platform
 
 std::string Trim(const std::string& text)
 {
-    const char* spaces = " \t\r\n";
+    const char* spaces = " \t\r\n\v\f";
     const std::size_t first = text.find_first_not_of(spaces);
     if (first == std::string::npos)
         return std::string();
@@ -15,6 +15,11 @@ std::string Trim(const std::string& text)
 char LowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b)

@@ -11,7 +11,7 @@ packages=(
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
     liblua5.1-0-dev lua5.1
     libboost-dev libboost-system-dev libboost-filesystem-dev libboost-date-time-dev
-    libtinyxml-dev libexpat1-dev libtheora-dev libogg-dev zlib1g-dev libminizip-dev
+    libtinyxml-dev libexpat1-dev libtheora-dev libogg-dev libzip-dev zip
     libpng-dev libjpeg-dev libsndfile1-dev libstb-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     fonts-dejavu-core

@@ -1,6 +1,6 @@
 #include "framework/bellwright/CButtonEntity.h"
 
-#include "framework/bellwright/HandToEntityManager.h"
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/tarn/CButtonListener.h"
 #include "framework/tarn/SEngineServices.h"
 #include "framework/services/CGameLog.h"
@@ -73,7 +73,7 @@ void CButtonEntity::Build()
     m_caption->AttachTo(this);
     m_caption->SetXY(0.0f, 0.0f);
     m_caption->SetZ(1.0f);
-    HandToEntityManager(this);
+    TarnFramework::AddToEntityManager(this);
 }
 
 CButtonEntity::~CButtonEntity()

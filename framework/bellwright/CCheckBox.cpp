@@ -2,7 +2,7 @@
 
 #include "framework/bellwright/CAnimation.h"
 #include "framework/bellwright/ControlImage.h"
-#include "framework/bellwright/HandToEntityManager.h"
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/services/MousePosition.h"
 
 namespace Bellwright
@@ -62,7 +62,7 @@ void CCheckBox::Render()
 CCheckBox* CreateCheckBox()
 {
     auto* box = new CCheckBox;
-    HandToEntityManager(box);
+    TarnFramework::AddToEntityManager(box);
     return box;
 }
 

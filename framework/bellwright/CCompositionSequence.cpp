@@ -2,6 +2,7 @@
 
 #include "framework/bellwright/CRenderContext.h"
 #include "framework/bellwright/CScriptInvocationArg.h"
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/tarn/CEntityManager.h"
 #include "framework/tarn/SEngineServices.h"
 #include "framework/services/CGameLog.h"
@@ -293,10 +294,7 @@ void CCompositionSequence::OnAttached()
     if (m_registered || GetOwner())
         return;
     m_registered = true;
-    if (TarnFramework::CEntityManager* manager = m_engine->entityManager)
-        manager->Add(this);
-    else
-        CGameLog::Instance()->Error("Failed to add sequence \"" + m_name + "\": no entity manager");
+    TarnFramework::AddToEntityManager(this);
 }
 
 void CCompositionSequence::SetTransformDirty(bool dirty)

@@ -13,8 +13,8 @@
 #include "engine/oakFont.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/TextHelpers.h"
 
-#include <boost/algorithm/string/trim.hpp>
 
 #include <cerrno>
 #include <cstring>
@@ -215,7 +215,7 @@ void CConsole::HandleCharacter(int character)
     }
     else if (character == kEnter)
     {
-        SubmitLine(boost::algorithm::trim_copy(m_input));
+        SubmitLine(platform::Trim(m_input));
         m_input.clear();
         m_typedText.clear();
     }

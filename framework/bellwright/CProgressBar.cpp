@@ -3,7 +3,7 @@
 #include "framework/bellwright/CAnimation.h"
 #include "framework/bellwright/ControlImage.h"
 #include "framework/bellwright/CSlider.h"
-#include "framework/bellwright/HandToEntityManager.h"
+#include "framework/tarn/AddToEntityManager.h"
 
 namespace Bellwright
 {
@@ -49,7 +49,7 @@ void CProgressBar::Render()
 CProgressBar* CreateProgressBar()
 {
     auto* bar = new CProgressBar;
-    HandToEntityManager(bar);
+    TarnFramework::AddToEntityManager(bar);
     return bar;
 }
 

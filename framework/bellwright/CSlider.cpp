@@ -2,7 +2,7 @@
 
 #include "framework/bellwright/CAnimation.h"
 #include "framework/bellwright/ControlImage.h"
-#include "framework/bellwright/HandToEntityManager.h"
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/services/MousePosition.h"
 
 namespace Bellwright
@@ -96,7 +96,7 @@ void CSlider::Render()
 CSlider* CreateSlider()
 {
     auto* slider = new CSlider;
-    HandToEntityManager(slider);
+    TarnFramework::AddToEntityManager(slider);
     return slider;
 }
 

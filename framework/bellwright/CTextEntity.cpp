@@ -1,6 +1,6 @@
 #include "framework/bellwright/CTextEntity.h"
 
-#include "framework/bellwright/HandToEntityManager.h"
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/CLocalization.h"
 #include "framework/services/TextLines.h"
@@ -309,7 +309,7 @@ CTextEntity* CreateTextEntityWOLocalization(const std::string& font, const std::
     auto* entity = new CTextEntity("");
     entity->SetFontByName(font);
     entity->SetText(text);
-    HandToEntityManager(entity);
+    TarnFramework::AddToEntityManager(entity);
     return entity;
 }
 

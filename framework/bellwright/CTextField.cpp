@@ -1,7 +1,7 @@
 #include "framework/bellwright/CTextField.h"
 
 #include "framework/bellwright/CNotificationCenter.h"
-#include "framework/bellwright/HandToEntityManager.h"
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/services/CResourceManager.h"
 
 #include "engine/OAK.h"
@@ -120,7 +120,7 @@ void CTextField::Render()
 CTextField* CreateTextField()
 {
     auto* field = new CTextField;
-    HandToEntityManager(field);
+    TarnFramework::AddToEntityManager(field);
     return field;
 }
 

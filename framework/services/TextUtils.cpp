@@ -1,5 +1,7 @@
 #include "framework/services/TextUtils.h"
 
+#include "platform/TextHelpers.h"
+
 #include <locale>
 #include <sstream>
 
@@ -18,21 +20,6 @@ template <typename Number> Number ReadNumber(const std::string& text)
     return value;
 }
 
-bool IsClassicSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsClassicSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsClassicSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 } // namespace
 
@@ -107,7 +94,7 @@ std::vector<std::string> ExplodeStringWithSeparators(const std::vector<std::stri
     if (separators.empty())
         return pieces;
 
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = platform::Trim(text);
     std::size_t position = 0;
     for (;;)
     {

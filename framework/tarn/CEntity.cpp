@@ -237,7 +237,7 @@ void CEntity::SetAngle(float angle)
 
 void CEntity::SetOpacity(float opacity)
 {
-    m_opacity = std::min(std::max(opacity, 0.0f), 1.0f);
+    m_opacity = std::clamp(opacity, 0.0f, 1.0f);
 }
 
 void CEntity::SetZ(float z)
@@ -368,7 +368,7 @@ void CEntity::SetScrXY(float x, float y)
 
 void CEntity::SetScrOpacity(float opacity)
 {
-    const float clamped = std::min(std::max(opacity, 0.0f), 1.0f);
+    const float clamped = std::clamp(opacity, 0.0f, 1.0f);
     m_opacity = m_parent ? clamped / m_parent->GetScrOpacity() : clamped;
 }
 

@@ -4,8 +4,9 @@
 #include "framework/tarn/CFlashListener.h"
 #include "framework/tarn/CFlashSink.h"
 #include "platform/Paths.h"
+#include "platform/image/Image.h"
 
-#include <fstream>
+#include <vector>
 
 namespace TarnFramework
 {
@@ -16,12 +17,6 @@ namespace
 {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-
-void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 } // namespace
 
@@ -310,31 +305,13 @@ bool CFlashPlayer::SaveBitmap(const std::string& fileName) const
 {
     if (!m_surface)
         return false;
-    std::ofstream out(platform::ResolvePath(fileName), std::ios::binary);
-    if (!out)
-        return false;
-    const std::uint32_t pixelBytes = static_cast<std::uint32_t>(m_width) * static_cast<std::uint32_t>(m_height) * 4;
-    const std::uint32_t headerBytes = 14 + 40;
-    out.put('B');
-    out.put('M');
-    PutLittleEndian(out, headerBytes + pixelBytes, 4);
-    PutLittleEndian(out, 0, 4);
-    PutLittleEndian(out, headerBytes, 4);
-    PutLittleEndian(out, 40, 4);
-    PutLittleEndian(out, static_cast<std::uint32_t>(m_width), 4);
-    PutLittleEndian(out, static_cast<std::uint32_t>(-m_height), 4); // negative: top row first
-    PutLittleEndian(out, 1, 2);
-    PutLittleEndian(out, 32, 2);
-    PutLittleEndian(out, 0, 4); // uncompressed
-    PutLittleEndian(out, pixelBytes, 4);
-    PutLittleEndian(out, 2835, 4); // 72 dots per inch
-    PutLittleEndian(out, 2835, 4);
-    PutLittleEndian(out, 0, 4);
-    PutLittleEndian(out, 0, 4);
+    platform::Image image;
+    image.width = m_width;
+    image.height = m_height;
     const std::uint32_t* pixels = m_surface->Pixels();
-    for (std::uint32_t i = 0; i < pixelBytes / 4; ++i)
-        PutLittleEndian(out, pixels[i], 4);
-    return static_cast<bool>(out);
+    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    const std::vector<unsigned char> file = platform::EncodeBmp(image);
+    return platform::WriteFileAtomically(platform::ResolvePath(fileName), std::string(file.begin(), file.end()));
 }
 
 } // namespace TarnFramework

@@ -98,8 +98,8 @@ public:
 
     //! The registered control's major version (for example 10.0); 0 when there is none.
     static float GetFlashVersion();
-    //! Writes the surface as a 32-bit BMP file, for inspection; false without a surface or when the file cannot
-    //! be written.
+    //! Writes the surface as a BMP file (colours only), for inspection; false without a surface or when the file
+    //! cannot be written.
     bool SaveBitmap(const std::string& fileName) const;
 
 private:

@@ -6,7 +6,6 @@
 #include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 #include "engine/oakSprite.h"
-#include "platform/Paths.h"
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
@@ -18,23 +17,14 @@ namespace
 {
 
 constexpr unsigned kNoFrameIndex = 0xFFFFFFFF;
-constexpr int kTheoraHeaderCount = 3;
-
-int Clamp255(int value)
-{
-    return value < 0 ? 0 : (value > 255 ? 255 : value);
-}
 
 } // namespace
 
 CMovieEntity::CMovieEntity()
-    : m_frameSprite(nullptr), m_frameTexture(0), m_soundHalted(false), m_sync(), m_syncInitialised(false),
-      m_readChunk(8192), m_endOfData(false), m_soundRate(1), m_playing(false), m_repeat(false), m_theoraStream(),
-      m_theoraSerial(0), m_hasTheoraStream(false), m_queueLimit(10), m_movieTime(0.0f), m_framesDecoded(0),
-      m_setup(nullptr), m_decoder(nullptr), m_lastFrameIndex(kNoFrameIndex)
+    : m_frameSprite(nullptr), m_frameTexture(0), m_soundHalted(false), m_endOfData(false), m_soundRate(1),
+      m_playing(false), m_repeat(false), m_queueLimit(10), m_movieTime(0.0f), m_framesDecoded(0),
+      m_lastFrameIndex(kNoFrameIndex)
 {
-    th_info_init(&m_info);
-    th_comment_init(&m_comment);
 }
 
 CMovieEntity::~CMovieEntity()
@@ -42,8 +32,6 @@ CMovieEntity::~CMovieEntity()
     if (m_playing)
         Close();
     ReleaseTexture();
-    th_comment_clear(&m_comment);
-    th_info_clear(&m_info);
 }
 
 void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& soundFile)
@@ -52,21 +40,13 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
         return;
     m_movieFileName = movieFile;
     m_soundFileName = soundFile;
-    if (!OpenMovie(movieFile))
+    if (!m_decoder.Open(movieFile))
         return;
 
     m_endOfData = false;
     m_movieTime = 0.0f;
     m_framesDecoded = 0;
     m_lastFrameIndex = kNoFrameIndex;
-    ogg_packet firstVideoPacket;
-    bool haveVideoPacket = false;
-    if (!ReadHeaders(firstVideoPacket, haveVideoPacket))
-        return;
-    if (haveVideoPacket)
-        DecodeFrame(firstVideoPacket);
-    else
-        m_endOfData = true;
     FillQueue();
 
     m_playing = true;
@@ -80,97 +60,6 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
         Close();
         m_playing = false;
     }
-}
-
-bool CMovieEntity::OpenMovie(const std::string& movieFile)
-{
-    m_file.clear();
-    m_file.open(platform::ResolvePath(movieFile), std::ios::binary);
-    if (!m_file.is_open())
-    {
-        CGameLog::Instance()->Warning("Can't open movie file: " + movieFile);
-        return false;
-    }
-    ogg_sync_init(&m_sync);
-    m_syncInitialised = true;
-    if (!FindTheoraStream())
-    {
-        Close();
-        CGameLog::Instance()->Warning("Theora stream not found in file: " + movieFile);
-        return false;
-    }
-    return true;
-}
-
-bool CMovieEntity::FindTheoraStream()
-{
-    ogg_page page;
-    while (ReadPage(page))
-    {
-        const int serial = ogg_page_serialno(&page);
-        if (!ogg_page_bos(&page))
-        {
-            if (m_hasTheoraStream && serial == m_theoraSerial)
-                ogg_stream_pagein(&m_theoraStream, &page);
-            break;
-        }
-        if (m_hasTheoraStream)
-            continue;
-        th_info_clear(&m_info);
-        th_info_init(&m_info);
-        th_comment_clear(&m_comment);
-        th_comment_init(&m_comment);
-        th_setup_free(m_setup);
-        m_setup = nullptr;
-        ogg_stream_init(&m_theoraStream, serial);
-        ogg_stream_pagein(&m_theoraStream, &page);
-        ogg_packet packet;
-        if (ogg_stream_packetout(&m_theoraStream, &packet) == 1 &&
-            th_decode_headerin(&m_info, &m_comment, &m_setup, &packet) > 0)
-        {
-            m_hasTheoraStream = true;
-            m_theoraSerial = serial;
-        }
-        else
-        {
-            ogg_stream_clear(&m_theoraStream);
-        }
-    }
-    return m_hasTheoraStream;
-}
-
-bool CMovieEntity::ReadHeaders(ogg_packet& firstVideoPacket, bool& haveVideoPacket)
-{
-    // The identification header is in; the comment and setup headers follow, then the first video packet.
-    int headers = 1;
-    int result = 1;
-    while ((haveVideoPacket = ReadPacket(firstVideoPacket)) &&
-           (result = th_decode_headerin(&m_info, &m_comment, &m_setup, &firstVideoPacket)) > 0)
-        ++headers;
-    if (headers < kTheoraHeaderCount || result < 0)
-    {
-        Fail("Failed to read the Theora headers of movie file: ");
-        return false;
-    }
-    if (m_info.fps_numerator == 0 || m_info.fps_denominator == 0 || m_info.pic_width == 0 || m_info.pic_height == 0 ||
-        m_info.pixel_fmt == TH_PF_RSVD)
-    {
-        Fail("Failed to play movie file (no frame rate, empty picture or unknown pixel format): ");
-        return false;
-    }
-    m_decoder = th_decode_alloc(&m_info, m_setup);
-    if (!m_decoder)
-    {
-        Fail("Failed to create the Theora decoder for movie file: ");
-        return false;
-    }
-    return true;
-}
-
-void CMovieEntity::Fail(const std::string& message)
-{
-    Close();
-    CGameLog::Instance()->Warning(message + m_movieFileName);
 }
 
 void CMovieEntity::OpenSound(const std::string& soundFile)
@@ -198,8 +87,8 @@ void CMovieEntity::OpenSound(const std::string& soundFile)
 bool CMovieEntity::CreateFrameTexture()
 {
     // The texture holds the visible picture only: the padding of the coded frame never reaches the screen.
-    const int width = static_cast<int>(m_info.pic_width);
-    const int height = static_cast<int>(m_info.pic_height);
+    const int width = static_cast<int>(m_decoder.GetWidth());
+    const int height = static_cast<int>(m_decoder.GetHeight());
     ReleaseTexture();
     CEngineReference oak;
     if (oak)
@@ -228,106 +117,25 @@ void CMovieEntity::ReleaseTexture()
     }
 }
 
-bool CMovieEntity::ReadPage(ogg_page& page)
-{
-    for (;;)
-    {
-        const int result = ogg_sync_pageout(&m_sync, &page);
-        if (result > 0)
-            return true;
-        if (result < 0)
-            continue; // bytes before a page were skipped; look again in what is buffered
-        char* buffer = ogg_sync_buffer(&m_sync, m_readChunk);
-        if (!buffer || !m_file.is_open())
-            return false;
-        m_file.read(buffer, m_readChunk);
-        const std::streamsize count = m_file.gcount();
-        if (count <= 0)
-            return false;
-        ogg_sync_wrote(&m_sync, static_cast<long>(count));
-    }
-}
-
-bool CMovieEntity::ReadPacket(ogg_packet& packet)
-{
-    for (;;)
-    {
-        if (ogg_stream_packetout(&m_theoraStream, &packet) > 0)
-            return true;
-        ogg_page page;
-        if (!ReadPage(page))
-            return false;
-        if (ogg_page_serialno(&page) == m_theoraSerial)
-            ogg_stream_pagein(&m_theoraStream, &page);
-    }
-}
-
-bool CMovieEntity::DecodeFrame(ogg_packet& packet)
-{
-    if (th_decode_packetin(m_decoder, &packet, nullptr) != 0)
-        return false;
-    th_ycbcr_buffer planes;
-    if (th_decode_ycbcr_out(m_decoder, planes) != 0)
-        return false;
-    SFrame frame;
-    if (!m_spareSamples.empty())
-    {
-        frame.samples.swap(m_spareSamples.back());
-        m_spareSamples.pop_back();
-    }
-    PackPicture(m_info, planes, frame.samples);
-    frame.number = m_framesDecoded++;
-    m_frames.push_back(std::move(frame));
-    return true;
-}
-
-void CMovieEntity::PackPicture(const th_info& info, const th_ycbcr_buffer planes, std::vector<DWORD>& samples)
-{
-    const unsigned width = info.pic_width;
-    const unsigned height = info.pic_height;
-    // 4:2:0 halves chroma in both directions, 4:2:2 across only, 4:4:4 not at all.
-    const unsigned chromaShiftX = (info.pixel_fmt & 1) ? 0 : 1;
-    const unsigned chromaShiftY = (info.pixel_fmt & 2) ? 0 : 1;
-    samples.resize(static_cast<std::size_t>(width) * height);
-    DWORD* out = samples.data();
-    for (unsigned y = 0; y < height; ++y)
-    {
-        const unsigned frameY = info.pic_y + y;
-        const unsigned char* luma = planes[0].data + static_cast<std::ptrdiff_t>(frameY) * planes[0].stride;
-        const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(frameY >> chromaShiftY);
-        const unsigned char* cb = planes[1].data + chromaRow * planes[1].stride;
-        const unsigned char* cr = planes[2].data + chromaRow * planes[2].stride;
-        for (unsigned x = 0; x < width; ++x)
-        {
-            const unsigned frameX = info.pic_x + x;
-            const unsigned chromaX = frameX >> chromaShiftX;
-            *out++ = (DWORD(luma[frameX]) << 16) | (DWORD(cb[chromaX]) << 8) | DWORD(cr[chromaX]);
-        }
-    }
-}
-
-DWORD CMovieEntity::YUVToARGB(DWORD sample)
-{
-    const int c = static_cast<int>((sample >> 16) & 0xFF) - 16;
-    const int d = static_cast<int>((sample >> 8) & 0xFF) - 128;
-    const int e = static_cast<int>(sample & 0xFF) - 128;
-    const int r = Clamp255((298 * c + 409 * e + 128) >> 8);
-    const int g = Clamp255((298 * c - 100 * d - 208 * e + 128) >> 8);
-    const int b = Clamp255((298 * c + 516 * d + 128) >> 8);
-    return ARGB(255, r, g, b);
-}
-
 void CMovieEntity::FillQueue()
 {
     while (!m_endOfData && m_frames.size() < m_queueLimit)
     {
-        ogg_packet packet;
-        if (!ReadPacket(packet))
+        SFrame frame;
+        if (!m_spareSamples.empty())
         {
-            m_endOfData = true;
-            return;
+            frame.samples.swap(m_spareSamples.back());
+            m_spareSamples.pop_back();
         }
-        DecodeFrame(packet);
+        const CTheoraDecoder::EPacket packet = m_decoder.DecodeNext(frame.samples);
+        if (packet != CTheoraDecoder::EPacket::Frame)
+        {
+            m_spareSamples.push_back(std::move(frame.samples));
+            m_endOfData = packet == CTheoraDecoder::EPacket::End;
+            continue;
+        }
+        frame.number = m_framesDecoded++;
+        m_frames.push_back(std::move(frame));
     }
 }
 
@@ -351,8 +159,8 @@ void CMovieEntity::Update(float dt)
         if (audioTime - m_movieTime > 0.05f)
             m_movieTime = audioTime;
     }
-    const unsigned scaled = static_cast<unsigned>(static_cast<float>(m_info.fps_numerator) * m_movieTime);
-    const unsigned frameIndex = scaled / m_info.fps_denominator;
+    const unsigned scaled = static_cast<unsigned>(static_cast<float>(m_decoder.GetFrameRateNumerator()) * m_movieTime);
+    const unsigned frameIndex = scaled / m_decoder.GetFrameRateDenominator();
     if (frameIndex != 0 && frameIndex != m_lastFrameIndex)
         ShowDueFrame(frameIndex);
 }
@@ -387,24 +195,7 @@ void CMovieEntity::UploadFrame(const SFrame& frame)
         CGameLog::Instance()->Warning("Theora: Can't lock texture");
         return;
     }
-    const unsigned width = m_info.pic_width;
-    const unsigned height = m_info.pic_height;
-    const DWORD* sample = frame.samples.data();
-    DWORD lastSample = ~0u; // no packed sample has a non-zero top byte
-    DWORD lastColour = 0;
-    for (unsigned y = 0; y < height; ++y)
-    {
-        DWORD* row = texels + static_cast<std::size_t>(y) * pitch;
-        for (unsigned x = 0; x < width; ++x, ++sample)
-        {
-            if (*sample != lastSample)
-            {
-                lastSample = *sample;
-                lastColour = YUVToARGB(lastSample);
-            }
-            row[x] = lastColour;
-        }
-    }
+    CTheoraDecoder::ConvertToARGB(frame.samples.data(), m_decoder.GetWidth(), m_decoder.GetHeight(), texels, pitch);
     oak->Texture_Unlock(m_frameTexture);
 }
 
@@ -448,25 +239,10 @@ void CMovieEntity::Close()
         m_sound->stop();
     m_sound = nullptr;
     m_soundHalted = false;
-    if (m_hasTheoraStream)
-        ogg_stream_clear(&m_theoraStream);
-    m_hasTheoraStream = false;
-    if (m_decoder)
-        th_decode_free(m_decoder);
-    m_decoder = nullptr;
-    th_setup_free(m_setup);
-    m_setup = nullptr;
-    th_comment_clear(&m_comment);
-    th_comment_init(&m_comment);
-    th_info_clear(&m_info);
-    th_info_init(&m_info);
-    if (m_syncInitialised)
-        ogg_sync_clear(&m_sync);
-    m_syncInitialised = false;
+    m_decoder.Close();
     for (SFrame& frame : m_frames)
         m_spareSamples.push_back(std::move(frame.samples));
     m_frames.clear();
-    m_file.close();
 }
 
 } // namespace TarnFramework

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "framework/tarn/CEntity.h"
+#include "framework/tarn/CTheoraDecoder.h"
 
 #include "engine/OAK.h"
 #include "platform/audio/OutputStream.h"
 #include "platform/audio/RefCounted.h"
 
-#include <ogg/ogg.h>
-#include <theora/theoradec.h>
-
 #include <deque>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,12 +51,6 @@ public:
     //! Also plays on a sound that Stop halted.
     void Go() override;
 
-    //! A packed sample (Y in bits 16-23, Cb in bits 8-15, Cr in bits 0-7) as opaque 0xAARRGGBB, BT.601 studio range.
-    static DWORD YUVToARGB(DWORD sample);
-    //! Packs the visible picture of a decoded frame, row by row from its top-left, into picture width x height
-    //! samples, reading chroma at the resolution the pixel format gives.
-    static void PackPicture(const th_info& info, const th_ycbcr_buffer planes, std::vector<DWORD>& samples);
-
 private:
     struct SFrame
     {
@@ -67,14 +58,8 @@ private:
         unsigned number;            //!< decoding order, from 0
     };
 
-    bool OpenMovie(const std::string& movieFile);
-    bool FindTheoraStream();
-    bool ReadHeaders(ogg_packet& firstVideoPacket, bool& haveVideoPacket);
     void OpenSound(const std::string& soundFile);
     bool CreateFrameTexture();
-    bool ReadPage(ogg_page& page);
-    bool ReadPacket(ogg_packet& packet);
-    bool DecodeFrame(ogg_packet& packet);
     //! Decodes ahead until the queue is full or the video has no further packet.
     void FillQueue();
     //! Closes the movie, and with repeat starts it again from the beginning.
@@ -84,35 +69,24 @@ private:
     //! frame period after the last went up) the movie ends.
     void ShowDueFrame(unsigned frameIndex);
     void Close();
-    void Fail(const std::string& message);
 
     oakSprite* m_frameSprite;                                    //!< owned; null draws nothing
     HTEXTURE m_frameTexture;                                     //!< owned; 0 when none
     platform::audio::Ref<platform::audio::OutputStream> m_sound; //!< null without a sound track
     bool m_soundHalted;                                          //!< Stop halted a playing sound, which Go plays on
-    std::ifstream m_file;
-    ogg_sync_state m_sync;
-    bool m_syncInitialised;
-    int m_readChunk;  //!< bytes read from the file per refill
-    bool m_endOfData; //!< the video stream has no further packet
-    int m_soundRate;  //!< sample frames per second of the sound; 1 without sound
+    CTheoraDecoder m_decoder;                                    //!< open while the movie plays
+    bool m_endOfData;                               //!< the video stream has no further packet
+    int m_soundRate;                                //!< sample frames per second of the sound; 1 without sound
     bool m_playing;
     bool m_repeat;
-    std::string m_movieFileName;     //!< kept for the repeat
-    std::string m_soundFileName;     //!< kept for the repeat
-    ogg_stream_state m_theoraStream; //!< the one logical stream kept
-    int m_theoraSerial;
-    bool m_hasTheoraStream;
+    std::string m_movieFileName;                    //!< kept for the repeat
+    std::string m_soundFileName;                    //!< kept for the repeat
     std::deque<SFrame> m_frames;                    //!< decoded ahead, oldest first
     std::vector<std::vector<DWORD>> m_spareSamples; //!< buffers of shown frames, reused by the next decodes
     unsigned m_queueLimit;
-    float m_movieTime;        //!< seconds
-    unsigned m_framesDecoded; //!< number given to the next decoded frame
-    th_info m_info;
-    th_comment m_comment;
-    th_setup_info* m_setup;    //!< owned; null when none
-    th_dec_ctx* m_decoder;     //!< owned; null when none
-    unsigned m_lastFrameIndex; //!< frame index of the last upload attempt
+    float m_movieTime;                              //!< seconds
+    unsigned m_framesDecoded;                       //!< number given to the next decoded frame
+    unsigned m_lastFrameIndex;                      //!< frame index of the last upload attempt
 };
 
 } // namespace TarnFramework

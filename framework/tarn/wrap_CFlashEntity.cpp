@@ -1,7 +1,6 @@
 #include "framework/tarn/CFlashEntity.h"
 #include "framework/services/ScriptBinding.h"
-#include "framework/tarn/CEntityManager.h"
-#include "framework/tarn/SEngineServices.h"
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/services/CGameLog.h"
 
 namespace
@@ -27,16 +26,12 @@ bool StartWithListener(CFlashEntity& entity, const std::string& file, float x, f
 //! A started entity owned by the entity manager, whatever Start reported; nil without a manager.
 CFlashEntity* CreateFlashEntity(const std::string& file, float x, float y, float w, float h)
 {
-    TarnFramework::CEntityManager* manager = TarnFramework::EngineServices()->entityManager;
-    if (!manager)
-    {
-        CGameLog::Instance()->Error("Failed to create Flash entity: no entity manager");
-        return nullptr;
-    }
     auto* entity = new CFlashEntity();
     entity->Start(file, x, y, w, h, nullptr);
-    manager->Add(entity);
-    return entity;
+    if (TarnFramework::AddToEntityManager(entity))
+        return entity;
+    delete entity;
+    return nullptr;
 }
 
 void RegisterFlashEntity()

@@ -1,8 +1,6 @@
 #include "framework/tarn/CMovieEntity.h"
 #include "framework/services/ScriptBinding.h"
-#include "framework/tarn/CEntityManager.h"
-#include "framework/tarn/SEngineServices.h"
-#include "framework/services/CGameLog.h"
+#include "framework/tarn/AddToEntityManager.h"
 
 namespace
 {
@@ -12,15 +10,11 @@ using TarnFramework::CMovieEntity;
 //! A new movie entity owned by the entity manager; the script holds it without owning it. Nil without a manager.
 CMovieEntity* CreateMovieEntity()
 {
-    TarnFramework::CEntityManager* manager = TarnFramework::EngineServices()->entityManager;
-    if (!manager)
-    {
-        CGameLog::Instance()->Error("Failed to create movie entity: no entity manager");
-        return nullptr;
-    }
     auto* movie = new CMovieEntity();
-    manager->Add(movie);
-    return movie;
+    if (TarnFramework::AddToEntityManager(movie))
+        return movie;
+    delete movie;
+    return nullptr;
 }
 
 void RegisterMovieEntity()

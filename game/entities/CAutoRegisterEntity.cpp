@@ -1,15 +1,10 @@
 #include "game/entities/CAutoRegisterEntity.h"
 
-#include "framework/tarn/CEntityManager.h"
-#include "framework/tarn/SEngineServices.h"
-#include "framework/services/CGameLog.h"
+#include "framework/tarn/AddToEntityManager.h"
 
 CAutoRegisterEntity::CAutoRegisterEntity() : m_owner(nullptr)
 {
-    if (m_engine->entityManager)
-        m_engine->entityManager->Add(this);
-    else
-        CGameLog::Instance()->Error("Failed to register entity: no entity manager");
+    TarnFramework::AddToEntityManager(this);
 }
 
 CAutoRegisterEntity::~CAutoRegisterEntity() = default;

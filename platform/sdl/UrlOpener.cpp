@@ -1,5 +1,7 @@
 #include "platform/sdl/UrlOpener.h"
 
+#include "platform/TextHelpers.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,10 +19,7 @@ bool StartsWithIgnoringCase(const std::string& text, const char* prefix)
     {
         if (i >= text.size())
             return false;
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
+        if (LowerAscii(text[i]) != prefix[i])
             return false;
     }
     return true;

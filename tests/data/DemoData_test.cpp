@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -36,8 +34,7 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::stri
 
 bool Decode(const fs::path& file, platform::Image& image, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = test_support::ReadFile(file);
     return platform::DecodeImage(bytes.data(), bytes.size(), image, error);
 }
 

@@ -1,10 +1,11 @@
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/support/ZipPack.h"
 
 #include <gmock/gmock.h>
 
-#include <minizip/zip.h>
-
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace engine_test
@@ -14,21 +15,11 @@ namespace
 
 using ::testing::HasSubstr;
 
-//! Writes a zip archive of (name, content) entries, compressed.
-void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+//! Writes a compressed zip pack, or fails the test.
+void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+              const test_support::ZipPackOptions& options = {})
 {
-    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& entry : entries)
-    {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, entry.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, entry.second.data(), static_cast<unsigned>(entry.second.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    ASSERT_TRUE(test_support::WriteZipPack(path, entries, options)) << path;
 }
 
 //! Takes the block Resource_Load gave and frees it.
@@ -136,11 +127,13 @@ TEST_F(ResourceTest, PackAttachesOnceAndMustBeAZip)
 {
     WriteZip(Path("pack.zip"), {{"a.txt", "a"}});
     WriteFile(Path("fake.zip"), "this is not a zip archive at all");
+    WriteFile(Path("empty.zip"), "");
     EXPECT_TRUE(oak->Resource_AttachPack(Path("pack.zip").c_str(), nullptr));
     std::string other = Path("PACK.ZIP");
     std::replace(other.begin(), other.end(), '/', '\\');
     EXPECT_FALSE(oak->Resource_AttachPack(other.c_str(), nullptr)) << "same pack with other case and slashes";
     EXPECT_FALSE(oak->Resource_AttachPack(Path("fake.zip").c_str(), nullptr));
+    EXPECT_FALSE(oak->Resource_AttachPack(Path("empty.zip").c_str(), nullptr)) << "an empty file is no archive";
     EXPECT_FALSE(oak->Resource_AttachPack(Path("missing.zip").c_str(), nullptr));
 }
 
@@ -158,14 +151,7 @@ void Corrupt(const std::string& path, const std::string& marker, char with)
 TEST_F(ResourceTest, CorruptEntryFailsWithoutTryingTheDisk)
 {
     // Stored (uncompressed) data can be damaged in place; the CRC then no longer matches.
-    zipFile zip = zipOpen(Path("bad.zip").c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    zip_fileinfo info{};
-    ASSERT_EQ(zipOpenNewFileInZip(zip, "bad.txt", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
-    const std::string text = "PAYLOAD-PAYLOAD-PAYLOAD";
-    zipWriteInFileInZip(zip, text.data(), static_cast<unsigned>(text.size()));
-    zipCloseFileInZip(zip);
-    zipClose(zip, nullptr);
+    WriteZip(Path("bad.zip"), {{"bad.txt", "PAYLOAD-PAYLOAD-PAYLOAD"}}, {"", false, true});
     Corrupt(Path("bad.zip"), "LOAD-PAY", 'z');
     ASSERT_TRUE(oak->Resource_AttachPack(Path("bad.zip").c_str(), nullptr));
     const std::string diskCopy = platform::ExecutableFolder() + "BAD.TXT";
@@ -179,30 +165,85 @@ TEST_F(ResourceTest, CorruptEntryFailsWithoutTryingTheDisk)
     std::filesystem::remove(diskCopy);
 }
 
-//! Marks every entry of a zip as encrypted (general-purpose bit 0 in local and central headers).
-void MarkEncrypted(const std::string& path)
+//! Makes "secret.zip" with one entry "Secret.txt" encrypted under "open sesame", by each kind of maker.
+enum class Maker
 {
-    std::string bytes = ReadFile(path);
-    const std::pair<std::string, std::size_t> headers[] = {{std::string("PK\x03\x04", 4), 6},
-                                                           {std::string("PK\x01\x02", 4), 8}};
-    for (const auto& header : headers)
-        for (std::size_t at = bytes.find(header.first); at != std::string::npos; at = bytes.find(header.first, at + 4))
-            bytes[at + header.second] = static_cast<char>(bytes[at + header.second] | 1);
-    WriteFile(path, bytes);
+    Traditional, //!< the standard zip encryption, written by libzip
+    Aes,         //!< AES-256, written by libzip
+    InfoZip      //!< the zip command's -P
+};
+
+class PasswordPackTest : public ResourceTest, public ::testing::WithParamInterface<Maker>
+{
+protected:
+    // Larger than one read and compressible, so decryption and inflation both run over several chunks.
+    const std::string m_secret = [] {
+        std::string text;
+        for (int i = 0; i < 20000; ++i)
+            text += "line " + std::to_string(i) + " of the packed secret\n";
+        return text;
+    }();
+
+    void MakePack()
+    {
+        const std::string pack = Path("secret.zip");
+        if (GetParam() != Maker::InfoZip)
+        {
+            WriteZip(pack, {{"Secret.txt", m_secret}}, {"open sesame", GetParam() == Maker::Aes, false});
+            return;
+        }
+        WriteFile(Path("Secret.txt"), m_secret);
+        const std::string command = "cd '" + dir.string() + "' && zip -q -P 'open sesame' secret.zip Secret.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::filesystem::remove(Path("Secret.txt"));
+    }
+};
+
+TEST_P(PasswordPackTest, RightPasswordReadsTheEntryBack)
+{
+    MakePack();
+    ASSERT_TRUE(oak->Resource_AttachPack(Path("secret.zip").c_str(), "open sesame"));
+    DWORD size = 0;
+    void* block = oak->Resource_Load("SECRET.TXT", &size);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Take(oak, block, size), m_secret);
 }
 
-TEST_F(ResourceTest, EncryptedEntriesAreRefusedNotMisread)
+TEST_P(PasswordPackTest, WrongOrMissingPasswordFailsWithoutTryingTheDisk)
 {
-    WriteZip(Path("secret.zip"), {{"secret.txt", "ciphertext stand-in"}});
-    MarkEncrypted(Path("secret.zip"));
-    ASSERT_TRUE(oak->Resource_AttachPack(Path("secret.zip").c_str(), "password"));
-    bool ok = true;
-    Load("secret.txt", &ok);
-    EXPECT_FALSE(ok);
-    const std::string log = ReadFile(logPath);
-    EXPECT_THAT(log, HasSubstr("encrypted"));
-    EXPECT_THAT(log, HasSubstr("Can't load resource: secret.txt\n"));
+    MakePack();
+    const std::string diskCopy = platform::ExecutableFolder() + "secret.txt";
+    WriteFile(diskCopy, "on disk");
+    // A wrong password is told apart by one check byte, so one in 256 wrong passwords opens the entry and
+    // only the checksum or the inflater then refuses it: either way the pack names its failure.
+    const std::pair<const char*, std::string> cases[] = {
+        {"open sesamE", "secret.zip: the entry "},
+        {nullptr, "secret.zip: the entry cannot be opened: No password provided\n"},
+    };
+    for (const auto& [password, logged] : cases)
+    {
+        oak->Resource_RemoveAllPacks();
+        ASSERT_TRUE(oak->Resource_AttachPack(Path("secret.zip").c_str(), password));
+        bool ok = true;
+        Load("secret.txt", &ok);
+        EXPECT_FALSE(ok) << (password ? password : "no password");
+        EXPECT_STREQ(oak->System_GetErrorMessage(), "Can't load resource: secret.txt");
+        const std::string log = ReadFile(logPath);
+        const std::size_t packLine = log.rfind(logged);
+        ASSERT_NE(packLine, std::string::npos) << log;
+        EXPECT_THAT(log.substr(packLine), HasSubstr("\nCan't load resource: secret.txt\n"));
+    }
+    std::filesystem::remove(diskCopy);
 }
+
+std::string MakerName(const ::testing::TestParamInfo<Maker>& maker)
+{
+    static const char* const names[] = {"Traditional", "Aes", "InfoZip"};
+    return names[static_cast<int>(maker.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, PasswordPackTest, ::testing::Values(Maker::Traditional, Maker::Aes, Maker::InfoZip),
+                         MakerName);
 
 TEST_F(ResourceTest, PlainEntriesOfAPackWithPasswordStillLoad)
 {

@@ -3,6 +3,7 @@
 #include "tests/platform/ImageFixtures.h"
 
 #include "platform/image/Image.h"
+#include "tests/support/TestFiles.h"
 
 // Textures loaded from every image format, locks, render targets and snapshots, on the real GL device.
 
@@ -98,7 +99,7 @@ TEST_F(TexturePixelTest, LoadedImagesGetPowerOfTwoSurfacesAndKeepTheirSize)
     image.pixels.assign(15, 0xFF00FF00);
     const Bytes png = Png(image);
     const std::string path = TempPath("odd.png");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    test_support::WriteFile(path, std::string(png.begin(), png.end()));
     const HTEXTURE tex = oak->Texture_Load(path.c_str());
     std::filesystem::remove(path);
     ASSERT_NE(tex, 0u) << Log();
@@ -208,8 +209,7 @@ TEST_F(TexturePixelTest, SnapshotSavesTheBackBufferAsBmp)
         });
     const std::string path = TempPath("shot.bmp");
     oak->System_Snapshot(path.c_str());
-    std::ifstream in(path, std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string file = test_support::ReadFile(path);
     std::filesystem::remove(path);
     platform::Image image;
     std::string error;

@@ -14,8 +14,8 @@
 #include "engine/RTexture.h"
 #include "engine/oakResourceManager.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/support/ZipPack.h"
 
-#include <minizip/zip.h>
 
 namespace
 {
@@ -337,16 +337,8 @@ TEST_F(ResourceScriptParserTest, MissingTopLevelScriptIsReported)
 
 TEST_F(ResourceScriptParserTest, ScriptsAreIncludedFromPacks)
 {
-    zipFile zip = zipOpen(Path("pack.zip").c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    const std::string packed = "Sprite packed { rect = 1, 2, 3, 4 }\n";
-    zip_fileinfo info{};
-    ASSERT_EQ(zipOpenNewFileInZip(zip, "Data/Resource/Packed.res", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION),
-              ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zip, packed.data(), static_cast<unsigned>(packed.size())), ZIP_OK);
-    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    ASSERT_TRUE(test_support::WriteZipPack(Path("pack.zip"),
+                                           {{"Data/Resource/Packed.res", "Sprite packed { rect = 1, 2, 3, 4 }\n"}}));
     ASSERT_TRUE(oak->Resource_AttachPack(Path("pack.zip").c_str(), nullptr));
 
     EXPECT_EQ(Load("Include data\\resource\\packed.res\n"), "");

@@ -1,8 +1,8 @@
 #include "engine/oakStringTable.h"
 
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/support/ZipPack.h"
 
-#include <minizip/zip.h>
 
 #include <string>
 
@@ -115,15 +115,7 @@ TEST_F(oakStringTableTest, ReadsFromAnAttachedPackBeforeTheDisk)
 {
     const std::string pack = Path("texts.zip");
     const std::string packed = "[OAKSTRINGTABLE]\nKEY=\"packed\"\n";
-    zipFile zip = zipOpen(pack.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    zip_fileinfo info{};
-    ASSERT_EQ(zipOpenNewFileInZip(zip, "text/english.txt", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION),
-              ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zip, packed.data(), static_cast<unsigned>(packed.size())), ZIP_OK);
-    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    ASSERT_TRUE(test_support::WriteZipPack(pack, {{"text/english.txt", packed}}));
 
     ASSERT_TRUE(oak->Resource_AttachPack(pack.c_str()));
     oakStringTable table("text\\English.txt");

@@ -1,6 +1,7 @@
 #include "platform/image/Image.h"
 
 #include "tests/platform/ImageFixtures.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,7 @@ using namespace image_fixtures;
 namespace
 {
 
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const int ca = static_cast<int>((a >> shift) & 0xFF);
-        const int cb = static_cast<int>((b >> shift) & 0xFF);
-        if (ca - cb > tolerance || cb - ca > tolerance)
-            return false;
-    }
-    return true;
-}
+using test_support::Near;
 
 struct Case
 {

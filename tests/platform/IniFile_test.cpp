@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ protected:
     std::string Write(const std::string& text) { return m_temp.Write("app.ini", text); }
     std::string Contents() const { return m_temp.Read("app.ini"); }
 
-    TempFolder m_temp;
+    test_support::TempFolder m_temp;
 };
 
 TEST_F(IniFileTest, ReadsWithWindowsRules)

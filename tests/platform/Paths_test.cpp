@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ protected:
         m_temp.Write("Data/Font/Arial.FNT", "font");
     }
 
-    TempFolder m_temp;
+    test_support::TempFolder m_temp;
 };
 
 TEST_F(PathsTest, ResolvesBackslashesAndLetterCase)

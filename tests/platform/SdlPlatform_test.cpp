@@ -2,7 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/sdl/KeyMap.h"
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -406,7 +406,7 @@ TEST(SdlPlatformUrl, OpensOnlyWebAddressesWithoutAShell)
 {
     // A stand-in xdg-open, found first on PATH, that appends its argument to a file: a refused address that ran
     // anyway would show up there beside the accepted one.
-    TempFolder temp;
+    test_support::TempFolder temp;
     const std::string script =
         temp.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
     ::chmod(script.c_str(), 0755);

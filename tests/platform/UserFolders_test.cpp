@@ -1,6 +1,6 @@
 #include "platform/UserFolders.h"
 
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
 
     void WriteUserDirs(const std::string& text) { m_temp.Write("home/.config/user-dirs.dirs", text); }
 
-    TempFolder m_temp;
+    test_support::TempFolder m_temp;
     ScopedEnvironment environment;
     std::string home;
 };

@@ -17,6 +17,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/gl/GLDevice.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "tests/support/TestFiles.h"
 
 #include <lua.hpp>
 
@@ -503,8 +504,7 @@ std::string GameDriver::SaveFolder() const
 
 std::string GameDriver::ReadSaveFile(const std::string& name) const
 {
-    std::ifstream in(platform::ResolvePath(SaveFolder() + name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return test_support::ReadFile(platform::ResolvePath(SaveFolder() + name));
 }
 
 std::vector<std::string> GameDriver::MessageBoxes() const

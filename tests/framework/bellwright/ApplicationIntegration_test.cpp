@@ -142,14 +142,14 @@ protected:
         ASSERT_TRUE(image_files::WritePng(work + "strip.png", 64, 16,
                                           [](int x, int) { return kStripFrames[x / 16]; }));
         ASSERT_TRUE(image_files::WritePng(work + "lamp.png", 32, 32, [](int, int) { return kLamp; }));
-        WriteText(work + "backdrop.bmp", SolidBmp(8, 8, kBackdrop & 0xFFFFFF));
-        WriteText(save + "app.ini", "[SYSTEM]\nWindowed=1\nSysCursor=1\nMusicVolume=1\n");
-        WriteText(save + "main.res", "Texture backdropTex { filename = \"" + work +
+        WriteFile(work + "backdrop.bmp", SolidBmp(8, 8, kBackdrop & 0xFFFFFF));
+        WriteFile(save + "app.ini", "[SYSTEM]\nWindowed=1\nSysCursor=1\nMusicVolume=1\n");
+        WriteFile(save + "main.res", "Texture backdropTex { filename = \"" + work +
                                          "backdrop.bmp\" resgroup = 1 }\n"
                                          "Sprite Backdrop { texture = backdropTex rect = 0, 0, 8, 8 resgroup = 1 }\n");
         const std::vector<char> tune = ConstantWav(kTestRate * 2);
         for (const char* name : {"a.wav", "b.wav"})
-            WriteText(save + name, std::string(tune.begin(), tune.end()));
+            WriteFile(save + name, std::string(tune.begin(), tune.end()));
     }
 
     //! A copy of the animation a script holds under that global name: the script keeps its own, which the

@@ -90,7 +90,7 @@ TEST_F(CButtonEntityTest, AClickTellsTheListenerThenPlaysTheSoundThenRunsTheActi
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
     CSoundOwner owner;
     ASSERT_TRUE(owner.Audio().OpenDevice());
-    TempFolder folder;
+    test_support::TempFolder folder;
     const std::string wav = folder.Path() + "/press.wav";
     const std::vector<char> bytes = ConstantWav(kTestRate);
     std::ofstream(wav, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -230,7 +230,7 @@ TEST_F(CButtonEntityTest, ScriptsBuildButtonsThatTheEntityManagerOwns)
 
 TEST_F(CButtonEntityTest, AnimationsGivenToAButtonAndCollectedLeaveItsTexturesAlive)
 {
-    TempFolder folder;
+    test_support::TempFolder folder;
     const std::string red = folder.Path() + "/red.png";
     const std::string green = folder.Path() + "/green.png";
     ASSERT_TRUE(image_files::WritePng(red, 40, 20, [](int, int) { return 0xFFFF0000u; }));

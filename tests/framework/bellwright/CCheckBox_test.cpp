@@ -70,15 +70,15 @@ TEST_F(CCheckBoxTest, AReleaseOffTheBoxDoesNothing)
 
 TEST_F(CCheckBoxTest, TheOnImageFadesWithTheEntityAndTheOffImageDoesNot)
 {
-    gui_test::TempDir images;
-    gui_test::WriteSolidTga(images.Path("on.tga"), 4, 4, 0xFFFFFFFF);
-    gui_test::WriteSolidTga(images.Path("off.tga"), 4, 4, 0xFF00FF00);
-    box->SetOffTexture(images.Path("off.tga"));
+    test_support::TempFolder images;
+    gui_test::WriteSolidTga(images.File("on.tga"), 4, 4, 0xFFFFFFFF);
+    gui_test::WriteSolidTga(images.File("off.tga"), 4, 4, 0xFF00FF00);
+    box->SetOffTexture(images.File("off.tga"));
     box->SetOpacity(0.5f);
     box->SetState(1);
     Frame();
     EXPECT_TRUE(gui_test::Near(Pixel(110, 110), 0xFF00FF00)) << "on without an on-image shows the off-image";
-    box->SetOnTexture(images.Path("on.tga"));
+    box->SetOnTexture(images.File("on.tga"));
     Frame();
     EXPECT_TRUE(gui_test::Near(Pixel(110, 110), 0xFF808080, 3));
     box->SetState(0);

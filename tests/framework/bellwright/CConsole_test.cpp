@@ -7,6 +7,7 @@
 #include "tests/framework/bellwright/GuiTestFixture.h"
 
 #include "engine/oakFont.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,7 @@ public:
     void RequestQuit(bool quit) { m_quit = quit; }
 };
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ReadFile;
 
 class CConsoleTest : public gui_test::GuiTest
 {
@@ -206,7 +203,7 @@ TEST_F(CConsoleTest, HistoryKeepsOneCopyOfARepeatedLineAndUpAndDownBrowseIt)
     Press(kDown);
     EXPECT_EQ(console.GetInput(), "");
     EXPECT_EQ(console.GetHistoryPosition(), 2u);
-    EXPECT_EQ(ReadText(historyPath), "2\n1+1\n2+2\n") << "every stored line is written to the file";
+    EXPECT_EQ(ReadFile(historyPath), "2\n1+1\n2+2\n") << "every stored line is written to the file";
 }
 
 TEST_F(CConsoleTest, TabCyclesThroughTheMatchingCommandsThenAsksTheScripts)

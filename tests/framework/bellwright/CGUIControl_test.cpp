@@ -1,6 +1,6 @@
 #include "framework/bellwright/CGUIControl.h"
 
-#include "framework/bellwright/HandToEntityManager.h"
+#include "framework/tarn/AddToEntityManager.h"
 #include "framework/bellwright/CTextEntity.h"
 #include "framework/tarn/CAudioManager.h"
 #include "framework/tarn/CEngine.h"
@@ -65,7 +65,7 @@ protected:
     {
         auto* probe = new CProbeControl(name, x, y, size);
         probe->SetAction("OnProbeAction");
-        Bellwright::HandToEntityManager(probe);
+        TarnFramework::AddToEntityManager(probe);
         manager->Update(0.0f);
         return probe;
     }
@@ -209,7 +209,7 @@ TEST_F(CGUIControlTest, TheActionSoundPlaysBeforeTheAction)
     CSoundOwner owner;
     TarnFramework::CAudioManager& audio = owner.Audio();
     ASSERT_TRUE(audio.OpenDevice());
-    TempFolder folder;
+    test_support::TempFolder folder;
     const std::string wav = folder.Path() + "/click.wav";
     const std::vector<char> bytes = ConstantWav(kTestRate);
     std::ofstream(wav, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

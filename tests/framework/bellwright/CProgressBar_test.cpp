@@ -48,9 +48,9 @@ TEST_F(CProgressBarTest, ProgressIsClampedToZeroToOne)
 
 TEST_F(CProgressBarTest, TheFilledPartStretchesOverTheInnerRectangleUnderTheBackground)
 {
-    gui_test::TempDir images;
-    gui_test::WriteSolidTga(images.Path("fill.tga"), 4, 4, 0xFFFF0000);
-    bar->SetProgressTexture(images.Path("fill.tga"));
+    test_support::TempFolder images;
+    gui_test::WriteSolidTga(images.File("fill.tga"), 4, 4, 0xFFFF0000);
+    bar->SetProgressTexture(images.File("fill.tga"));
     bar->SetProgress(0.5f);
     Frame();
     // Inner rectangle 105..205 by 105..125: filled up to x = 155.
@@ -62,9 +62,9 @@ TEST_F(CProgressBarTest, TheFilledPartStretchesOverTheInnerRectangleUnderTheBack
     Frame();
     EXPECT_TRUE(gui_test::Near(Pixel(110, 115), kBackground)) << "zero width";
 
-    gui_test::WriteSolidTga(images.Path("frame.tga"), 4, 4, 0xFF0000FF);
+    gui_test::WriteSolidTga(images.File("frame.tga"), 4, 4, 0xFF0000FF);
     bar->SetProgress(1.0f);
-    bar->SetBackgroundTexture(images.Path("frame.tga"));
+    bar->SetBackgroundTexture(images.File("frame.tga"));
     Frame();
     EXPECT_TRUE(gui_test::Near(Pixel(150, 115), 0xFF0000FF)) << "an opaque background hides the progress";
 }

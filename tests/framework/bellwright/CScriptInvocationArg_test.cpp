@@ -2,6 +2,7 @@
 
 #include "framework/services/CGameLog.h"
 #include "framework/services/ScriptBinding.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,7 @@ protected:
 
     std::size_t LoggedErrorCount() const
     {
-        std::ifstream in(m_folder / "Log.html", std::ios::binary);
-        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string page = test_support::ReadFile(m_folder / "Log.html");
         std::size_t count = 0;
         for (std::size_t at = page.find("Lua error: "); at != std::string::npos; at = page.find("Lua error: ", at + 1))
             ++count;

@@ -107,11 +107,11 @@ TEST_F(CSliderTest, SetValueStoresAnyValueAndClampOrdersItsBounds)
 
 TEST_F(CSliderTest, TheKnobFadesWithTheEntityAndTheBackgroundDoesNot)
 {
-    gui_test::TempDir images;
-    gui_test::WriteSolidTga(images.Path("track.tga"), 4, 4, 0xFF0000FF);
-    gui_test::WriteSolidTga(images.Path("knob.tga"), 20, 20, 0xFFFF0000);
-    slider->SetBackgroundTexture(images.Path("track.tga"));
-    slider->SetKnobTexture(images.Path("knob.tga"));
+    test_support::TempFolder images;
+    gui_test::WriteSolidTga(images.File("track.tga"), 4, 4, 0xFF0000FF);
+    gui_test::WriteSolidTga(images.File("knob.tga"), 20, 20, 0xFFFF0000);
+    slider->SetBackgroundTexture(images.File("track.tga"));
+    slider->SetKnobTexture(images.File("knob.tga"));
     slider->SetValue(1.0f);
     slider->SetOpacity(0.5f);
     Frame();

@@ -11,6 +11,8 @@
 #include "tests/support/InjectingPlatform.h"
 #include "tests/support/SharedTestEngine.h"
 #include "framework/services/CResourceManager.h"
+#include "tests/support/Colours.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -85,31 +87,7 @@ private:
     static inline GuiTest* s_current = nullptr;
 };
 
-//! True when both colours match within tol per channel.
-inline bool Near(DWORD a, DWORD b, int tol = 2);
-
-//! A fresh folder for a test's files, removed with them at the end.
-class TempDir
-{
-public:
-    TempDir()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("oak_gui_files_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
-    {
-        std::filesystem::create_directories(m_path);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string Path(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::Near;
 
 //! Writes an uncompressed 32-bit TGA image of width x height texels, all of colour (ARGB).
 inline void WriteSolidTga(const std::string& path, int width, int height, DWORD colour)
@@ -279,20 +257,7 @@ inline int GuiTest::LitPixels(int x, int y, int w, int h) const
 
 inline std::string GuiTest::Log() const
 {
-    std::ifstream in(m_logPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool Near(DWORD a, DWORD b, int tol)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const int ca = static_cast<int>((a >> shift) & 0xFF);
-        const int cb = static_cast<int>((b >> shift) & 0xFF);
-        if (ca - cb > tol || cb - ca > tol)
-            return false;
-    }
-    return true;
+    return test_support::ReadFile(m_logPath);
 }
 
 } // namespace gui_test

@@ -1,6 +1,7 @@
 #include "framework/bellwright/SaveFolder.h"
 
 #include "framework/services/CGameLog.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +60,7 @@ protected:
         fs::create_directories(m_root / name);
         return m_root / name;
     }
-    std::string GameLog() const
-    {
-        std::ifstream file(m_root / "Log.html");
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string GameLog() const { return test_support::ReadFile(m_root / "Log.html"); }
 
     fs::path m_root;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;

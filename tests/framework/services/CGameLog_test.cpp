@@ -1,6 +1,7 @@
 #include "framework/services/CGameLog.h"
 #include "framework/services/MachineDescription.h"
 #include "platform/GraphicsDevice.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,7 @@ const std::string kHead = "<html>\n<head>\n<title>Game log</title></head>\n<body
                           "\t\t\t\t<TBODY>\n";
 const std::string kTrailer = "</TBODY></TABLE></FONT><FONT color=\"#999999\"></P></FONT></body></html>";
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ReadFile;
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -2,6 +2,7 @@
 
 #include "framework/services/CGameLog.h"
 #include "framework/services/CRegistryStore.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,7 @@ TEST_F(RegistryKeyTest, SkipsDamagedLinesOfItsFile)
     EXPECT_EQ(key.GetString("good"), "yes");
     EXPECT_EQ(key.GetString("orphan"), "");
 
-    std::ifstream log(folder / "Log.html");
-    std::ostringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("Failed to read registry file: 3 damaged lines skipped"), std::string::npos);
+    EXPECT_NE(test_support::ReadFile(folder / "Log.html").find("Failed to read registry file: 3 damaged lines skipped"), std::string::npos);
     CGameLog::Instance()->SetFileName(std::string());
     std::filesystem::remove_all(folder);
 }

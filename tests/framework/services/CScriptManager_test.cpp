@@ -2,6 +2,7 @@
 
 #include "framework/services/CGameLog.h"
 #include "framework/services/ScriptBinding.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +114,7 @@ protected:
     //! The messages of the log's "Lua error: " rows, oldest first.
     std::vector<std::string> LoggedErrors() const
     {
-        std::ifstream in(m_folder / "Log.html", std::ios::binary);
-        const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string page = test_support::ReadFile(m_folder / "Log.html");
         const std::string prefix = "<FONT color=\"red\">Error:</FONT>\n\t\t</STRONG></FONT>Lua error: ";
         std::vector<std::string> errors;
         for (std::size_t at = page.find(prefix); at != std::string::npos; at = page.find(prefix, at + 1))

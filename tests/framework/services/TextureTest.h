@@ -4,6 +4,7 @@
 
 #include "tests/engine/oakPixelTest.h"
 #include "tests/framework/services/ImageFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,11 +45,7 @@ protected:
     std::string Textures() const { return (m_folder / "Textures").string(); }
     std::string Texture(const std::string& leaf) const { return Textures() + "/" + leaf; }
 
-    std::string GameLog() const
-    {
-        std::ifstream in(m_folder / "Log.html", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string GameLog() const { return test_support::ReadFile(m_folder / "Log.html"); }
 
     //! A PNG of w x h pixels of one colour.
     void WritePng(const std::string& leaf, int w, int h, DWORD colour = 0xFFFFFFFF)

@@ -1,13 +1,14 @@
 #include "framework/services/XMLDocument.h"
 
 #include "framework/services/CGameLog.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include "tests/support/TestPaths.h"
 
 namespace
 {
@@ -17,18 +18,9 @@ using Element = XMLDocument::XMLElement;
 
 const fs::path kFixtures = TestsFolder() / "framework/services/fixtures";
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using test_support::ReadFile;
 
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::WriteFile;
 
 class XMLDocumentTest : public testing::Test
 {

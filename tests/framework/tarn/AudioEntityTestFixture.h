@@ -6,6 +6,7 @@
 #include "framework/services/ScriptBinding.h"
 
 #include "tests/framework/tarn/AudioTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <memory>
 #include <string>
@@ -52,16 +53,10 @@ protected:
         return luabind::object_cast<T>(luabind::globals(L)[name]);
     }
 
-    std::string Log() const { return ReadFile(m_logPath); }
+    std::string Log() const { return test_support::ReadFile(m_logPath); }
 
     std::unique_ptr<TarnFramework::CEntityManager> entities;
 
 private:
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     std::string m_logPath;
 };

@@ -3,7 +3,7 @@
 #include "framework/tarn/CAudioManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/VirtualAudioDevice.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ protected:
             m_manager.Update(dt);
     }
 
-    TempFolder m_folder;
+    test_support::TempFolder m_folder;
     TarnFramework::CAudioManager m_manager;
     platform::audio::VirtualAudioDevice* m_device = nullptr; //!< not owned; kept alive by m_manager
 };

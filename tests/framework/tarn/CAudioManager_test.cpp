@@ -27,7 +27,7 @@ protected:
 
 TEST(AudioManagerWithoutDevice, LoadsSucceedLookupsFindNothingAndNothingCrashes)
 {
-    TempFolder folder;
+    test_support::TempFolder folder;
     const std::vector<char> wav = ConstantWav(4410);
     const std::string path = folder.Path() + "/s.wav";
     std::ofstream(path, std::ios::binary).write(wav.data(), static_cast<std::streamsize>(wav.size()));
@@ -68,7 +68,7 @@ class AudioManagerOnBackend : public ::testing::TestWithParam<platform::audio::A
 
 TEST_P(AudioManagerOnBackend, CrossFadeAndGroupVolumesFollowTheFrameTime)
 {
-    TempFolder folder;
+    test_support::TempFolder folder;
     const std::vector<char> wav = ConstantWav(kTestRate * 20);
     const std::string path = folder.Path() + "/m.wav";
     std::ofstream(path, std::ios::binary).write(wav.data(), static_cast<std::streamsize>(wav.size()));

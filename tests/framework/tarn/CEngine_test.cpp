@@ -66,7 +66,7 @@ using CEngineTest = EngineOwnerTest;
 
 TEST_F(CEngineTest, StartsAndStopsInOrderWithBothLogs)
 {
-    WriteText(work + "app.ini", "[SYSTEM]\nWindowed=1\nSoundVolume=0.5\nMusicVolume=0.25\n");
+    WriteFile(work + "app.ini", "[SYSTEM]\nWindowed=1\nSoundVolume=0.5\nMusicVolume=0.25\n");
     auto engine = std::make_unique<TestEngine>(save);
     EXPECT_EQ(CEngine::GetInstance(), engine.get());
     ASSERT_TRUE(engine->Initialize());
@@ -75,7 +75,7 @@ TEST_F(CEngineTest, StartsAndStopsInOrderWithBothLogs)
               std::string::npos)
         << "the start block names the device made after it";
 
-    EXPECT_EQ(ReadText(save + "app.ini"), ReadText(work + "app.ini"));
+    EXPECT_EQ(ReadFile(save + "app.ini"), ReadFile(work + "app.ini"));
     OAK* oak = engine->GetOAK();
     EXPECT_TRUE(oak->System_GetState(OAK_WINDOWED));
     EXPECT_TRUE(oak->System_GetState(OAK_HIDEMOUSE));
@@ -116,9 +116,9 @@ TEST_F(CEngineTest, StartsAndStopsInOrderWithBothLogs)
 
 TEST_F(CEngineTest, KeepsTheSaveFolderCopyOfTheIniFile)
 {
-    WriteText(work + "app.ini", "[SYSTEM]\nWindowed=1\nSysCursor=1\n");
-    WriteText(save + "app.ini", "[SYSTEM]\nWindowed=0\nSysCursor=1\nSoundVolume=0.3\n");
-    const std::string before = ReadText(save + "app.ini");
+    WriteFile(work + "app.ini", "[SYSTEM]\nWindowed=1\nSysCursor=1\n");
+    WriteFile(save + "app.ini", "[SYSTEM]\nWindowed=0\nSysCursor=1\nSoundVolume=0.3\n");
+    const std::string before = ReadFile(save + "app.ini");
     {
         TestEngine engine(save);
         ASSERT_TRUE(engine.Initialize());
@@ -127,7 +127,7 @@ TEST_F(CEngineTest, KeepsTheSaveFolderCopyOfTheIniFile)
         EXPECT_FLOAT_EQ(engine.GetAudioManager()->GetSoundVolume(), 0.3f);
         EXPECT_FLOAT_EQ(engine.GetAudioManager()->GetMusicVolume(), 0.8f);
     }
-    EXPECT_EQ(ReadText(save + "app.ini"), before);
+    EXPECT_EQ(ReadFile(save + "app.ini"), before);
 }
 
 TEST_F(CEngineTest, MissingOrDamagedIniFileGivesTheDefaults)
@@ -136,7 +136,7 @@ TEST_F(CEngineTest, MissingOrDamagedIniFileGivesTheDefaults)
     {
         std::filesystem::remove(save + "app.ini");
         if (*ini)
-            WriteText(work + "app.ini", ini);
+            WriteFile(work + "app.ini", ini);
         TestEngine engine(save);
         ASSERT_TRUE(engine.Initialize());
         EXPECT_FALSE(engine.GetOAK()->System_GetState(OAK_WINDOWED));
@@ -148,7 +148,7 @@ TEST_F(CEngineTest, MissingOrDamagedIniFileGivesTheDefaults)
 
 TEST_F(CEngineTest, ShutdownFreesTheResourcesBeforeTheEngine)
 {
-    WriteText(work + "main.res", "Texture missing { filename = \"" + work + "none.png\" resgroup = 1 }\n");
+    WriteFile(work + "main.res", "Texture missing { filename = \"" + work + "none.png\" resgroup = 1 }\n");
     {
         TestEngine engine(save, work + "main.res");
         ASSERT_TRUE(engine.Initialize());
@@ -198,7 +198,7 @@ protected:
 TEST_F(CEngineOnFakePlatformTest, WithoutASoundCardWarnsOnceAndRunsSilent)
 {
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::None);
-    WriteText(work + "app.ini", "[SYSTEM]\nSoundVolume=0.5\n");
+    WriteFile(work + "app.ini", "[SYSTEM]\nSoundVolume=0.5\n");
     {
         TestEngine engine(save);
         ASSERT_TRUE(engine.Initialize());
@@ -235,8 +235,8 @@ TEST_F(CEngineOnFakePlatformTest, RunsFramesUntilQuitAndDrawsTheCursorSpriteOnly
     testing_support::RecordingGraphicsDevice* device = recording.get();
     platform::SetGraphicsDeviceFactory([&recording]
                                        { return std::unique_ptr<platform::GraphicsDevice>(std::move(recording)); });
-    WriteText(work + "cursor.bmp", SolidBmp(8, 8, 0xFF0000));
-    WriteText(work + "main.res", "Texture cursorTex { filename = \"" + work +
+    WriteFile(work + "cursor.bmp", SolidBmp(8, 8, 0xFF0000));
+    WriteFile(work + "main.res", "Texture cursorTex { filename = \"" + work +
                                      "cursor.bmp\" resgroup = 1 }\n"
                                      "Sprite Cursor { texture = cursorTex rect = 0, 0, 8, 8 resgroup = 1 }\n");
     TestEngine engine(save, work + "main.res");

@@ -15,6 +15,7 @@ namespace
 
 using media_test::Fixture;
 using TarnFramework::CMovieEntity;
+using TarnFramework::CTheoraDecoder;
 
 // The fixture movies (tools/make_test_movies.sh): 5 frames at 25 frames per second, four flat quadrants.
 constexpr int kFrames = 5;
@@ -28,9 +29,9 @@ DWORD Packed(int y, int cb, int cr)
 //! The colour of each quadrant (top left, top right, bottom left, bottom right) in frame n.
 std::array<DWORD, 4> QuadrantColours(int n)
 {
-    return {CMovieEntity::YUVToARGB(Packed(60 + 25 * n, 90, 170)),
-            CMovieEntity::YUVToARGB(Packed(180 - 20 * n, 160, 100)), CMovieEntity::YUVToARGB(Packed(120, 200, 60)),
-            CMovieEntity::YUVToARGB(Packed(90, 110, 140))};
+    return {CTheoraDecoder::YUVToARGB(Packed(60 + 25 * n, 90, 170)),
+            CTheoraDecoder::YUVToARGB(Packed(180 - 20 * n, 160, 100)), CTheoraDecoder::YUVToARGB(Packed(120, 200, 60)),
+            CTheoraDecoder::YUVToARGB(Packed(90, 110, 140))};
 }
 
 struct SMovieCase
@@ -103,65 +104,6 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MovieFormatTest,
                          ::testing::Values(SMovieCase{"movie420.ogv", 33, 17}, SMovieCase{"movie422.ogv", 33, 17},
                                            SMovieCase{"movie444.ogv", 31, 15}),
                          [](const auto& suite) { return std::string(suite.param.file).substr(5, 3); });
-
-TEST(MovieColourTest, StudioRangeBt601)
-{
-    const struct
-    {
-        DWORD sample;
-        DWORD argb;
-    } cases[] = {
-        {Packed(16, 128, 128), 0xFF000000}, {Packed(235, 128, 128), 0xFFFFFFFF}, {Packed(81, 90, 240), 0xFFFF0000},
-        {Packed(145, 54, 34), 0xFF00FF01},  {Packed(41, 240, 110), 0xFF0000FF},  {Packed(126, 128, 128), 0xFF808080},
-        {Packed(0, 0, 0), 0xFF008700},      {Packed(255, 255, 255), 0xFFFF7DFF},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CMovieEntity::YUVToARGB(c.sample), c.argb) << std::hex << c.sample;
-}
-
-TEST(MoviePictureTest, ThePictureIsCutFromInsideTheCodedFrameAtTheChromaResolutionOfItsFormat)
-{
-    // A 32 x 32 coded frame whose samples tell their own coordinates: luma 10 x + y, chroma 100 + 10 x + y and
-    // 200 - 10 x - y in chroma coordinates. The picture is 5 x 3 at (3, 2).
-    std::vector<unsigned char> luma(32 * 32), cb(32 * 32), cr(32 * 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-        {
-            luma[y * 32 + x] = static_cast<unsigned char>(10 * x + y);
-            cb[y * 32 + x] = static_cast<unsigned char>(100 + 10 * x + y);
-            cr[y * 32 + x] = static_cast<unsigned char>(200 - 10 * x - y);
-        }
-    th_ycbcr_buffer planes = {{32, 32, 32, luma.data()}, {32, 32, 32, cb.data()}, {32, 32, 32, cr.data()}};
-    th_info info;
-    th_info_init(&info);
-    info.frame_width = info.frame_height = 32;
-    info.pic_width = 5;
-    info.pic_height = 3;
-    info.pic_x = 3;
-    info.pic_y = 2;
-    const struct
-    {
-        th_pixel_fmt format;
-        int shiftX;
-        int shiftY;
-    } formats[] = {{TH_PF_420, 1, 1}, {TH_PF_422, 1, 0}, {TH_PF_444, 0, 0}};
-    for (const auto& f : formats)
-    {
-        info.pixel_fmt = f.format;
-        std::vector<DWORD> samples;
-        CMovieEntity::PackPicture(info, planes, samples);
-        ASSERT_EQ(samples.size(), 15u);
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 5; ++x)
-            {
-                const int cx = (3 + x) >> f.shiftX;
-                const int cy = (2 + y) >> f.shiftY;
-                EXPECT_EQ(samples[y * 5 + x], Packed(10 * (3 + x) + 2 + y, 100 + 10 * cx + cy, 200 - 10 * cx - cy))
-                    << "format " << f.format << " at " << x << ", " << y;
-            }
-    }
-    th_info_clear(&info);
-}
 
 TEST_F(MovieTest, DrawsCentredOnItsPositionWithItsOpacityAndNothingOnceEnded)
 {
@@ -236,7 +178,7 @@ TEST_F(MovieTest, AQueueLimitOfOneStillShowsEveryFrame)
 
 TEST_F(MovieTest, BadMoviesAreLoggedAndLeaveTheEntityIdle)
 {
-    const std::string good = media_test::ReadBytes(Fixture("movie420.ogv"));
+    const std::string good = media_test::ReadFile(Fixture("movie420.ogv"));
     // The first page holds the identification header alone; the comment and setup headers never come.
     const std::size_t secondPage = good.find("OggS", 4);
     ASSERT_NE(secondPage, std::string::npos);
@@ -265,7 +207,7 @@ TEST_F(MovieTest, BadMoviesAreLoggedAndLeaveTheEntityIdle)
 TEST_F(MovieTest, AMovieCutInItsLastPageShowsWhatItHasAndEnds)
 {
     // The last page holds frames 1 to 4; the page before it the headers' end and frame 0.
-    const std::string good = media_test::ReadBytes(Fixture("movie444.ogv"));
+    const std::string good = media_test::ReadFile(Fixture("movie444.ogv"));
     const std::size_t lastPage = good.rfind("OggS");
     movie->PlayMovie(WriteFile("cut.ogv", good.substr(0, lastPage + 40)), "");
     ASSERT_TRUE(movie->IsPlaying());

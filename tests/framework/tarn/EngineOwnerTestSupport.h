@@ -4,6 +4,8 @@
 #include "platform/Platform.h"
 #include "platform/audio/Audio.h"
 #include "platform/gl/GLDevice.h"
+#include "platform/image/Image.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +27,8 @@
 namespace engine_owner_test
 {
 
-inline std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 inline std::vector<std::string> Lines(const std::string& text)
 {
@@ -74,37 +68,12 @@ inline std::vector<long> Positions(const std::string& text, const std::vector<st
 //! A 24-bit BMP of width x height pixels, all of colour (0xRRGGBB).
 inline std::string SolidBmp(int width, int height, std::uint32_t colour)
 {
-    const int rowSize = (width * 3 + 3) & ~3;
-    const std::uint32_t dataSize = static_cast<std::uint32_t>(rowSize * height);
-    std::string bytes;
-    const auto put = [&bytes](std::uint32_t value, int size)
-    {
-        for (int i = 0; i < size; ++i)
-            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    bytes += "BM";
-    put(54 + dataSize, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(static_cast<std::uint32_t>(width), 4);
-    put(static_cast<std::uint32_t>(height), 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(dataSize, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-            put(colour, 3);
-        for (int pad = width * 3; pad < rowSize; ++pad)
-            bytes.push_back(0);
-    }
-    return bytes;
+    platform::Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+    const std::vector<unsigned char> file = platform::EncodeBmp(image);
+    return std::string(file.begin(), file.end());
 }
 
 class EngineOwnerTest : public ::testing::Test
@@ -139,8 +108,8 @@ protected:
         std::filesystem::remove_all(m_root, ignored);
     }
 
-    std::string AppLog() const { return ReadText(save + "app.log"); }
-    std::string GameLog() const { return ReadText(save + "Log.html"); }
+    std::string AppLog() const { return ReadFile(save + "app.log"); }
+    std::string GameLog() const { return ReadFile(save + "Log.html"); }
 
     //! The colour of one back-buffer pixel of the last drawn frame.
     std::uint32_t Pixel(int x, int y) const

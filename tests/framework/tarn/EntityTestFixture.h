@@ -7,11 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,28 +23,19 @@ namespace entity_test
 class CProbe : public TarnFramework::CEntity
 {
 public:
-    CProbe(std::vector<std::string>* journal, const std::string& name) : m_journal(journal) { SetName(name); }
-    ~CProbe() override { Note("deleted"); }
+    CProbe(std::vector<std::string>* journal, const std::string& name);
+    ~CProbe() override;
 
-    void Update(float) override
-    {
-        Note("update");
-        if (onUpdate)
-            onUpdate();
-    }
-    void Render() override { Note("render"); }
-    void OnFocusGained() override { Note("gained"); }
-    void OnFocusLost() override { Note("lost"); }
-    void OnAdded() override { Note("added"); }
+    void Update(float) override;
+    void Render() override;
+    void OnFocusGained() override;
+    void OnFocusLost() override;
+    void OnAdded() override;
 
     std::function<void()> onUpdate;
 
 private:
-    void Note(const std::string& what)
-    {
-        if (m_journal)
-            m_journal->push_back(m_name + " " + what);
-    }
+    void Note(const std::string& what);
 
     std::vector<std::string>* m_journal; //!< not owned
 };
@@ -55,43 +43,12 @@ private:
 class EntityTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_logPath = std::filesystem::temp_directory_path() /
-                    ("oak_entity_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
-                     info->name() + ".html");
-        CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
-        CGameLog::Instance()->SetFileName(m_logPath.string());
-        CGameLog::Instance()->Start();
-        manager = std::make_unique<TarnFramework::CEntityManager>();
-        TarnFramework::EngineServices()->entityManager = manager.get();
-    }
-
-    void TearDown() override
-    {
-        manager.reset();
-        TarnFramework::EngineServices()->entityManager = nullptr;
-        EXPECT_EQ(TarnFramework::CCountBase::s_liveCount, 0) << "an entity leaked or was deleted twice";
-        CGameLog::Instance()->SetFileName("");
-        std::filesystem::remove(m_logPath);
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     //! A probe handed to the manager and joined by one update (which updates nothing yet).
-    CProbe* AddJoined(const std::string& name)
-    {
-        auto* probe = new CProbe(&journal, name);
-        manager->Add(probe);
-        manager->Update(0.0f);
-        journal.clear();
-        return probe;
-    }
-
-    std::string Log() const
-    {
-        std::ifstream in(m_logPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    CProbe* AddJoined(const std::string& name);
+    std::string Log() const;
 
     std::unique_ptr<TarnFramework::CEntityManager> manager;
     std::vector<std::string> journal;

@@ -7,13 +7,14 @@
 #include "tests/engine/EngineTestFixture.h"
 
 #include "engine/oakResourceManager.h"
+#include "platform/image/Image.h"
 
 #include <cstdint>
 #include <fstream>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 // GUI entity tests: the engine on the fake platform (a window of 800 x 600 that draws nothing), input pushed as
 // window messages, an entity manager of their own updated inside each engine frame, the game log in the test's
@@ -26,31 +27,12 @@ namespace gui_entity_test
 //! "glyphs.bmp". Returns the script's path.
 inline std::string WriteMainFont(const std::string& folder)
 {
-    // A 32 x 32 white 24-bit BMP: rows of 96 bytes need no padding.
-    std::string bmp = "BM";
-    const auto put = [&bmp](std::uint32_t value, int size)
-    {
-        for (int i = 0; i < size; ++i)
-            bmp.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    const std::uint32_t dataSize = 32 * 32 * 3;
-    for (const auto& [value, size] : std::initializer_list<std::pair<std::uint32_t, int>>{{54 + dataSize, 4},
-                                                                                          {0, 4},
-                                                                                          {54, 4},
-                                                                                          {40, 4},
-                                                                                          {32, 4},
-                                                                                          {32, 4},
-                                                                                          {1, 2},
-                                                                                          {24, 2},
-                                                                                          {0, 4},
-                                                                                          {dataSize, 4},
-                                                                                          {2835, 4},
-                                                                                          {2835, 4},
-                                                                                          {0, 4},
-                                                                                          {0, 4}})
-        put(value, size);
-    bmp.append(dataSize, static_cast<char>(0xFF));
-    std::ofstream(folder + "/glyphs.bmp", std::ios::binary) << bmp;
+    platform::Image white;
+    white.width = white.height = 32;
+    white.pixels.assign(32 * 32, 0xFFFFFFFF);
+    const std::vector<unsigned char> bmp = platform::EncodeBmp(white);
+    std::ofstream(folder + "/glyphs.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                                  static_cast<std::streamsize>(bmp.size()));
     std::ofstream(folder + "/main.fnt", std::ios::binary)
         << "[OAKFONT]\nBitmap = glyphs.bmp\nChar=\"A\",0,0,8,30,0,0\n";
     std::ofstream(folder + "/main.res", std::ios::binary) << "Font Main { filename = \"" << folder << "/main.fnt\" }\n";

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestFiles.h"
 
 // Movie and Flash entity tests run on the real OpenGL device, headless, with an entity manager of their own, a
 // game log in a fresh folder and that folder for the files a test writes.
@@ -26,11 +27,7 @@ inline std::string Fixture(const std::string& name)
     return TestFixture("framework/tarn", name);
 }
 
-inline std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::ReadFile;
 
 class MediaTest : public pixel_test::oakPixelTest
 {
@@ -60,7 +57,7 @@ protected:
         pixel_test::oakPixelTest::TearDown();
     }
 
-    std::string GameLog() const { return ReadBytes((m_folder / "Log.html").string()); }
+    std::string GameLog() const { return ReadFile((m_folder / "Log.html").string()); }
 
     //! A path in the test's folder.
     std::string Path(const std::string& leaf) const { return (m_folder / leaf).string(); }

@@ -2,6 +2,7 @@
 
 #include "framework/services/CGameLog.h"
 #include "engine/OAK.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ namespace
 namespace fs = std::filesystem;
 using TarnFramework::XMLParser;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using test_support::ReadFile;
 
 // Records every element end with the text collected for it.
 class RecordingReader : public XMLParser

@@ -58,7 +58,7 @@ TEST_F(EntityTest, WithoutAnEntityManagerTheFailureIsLogged)
         CAutoRegisterEntity orphan;
     }
     TarnFramework::EngineServices()->entityManager = manager.get();
-    EXPECT_NE(Log().find("Failed to register entity: no entity manager"), std::string::npos);
+    EXPECT_NE(Log().find("Failed to add entity \"\": no entity manager"), std::string::npos);
 }
 
 TEST_F(EntityTest, ScriptsCreateAutoRegisterEntitiesThatAreEntities)

@@ -140,7 +140,7 @@ TEST_F(TitleTest, AStartingTitlePlaysItsSound)
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
     TarnFramework::CAudioManager audio;
     ASSERT_TRUE(audio.OpenDevice());
-    TempFolder folder;
+    test_support::TempFolder folder;
     const std::vector<char> wav = ConstantWav(kTestRate);
     const std::string path = folder.Write("appear.wav", std::string(wav.begin(), wav.end()));
     ASSERT_TRUE(audio.LoadSound("OnTitleLetterAppear", path, 1.0f));

@@ -8,6 +8,7 @@
 #include "engine/oakResourceManager.h"
 #include "platform/image/Image.h"
 #include "tests/framework/tarn/EntityPixelTest.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +111,7 @@ protected:
         DrawEntities();
     }
 
-    std::string GameLog() const
-    {
-        std::ifstream in(Path("Log.html"), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string GameLog() const { return test_support::ReadFile(Path("Log.html")); }
 
     bool Logged(const std::string& text) const { return GameLog().find(text) != std::string::npos; }
 

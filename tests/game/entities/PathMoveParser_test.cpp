@@ -3,7 +3,7 @@
 #include "game/entities/PathMoveEffector.h"
 
 #include "tests/framework/tarn/EntityTestFixture.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
         return parser.Read(m_folder.Write("path.xml", text));
     }
 
-    TempFolder m_folder;
+    test_support::TempFolder m_folder;
 };
 
 TEST_F(PathMoveParserTest, SettingsAreReadByNameAndPointsByPlace)

@@ -1,7 +1,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/VirtualAudioDevice.h"
 
-#include "../TempFolder.h"
+#include "tests/support/TestFiles.h"
 #include "TestSounds.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ protected:
     void TearDown() override { SetAudioBackend(m_saved); }
 
     AudioBackend m_saved = AudioBackend::Sdl;
-    TempFolder m_temp;
+    test_support::TempFolder m_temp;
 };
 
 TEST_F(AudioTest, NoneBackendOpensNoDevice)

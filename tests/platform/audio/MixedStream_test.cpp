@@ -1,7 +1,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/VirtualAudioDevice.h"
 
-#include "../TempFolder.h"
+#include "tests/support/TestFiles.h"
 #include "TestSounds.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
         return std::vector<std::int16_t>(mixed.begin() + 2 * first, mixed.begin() + 2 * (first + count));
     }
 
-    TempFolder m_temp;
+    test_support::TempFolder m_temp;
     Ref<VirtualAudioDevice> m_device{new VirtualAudioDevice};
     std::vector<std::int16_t> m_pattern;
 };

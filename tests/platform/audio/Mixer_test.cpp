@@ -1,7 +1,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/VirtualAudioDevice.h"
 
-#include "../TempFolder.h"
+#include "tests/support/TestFiles.h"
 #include "TestSounds.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ protected:
         return AdrOpenSound(m_device, AdrOpenSampleSource(path), false);
     }
 
-    TempFolder m_temp;
+    test_support::TempFolder m_temp;
     Ref<VirtualAudioDevice> m_device{new VirtualAudioDevice};
 };
 

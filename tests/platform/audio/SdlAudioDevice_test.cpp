@@ -1,6 +1,6 @@
 #include "platform/audio/Audio.h"
 
-#include "../TempFolder.h"
+#include "tests/support/TestFiles.h"
 #include "TestSounds.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ protected:
     }
 
     AudioBackend m_saved = AudioBackend::Sdl;
-    TempFolder m_temp;
+    test_support::TempFolder m_temp;
 };
 
 TEST_F(SdlAudioDeviceTest, PlaysASoundToItsEnd)

@@ -1,6 +1,6 @@
 #include "platform/audio/Audio.h"
 
-#include "../TempFolder.h"
+#include "tests/support/TestFiles.h"
 #include "TestSounds.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ const FormatCase kFormats[] = {
 class SndfileSourceTest : public ::testing::Test
 {
 protected:
-    TempFolder m_temp;
+    test_support::TempFolder m_temp;
 };
 
 TEST_F(SndfileSourceTest, DecodesEveryFormatFromFileAndFromMemory)

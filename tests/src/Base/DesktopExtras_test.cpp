@@ -8,6 +8,7 @@
 #include "tests/support/ScopedEnvironment.h"
 
 #include "platform/Paths.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,7 @@ protected:
     //! The name the scripts pass for a file of the game.
     std::string Name(const std::string& relative) const { return m_gameName + "/" + relative; }
 
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string Read(const std::string& path) { return test_support::ReadFile(path); }
 
     static std::string DesktopValue(const std::string& name)
     {

@@ -143,7 +143,7 @@ protected:
     void SetUp() override
     {
         ScreenScriptTest::SetUp();
-        const std::string texture = m_files.Path("button.tga");
+        const std::string texture = m_files.File("button.tga");
         gui_test::WriteSolidTga(texture, 40, 40, kColour);
         RunLua("function ScreenButtonMouseEnter(name) TestNote('enter ' .. name) end\n"
                "function ScreenButtonMouseLeave(name) TestNote('leave ' .. name) end\n"
@@ -179,7 +179,7 @@ protected:
     float Shown(int x) { return static_cast<float>(GETR(Pixel(x, 120))) / 255.0f; }
 
 private:
-    gui_test::TempDir m_files;
+    test_support::TempFolder m_files;
 };
 
 TEST_F(ScreenSequenceTest, ScreensFadeAnswerTheirButtonsRunTheirTimersAndChain)

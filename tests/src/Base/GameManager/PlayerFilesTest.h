@@ -2,6 +2,7 @@
 
 #include "framework/services/CGameLog.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,8 @@
 namespace player_files_test
 {
 
-inline std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 //! A golden file of tests/src/Base/GameManager/fixtures.
 inline std::string Golden(const std::string& name)

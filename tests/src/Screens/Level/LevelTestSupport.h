@@ -13,6 +13,7 @@
 #include "framework/tarn/CEntityManager.h"
 #include "platform/Paths.h"
 #include "platform/image/Image.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +126,7 @@ inline platform::Image ReadPicture(const std::string& dataPath)
     std::string path = dataPath;
     for (char& c : path)
         c = c == '\\' ? '/' : c;
-    std::ifstream in(platform::ExecutableFolder() + path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = test_support::ReadFile(platform::ExecutableFolder() + path);
     platform::Image image;
     std::string error;
     EXPECT_TRUE(platform::DecodeImage(bytes.data(), bytes.size(), image, error)) << path << ": " << error;
