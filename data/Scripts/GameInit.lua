@@ -14,10 +14,19 @@ local sounds = {
     LevelComplete = "data/Sounds/LevelComplete.ogg",
 }
 
+-- The music: one theme for the screens around the game, one for the levels.
+local music = {
+    MenuTheme = "data/Music/MenuTheme.ogg",
+    LevelTheme = "data/Music/LevelTheme.ogg",
+}
+
 function PreloadSounds()
     -- A sound whose file is missing is simply not loaded; playing it later does nothing.
     for name, file in pairs(sounds) do
         LoadSound(name, file)
+    end
+    for name, file in pairs(music) do
+        LoadMusic(name, file)
     end
 end
 

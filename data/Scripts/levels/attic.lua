@@ -75,6 +75,7 @@ function Attic(levelName)
         LoadSound("ToolPickUp", "data/Sounds/ToolPickUp.ogg")
         LoadSound("MusicBox", "data/Sounds/MusicBox.ogg")
     end
+    PlayTheme("LevelTheme")
     local field = play_field
     local self = setmetatable({ name = levelName, field = field, screen = field:GetLevelScreen(), applied = {} }, Level)
     self.panel = self.screen:GetPanel()

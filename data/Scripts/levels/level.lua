@@ -68,6 +68,7 @@ end
 function HiddenObjectLevel.New(class, levelName, layout)
     local field = play_field
     local self = setmetatable({ name = levelName, field = field, screen = field:GetLevelScreen() }, class)
+    PlayTheme("LevelTheme")
     local background = CreateAnimationByTextureName(layout.background)
     field:CreateObject("background", background, 512, 300, BACKGROUND_Z, 0, 1, 1)
     field:IgnoreOnTestPoint("background")

@@ -4,6 +4,7 @@
 local KEY_ENTER = 0x0D
 
 function ShowEnding()
+    PlayTheme("MenuTheme")
     local screen = CreateScreen()
     screen:SetName("ENDING")
     screen:SetOpacity(0)

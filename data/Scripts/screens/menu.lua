@@ -21,6 +21,7 @@ MENU_BUTTONS = {
 MenuChoice = nil
 
 function ShowMenu()
+    PlayTheme("MenuTheme")
     local menu = CreateMenuScreen("MENU")
     AddPicture(menu, "data\\Textures\\screens\\main_menu.png", 512, 384, -10)
     local player = GM:GetCurrPlayer()

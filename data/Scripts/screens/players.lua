@@ -46,6 +46,7 @@ local function AddNameField(screen)
 end
 
 function ShowPlayers()
+    PlayTheme("MenuTheme")
     local screen = CreatePlayersScreen()
     screen:SetName("PLAYERS")
     screen:SetOpacity(0)

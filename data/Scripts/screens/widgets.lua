@@ -20,6 +20,13 @@ function PlayInterfaceSound(name)
     sound:PlaySound(false)
 end
 
+-- The named theme plays, cross-faded from the one before; a theme that already plays goes on.
+function PlayTheme(name)
+    if GetCurrentMusicTrackName() ~= name then
+        PlayMusic(name, true)
+    end
+end
+
 -- A picture centred on (x, y).
 function AddPicture(screen, texture, x, y, z)
     local picture = CreateSprite()
