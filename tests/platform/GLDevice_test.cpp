@@ -97,8 +97,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(BothPlaces, GLBackBufferTest, ::testing::Values(BackBuffer::Offscreen, BackBuffer::Window),
-                         [](const ::testing::TestParamInfo<BackBuffer>& info)
-                         { return info.param == BackBuffer::Window ? "Window" : "Offscreen"; });
+                         [](const ::testing::TestParamInfo<BackBuffer>& place)
+                         { return place.param == BackBuffer::Window ? "Window" : "Offscreen"; });
 
 TEST_P(GLBackBufferTest, QuadCoversExactlyItsPixelsWithTopRowFirst)
 {

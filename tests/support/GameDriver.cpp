@@ -374,6 +374,25 @@ bool GameDriver::Step(int frames)
     return true;
 }
 
+bool GameDriver::SkipOpening()
+{
+    constexpr int kEscape = 0x1B;
+    constexpr int kFramesPerScreen = 200;
+    const auto current = [this] { return EvalLua("GM:GetCurrentScreen() and GM:GetCurrentScreen():GetName()"); };
+    for (int frame = 0; frame < kFramesPerScreen && current() != "logo"; ++frame)
+        if (!Step())
+            return false;
+    // Each screen fades out after its key; the next one comes when it has finished.
+    for (const char* screen : {"logo", "intro"})
+    {
+        PressKey(kEscape);
+        for (int frame = 0; frame < kFramesPerScreen && current() == screen; ++frame)
+            if (!Step())
+                return false;
+    }
+    return Step();
+}
+
 int GameDriver::Close(int maxFrames)
 {
     Inject({CloseWindow()});

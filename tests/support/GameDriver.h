@@ -78,6 +78,9 @@ public:
     //! Runs frames one at a time, each with the batch of messages queued for it (if any). False once the program
     //! has ended.
     bool Step(int frames = 1);
+    //! Ends the demo's opening, its logo and then its intro movie, with a key each as a player does, and runs
+    //! frames until each has handed over. False once the program has ended.
+    bool SkipOpening();
     //! Closes the window as the user does and runs frames until the program has ended (at most maxFrames).
     //! Returns the exit code; -1 when the program did not end.
     int Close(int maxFrames = 10);

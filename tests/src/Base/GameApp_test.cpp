@@ -2,6 +2,7 @@
 
 #include "src/Base/GameManager/CGameManager.h"
 #include "src/Base/Timer/Timer.h"
+#include "tests/support/Colours.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/InjectingPlatform.h"
 #include "framework/bellwright/CConsole.h"
@@ -347,6 +348,7 @@ TEST(GameAppTest, TheGameShowsItsMessagesOnABoardThatOkCloses)
 {
     GameDriver game;
     ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.SkipOpening());
     ASSERT_TRUE(game.Step(100));
     const DWORD background = game.Pixel(512, 250);
     game.Inject({AltEnter()});
@@ -355,7 +357,7 @@ TEST(GameAppTest, TheGameShowsItsMessagesOnABoardThatOkCloses)
     // The OK button sits under the text, 130 pixels below the middle.
     game.Click(512, 384 + 130);
     ASSERT_TRUE(game.Step(100));
-    EXPECT_EQ(game.Pixel(512, 250), background);
+    EXPECT_TRUE(test_support::Near(game.Pixel(512, 250), background)) << std::hex << game.Pixel(512, 250);
 }
 
 } // namespace

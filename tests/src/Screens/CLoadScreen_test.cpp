@@ -6,7 +6,7 @@
 #include "framework/bellwright/CTextEntity.h"
 #include "framework/tarn/CAnimationEffector.h"
 #include "framework/services/CLocalization.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TestFiles.h"
 #include "tests/src/Screens/ScreenTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ protected:
     std::string Text(const std::string& key) const { return CLocalization::Instance()->GetString(key); }
 
 private:
-    TempFolder m_folder;
+    test_support::TempFolder m_folder;
     std::filesystem::path m_workingFolder;
     CRecordingDelegate m_delegate;
 };

@@ -5,6 +5,7 @@
 #include "framework/tarn/SEngineServices.h"
 #include "tests/framework/tarn/AudioTestSupport.h"
 #include "tests/src/Screens/ScreenTestFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST_F(CMenuScreenTest, TheMouseEnteringAButtonPlaysMouseOverAndLeavingPlaysNoth
     TarnFramework::CAudioManager audio;
     ASSERT_TRUE(audio.OpenDevice());
     TarnFramework::EngineServices()->audioManager = &audio;
-    TempFolder folder;
+    test_support::TempFolder folder;
     const std::string wav = folder.Path() + "/over.wav";
     const std::vector<char> bytes = ConstantWav(kTestRate);
     std::ofstream(wav, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

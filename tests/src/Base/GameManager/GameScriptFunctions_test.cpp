@@ -211,10 +211,15 @@ TEST(GameScriptFunctionsTest, DelayedCallsWaitForTheirTimerAndAGlobalClearCancel
 
 TEST(GameScriptFunctionsTest, ANilTimerMeansTheCurrentScreensTimer)
 {
-    // The demo opens its first level, which becomes the current screen and pauses its timer without the focus.
+    // The first level, opened past the opening, is the current screen and pauses its timer without the focus.
     GameDriver game;
     ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.SkipOpening());
+    ASSERT_EQ(game.RunLua("AfterScreen.PLAYERS = nil GM:GetCurrentScreen():Destroy() "
+                          "load_level(LEVELS[1].name, LEVELS[1].script)"),
+              "");
     ASSERT_TRUE(game.Step(2));
+    ASSERT_EQ(game.EvalLua("GM:GetCurrentScreen():GetName()"), "Attic");
     EXPECT_EQ(game.RunLua("fired = 0 function Fire() fired = fired + 1 end "
                           "cover = CreateScreen() SetFocusTo(cover) Timer('Fire', 0.05, nil)"),
               "");

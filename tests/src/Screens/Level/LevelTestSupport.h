@@ -43,16 +43,6 @@ inline std::string CurrentScreenName(testing_support::GameDriver& game)
     return game.EvalLua("GM:GetCurrentScreen() and GM:GetCurrentScreen():GetName() or ''");
 }
 
-//! Skips the logo and the intro movie with a key each, as a player does, into the first level.
-inline void SkipOpening(testing_support::GameDriver& game)
-{
-    for (int screen = 0; screen < 2; ++screen)
-    {
-        game.PressKey(0x1B);
-        ASSERT_TRUE(game.Step(2));
-    }
-}
-
 inline TarnFramework::CEntityManager* Entities()
 {
     return TarnFramework::CEngine::GetInstance()->GetEntityManager();
@@ -72,7 +62,7 @@ inline std::string OpenDemoLevel(testing_support::GameDriver& game, const std::s
 inline void OpenAttic(testing_support::GameDriver& game)
 {
     ASSERT_TRUE(game.Step());
-    SkipOpening(game);
+    ASSERT_TRUE(game.SkipOpening());
     ASSERT_EQ(OpenDemoLevel(game, "Attic", "data\\\\Scripts\\\\levels\\\\attic.lua"), "");
     ASSERT_TRUE(game.Step(2));
 }

@@ -24,7 +24,7 @@ protected:
     {
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.Step());
-        SkipOpening(game);
+        ASSERT_TRUE(game.SkipOpening());
         ASSERT_EQ(OpenDemoLevel(game, "Workshop", "data\\\\Scripts\\\\levels\\\\workshop.lua"), "");
         ASSERT_TRUE(game.Step());
         game.OnGameThread([this] { level = CurrentLevel(); });

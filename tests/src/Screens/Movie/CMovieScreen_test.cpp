@@ -4,6 +4,7 @@
 
 #include "game/entities/CAutoRegisterEntity.h"
 #include "tests/src/Screens/ScreenTestFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include "engine/ResDesc.h"
 #include "engine/oakResourceManager.h"
@@ -192,15 +193,15 @@ TEST_F(CMovieScreenTest, FinishingDestroysAndHidesEverythingAttached)
 
 TEST_F(CMovieScreenTest, PrecacheAndPurgeLoadAndFreeAGroupOrAll)
 {
-    gui_test::TempDir dir;
-    gui_test::WriteSolidTga(dir.Path("a.tga"), 4, 4, 0xFFFF0000);
-    gui_test::WriteSolidTga(dir.Path("b.tga"), 4, 4, 0xFF00FF00);
+    test_support::TempFolder dir;
+    gui_test::WriteSolidTga(dir.File("a.tga"), 4, 4, 0xFFFF0000);
+    gui_test::WriteSolidTga(dir.File("b.tga"), 4, 4, 0xFF00FF00);
     {
-        std::ofstream script(dir.Path("test.res"));
-        script << "Texture \"a\" { filename = \"" << dir.Path("a.tga") << "\" resgroup = 2 }\n"
-               << "Texture \"b\" { filename = \"" << dir.Path("b.tga") << "\" resgroup = 3 }\n";
+        std::ofstream script(dir.File("test.res"));
+        script << "Texture \"a\" { filename = \"" << dir.File("a.tga") << "\" resgroup = 2 }\n"
+               << "Texture \"b\" { filename = \"" << dir.File("b.tga") << "\" resgroup = 3 }\n";
     }
-    oakResourceManager resources(dir.Path("test.res").c_str());
+    oakResourceManager resources(dir.File("test.res").c_str());
     TarnFramework::SEngineServices* services = TarnFramework::EngineServices();
     oakResourceManager* saved = services->resourceManager;
     services->resourceManager = &resources;

@@ -115,7 +115,7 @@ TEST_F(OpeningTest, TheScriptCanEndTheMovie)
 
 TEST_F(OpeningTest, TheCreditsScrollAndTheirButtonLeadsBack)
 {
-    level_test::SkipOpening(game);
+    ASSERT_TRUE(game.SkipOpening());
     ASSERT_EQ(game.RunLua("ShowCredits()"), "");
     ASSERT_TRUE(game.Step(kFramesPerSecond));
     EXPECT_EQ(CurrentScreenName(game), "credits");
