@@ -21,7 +21,7 @@ namespace
 constexpr float kDefaultSpeed = 30.0f;
 constexpr float kDefaultScreenWidth = 1024.0f;
 constexpr float kDefaultScreenHeight = 768.0f;
-constexpr const char* kFontName = "data/Font/default.fnt";
+const std::string kFontName = "data/Font/default.fnt";
 constexpr DWORD kNameColour = 0xFFFFFF;
 constexpr DWORD kHeadingColour = 0xFFFF9B;
 
@@ -93,6 +93,9 @@ CreditsScreen::CreditsScreen(const std::string& name)
     const float width = oak ? static_cast<float>(oak->System_GetState(OAK_SCREENWIDTH)) : kDefaultScreenWidth;
     const float height = oak ? static_cast<float>(oak->System_GetState(OAK_SCREENHEIGHT)) : kDefaultScreenHeight;
     SetRect(0.0f, 0.0f, width, height);
+    m_headings.reserve(Sections().size());
+    for (const SSection& section : Sections())
+        m_headings.push_back(CLocalization::Instance()->GetString(section.headingKey));
 }
 
 CreditsScreen::~CreditsScreen() = default;
@@ -143,12 +146,13 @@ void CreditsScreen::Render()
     float y = o + kFirstHeadingY * scale;
     if (font)
         font->SetScale(scale);
-    for (const SSection& section : Sections())
+    for (std::size_t i = 0; i < Sections().size(); ++i)
     {
+        const SSection& section = Sections()[i];
         if (font)
         {
             font->SetColor(headingColour);
-            font->Render(xc, y, OAKTEXT_CENTER, CLocalization::Instance()->GetString(section.headingKey).c_str());
+            font->Render(xc, y, OAKTEXT_CENTER, m_headings[i].c_str());
         }
         y += kHeadingToNames * scale;
         if (font)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 //! The credits: a fixed layout (two logos, thirteen headings from the string table, each over its lines of names,
 //! and a closing notice) scrolled upwards through a clipping rectangle, centred in it and drawn with one font. The
@@ -58,6 +59,7 @@ private:
     float m_rectY;
     float m_rectWidth;
     float m_rectHeight;
+    std::vector<std::string> m_headings; //!< the sections' headings from the string table, in layout order
 };
 
 //! A new credits screen named "credits", registered with the entity manager, neither shown nor made current.
