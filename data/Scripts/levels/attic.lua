@@ -71,10 +71,8 @@ local function AddTasks(screen)
 end
 
 function Attic(levelName)
-    if LoadSound then
-        LoadSound("ToolPickUp", "data/Sounds/ToolPickUp.ogg")
-        LoadSound("MusicBox", "data/Sounds/MusicBox.ogg")
-    end
+    LoadSound("ToolPickUp", "data/Sounds/ToolPickUp.ogg")
+    LoadSound("MusicBox", "data/Sounds/MusicBox.ogg")
     PlayTheme("LevelTheme")
     local field = play_field
     local self = setmetatable({ name = levelName, field = field, screen = field:GetLevelScreen(), applied = {} }, Level)

@@ -11,18 +11,9 @@ HiddenObjectLevel.OBJECT_Z = 10
 -- Seconds from "OnAllItemsFound" to the level fading out.
 local LEAVE_DELAY = 2.0
 
--- Sounds and log lines go through the game's script functions when they exist.
-function HiddenObjectLevel.Play(sound)
-    if PlaySound then
-        PlaySound(sound)
-    end
-end
-
-function HiddenObjectLevel.Note(text)
-    if Log then
-        Log(text)
-    end
-end
+-- Sounds by their loaded names, and lines for the game's log.
+HiddenObjectLevel.Play = PlaySound
+HiddenObjectLevel.Note = Log
 
 -- Objects to find; the objects of tool puzzles are left to later versions of the levels.
 local function IsToFind(object)

@@ -16,7 +16,7 @@ local function Refresh()
 end
 
 local function Refused()
-    PlayInterfaceSound("WrongClick")
+    PlaySound("WrongClick")
 end
 
 local function AddArrow(screen, name, picture, y, action)

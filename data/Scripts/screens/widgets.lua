@@ -9,17 +9,6 @@ local BUTTON_LOOKS = {
 -- Text alignment: centred on the entity's position in both directions.
 TEXT_CENTRED = 2 + 8
 
--- An interface sound by its loaded name. The sound entities live as long as the game.
-local soundEntities = {}
-function PlayInterfaceSound(name)
-    local sound = soundEntities[name]
-    if sound == nil then
-        sound = CreateSoundEntity(name)
-        soundEntities[name] = sound
-    end
-    sound:PlaySound(false)
-end
-
 -- The named theme plays, cross-faded from the one before; a theme that already plays goes on.
 function PlayTheme(name)
     if GetCurrentMusicTrackName() ~= name then
@@ -81,7 +70,7 @@ end
 
 -- The mouse entering a button of a screen (the main menu plays its own sound).
 function ScreenButtonMouseEnter(name)
-    PlayInterfaceSound("BtnOver")
+    PlaySound("BtnOver")
 end
 
 function ScreenButtonMouseLeave(name)
