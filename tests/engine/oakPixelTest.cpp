@@ -98,4 +98,15 @@ std::string oakPixelTest::Log() const
     return test_support::ReadFile(s_logPath);
 }
 
+DWORD oakPixelTest::Texel(HTEXTURE texture, int x, int y)
+{
+    const DWORD* texels = oak->Texture_Lock(texture, true);
+    EXPECT_NE(texels, nullptr);
+    if (texels == nullptr)
+        return 0;
+    const DWORD texel = texels[y * oak->Texture_GetWidth(texture, false) + x];
+    oak->Texture_Unlock(texture);
+    return texel;
+}
+
 } // namespace pixel_test

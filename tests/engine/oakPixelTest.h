@@ -42,6 +42,8 @@ protected:
     std::vector<DWORD> Pixels(int x, int y, int w, int h) const;
     //! A texture of w x h texels from colour(x, y), made with Texture_Create and written through a lock.
     HTEXTURE MakeTexture(int w, int h, const std::function<DWORD(int, int)>& colour);
+    //! The texel (x, y) of a texture, read through a lock.
+    DWORD Texel(HTEXTURE texture, int x, int y);
     std::string Log() const;
 
     OAK* oak = nullptr;

@@ -139,23 +139,8 @@ public:
 class AppTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/oak_app_XXXXXX";
-        m_root = ::mkdtemp(pattern);
-        save = m_root + "/";
-        platform::SetPlatform(&fake);
-        platform::SetGraphicsDeviceFactory([] { return std::make_unique<engine_test::NullGraphicsDevice>(); });
-        platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
-    }
-
-    void TearDown() override
-    {
-        platform::SetGraphicsDeviceFactory(nullptr);
-        platform::SetPlatform(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     //! An ini file in the save folder, which the application then finds as its copy.
     void WriteIni(const std::string& text) { engine_test::WriteFile(save + "app.ini", text); }

@@ -1,26 +1,19 @@
 #pragma once
 
-#include "framework/tarn/CCountBase.h"
 #include "framework/tarn/CEntityManager.h"
 #include "framework/tarn/SEngineServices.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/ScriptBinding.h"
 #include "engine/oakResourceManager.h"
-#include "platform/image/Image.h"
 #include "tests/framework/tarn/EntityPixelTest.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 // The game's entity kinds made from Lua and drawn by the entity manager on the real OpenGL device (headless),
 // with a resource script of their own, the game log in a temporary file and script errors collected.
@@ -44,52 +37,11 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 class GameEntityTest : public entity_test::EntityPixelTest
 {
 protected:
-    void SetUp() override
-    {
-        EntityPixelTest::SetUp();
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("oak_game_entity_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
-                    "_" + info->name());
-        std::filesystem::create_directories(m_folder);
-        CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
-        CGameLog::Instance()->SetFileName(Path("Log.html"));
-        CGameLog::Instance()->Start();
-        Bellwright::CScriptManager::SetConsoleOutput([this](const std::string& line) { scriptErrors.push_back(line); });
-
-        WriteQuads();
-        WriteRisingSystem();
-        Write("main.res", "Texture quads { filename = \"" + Path("quads.bmp") +
-                              "\" }\n"
-                              "Animation Quads { texture = quads rect = 0, 0, 32, 32 frames = 2 fps = 1 "
-                              "hotspot = 16, 16 }\n"
-                              "Sprite Spark { texture = quads rect = 40, 40, 4, 4 hotspot = 2, 2 }\n");
-        resources = std::make_unique<oakResourceManager>(Path("main.res").c_str());
-        TarnFramework::EngineServices()->resourceManager = resources.get();
-    }
-
-    void TearDown() override
-    {
-        Run("T = nil collectgarbage()");
-        manager.reset();
-        TarnFramework::EngineServices()->entityManager = nullptr;
-        EXPECT_EQ(TarnFramework::CCountBase::s_liveCount, 0) << "an entity leaked or was deleted twice";
-        TarnFramework::EngineServices()->resourceManager = nullptr;
-        resources.reset();
-        Bellwright::CScriptManager::SetConsoleOutput(nullptr);
-        CGameLog::Instance()->SetFileName("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-        EntityPixelTest::TearDown();
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     //! Runs a chunk that must not fail. Tests keep their script values in the table "T", cleared after each test.
-    void Run(const std::string& code)
-    {
-        const std::size_t before = scriptErrors.size();
-        Bellwright::CScriptManager::Instance()->RunString("T = T or {} " + code);
-        EXPECT_EQ(scriptErrors.size(), before) << (scriptErrors.empty() ? "" : scriptErrors.back());
-    }
+    void Run(const std::string& code);
 
     //! A value of the table "T".
     template <class Value> Value Get(const std::string& name)
@@ -98,21 +50,12 @@ protected:
         return luabind::object_cast<Value>(luabind::globals(L)["T"][name]);
     }
 
-    bool IsNil(const std::string& name)
-    {
-        lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-        return luabind::type(luabind::globals(L)["T"][name]) == LUA_TNIL;
-    }
+    bool IsNil(const std::string& name);
 
     //! One frame of the entity manager: update by dt, then draw.
-    void Step(float dt)
-    {
-        manager->Update(dt);
-        DrawEntities();
-    }
+    void Step(float dt);
 
     std::string GameLog() const { return test_support::ReadFile(Path("Log.html")); }
-
     bool Logged(const std::string& text) const { return GameLog().find(text) != std::string::npos; }
 
     std::string Path(const std::string& name) const { return (m_folder / name).string(); }
@@ -121,43 +64,9 @@ protected:
     std::vector<std::string> scriptErrors;
 
 private:
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
-
-    void WriteQuads() const
-    {
-        platform::Image image;
-        image.width = image.height = 64;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                image.pixels.push_back(y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : kWhite));
-        const std::vector<unsigned char> bmp = platform::EncodeBmp(image);
-        Write("quads.bmp", std::string(bmp.begin(), bmp.end()));
-    }
-
-    void WriteRisingSystem() const
-    {
-        std::string bytes(128, '\0');
-        const auto put = [&bytes](int offset, const void* value) { std::memcpy(&bytes[offset], value, 4); };
-        const std::int32_t emission = 50;
-        put(4, &emission);
-        // lifetime, particle life min and max, direction, spread
-        const float head[] = {-1.0f, 10.0f, 10.0f, 0.0f, 0.0f};
-        for (int i = 0; i < 5; ++i)
-            put(8 + 4 * i, &head[i]);
-        // speed min and max; gravity, radial and tangential acceleration 0; size start, end and variation
-        const float speed = 100.0f, size = 1.0f, one = 1.0f;
-        put(32, &speed);
-        put(36, &speed);
-        put(64, &size);
-        put(68, &size);
-        // start and end colours: opaque white
-        for (int i = 0; i < 8; ++i)
-            put(88 + 4 * i, &one);
-        Write("rising.psi", bytes);
-    }
+    void Write(const std::string& name, const std::string& bytes) const;
+    void WriteQuads() const;
+    void WriteRisingSystem() const;
 
     std::filesystem::path m_folder;
 };

@@ -1,0 +1,32 @@
+#include "tests/framework/bellwright/AppTestSupport.h"
+
+#include "platform/audio/Audio.h"
+#include "tests/engine/NullGraphicsDevice.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+namespace app_test
+{
+
+void AppTest::SetUp()
+{
+    char pattern[] = "/tmp/oak_app_XXXXXX";
+    m_root = ::mkdtemp(pattern);
+    save = m_root + "/";
+    platform::SetPlatform(&fake);
+    platform::SetGraphicsDeviceFactory([] { return std::make_unique<engine_test::NullGraphicsDevice>(); });
+    platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
+}
+
+void AppTest::TearDown()
+{
+    platform::SetGraphicsDeviceFactory(nullptr);
+    platform::SetPlatform(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+}
+
+} // namespace app_test
