@@ -118,6 +118,7 @@ void CLevelScriptObject::Release()
     m_state = nullptr;
     m_reference = LUA_NOREF;
     m_uncallable.clear();
+    m_lastFailures.clear();
 }
 
 bool CLevelScriptObject::IsEmpty() const
@@ -149,7 +150,16 @@ template <class... Args> void CLevelScriptObject::CallMethod(const char* method,
         ReportAndPop(L);
         return;
     }
-    lua_pcall(L, 1 + static_cast<int>(sizeof...(Args)), 0, handler);
+    // Reported here rather than by the handler: a callback that fails every frame with the same message would
+    // otherwise fill the log and keep reopening the console, wiping what the user types there.
+    if (lua_pcall(L, 1 + static_cast<int>(sizeof...(Args)), 0, 0) == 0)
+        return;
+    const char* text = lua_tostring(L, -1);
+    std::string& last = m_lastFailures[method];
+    if (text && last == text)
+        return;
+    last = text ? text : "";
+    ReportAndPop(L);
 }
 
 bool CLevelScriptObject::PushMethod(lua_State* L, int handler, const char* method)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@ struct lua_State;
 //!
 //! Each call is guarded: a script error (a failing conversion included) is logged as "Lua error: " with the
 //! message and shown in the console, and goes no further, so it never ends the program or escapes a destructor.
+//! A callback that fails again with the message of its last failure is not reported again.
 //! An empty object (none was given, or the level's function failed or returned nil) skips every callback, and so
 //! does an object without a function under the callback's name: a level script defines only the callbacks it
 //! wants. The first call of each missing callback is noted in the log; a value under a callback's name that is not
@@ -52,4 +54,5 @@ private:
     lua_State* m_state; //!< not owned; null while empty
     int m_reference;    //!< the registry reference; LUA_NOREF while empty
     std::set<std::string> m_uncallable; //!< callbacks found missing or not callable, each noted once
+    std::map<std::string, std::string> m_lastFailures; //!< callback name to the message of its last failure
 };

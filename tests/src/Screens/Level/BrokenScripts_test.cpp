@@ -107,6 +107,7 @@ public:
         void (BrokenScriptsTest::*play)();
         std::vector<std::string> reported; //!< each in the log and in the console
         std::vector<std::string> logged;   //!< each in the log
+        std::vector<std::string> once;     //!< each in the log exactly once, however often it happened
     };
 
     void Run(const SCase& broken)
@@ -138,6 +139,12 @@ public:
         }
         for (const std::string& text : broken.logged)
             EXPECT_NE(log.find(text), std::string::npos) << "not logged: " << text;
+        for (const std::string& text : broken.once)
+        {
+            const std::size_t at = log.find(text);
+            EXPECT_TRUE(at != std::string::npos && log.find(text, at + 1) == std::string::npos)
+                << "not logged exactly once: " << text;
+        }
         EXPECT_TRUE(game->Step(10)) << "the frames keep coming";
         EXPECT_EQ(game->Close(), 0);
         game.reset();
@@ -329,23 +336,25 @@ TEST_F(BrokenScriptsTest, ABrokenLevelScriptIsReportedAndTheGameGoesOnOrBackToTh
     const char* const notOpened = "Failed to load level \"Attic\"";
     const std::vector<SCase> cases = {
         {"syntax error", kAttic, WithSyntaxError, &BrokenScriptsTest::OpenTheAtticAndReturnToTheMenu,
-         {"attic.lua:"}, {notOpened}},
+         {"attic.lua:"}, {notOpened}, {}},
         {"failing level function", kAttic,
          [](const std::string& script) { return script + "\nfunction Attic() error('no attic today') end\n"; },
-         &BrokenScriptsTest::OpenTheAtticAndReturnToTheMenu, {"no attic today"}, {notOpened}},
+         &BrokenScriptsTest::OpenTheAtticAndReturnToTheMenu, {"no attic today"}, {notOpened}, {}},
         {"missing level function", kAttic, [](const std::string&) { return std::string("-- nothing here\n"); },
-         &BrokenScriptsTest::OpenTheAtticAndReturnToTheMenu, {"defines no function \"Attic\""}, {notOpened}},
+         &BrokenScriptsTest::OpenTheAtticAndReturnToTheMenu, {"defines no function \"Attic\""}, {notOpened}, {}},
         {"every callback failing", kAttic,
          [](const std::string& script) { return script + FailingAfterWork("Level", kLevelCallbacks); },
-         &BrokenScriptsTest::PlayTheAtticThroughEveryCallback, Broken(kLevelCallbacks), {}},
+         &BrokenScriptsTest::PlayTheAtticThroughEveryCallback, Broken(kLevelCallbacks), {},
+         {"broken OnUpdate", "broken OnObjectMouseDown"}},
         {"no callbacks", kAttic,
          [](const std::string& script) { return script + "\nLevel.__index = {}\n"; },
          &BrokenScriptsTest::PokeAtTheAttic, {},
          {"The level's script object has no \"OnLoaded\"", "has no \"OnObjectMouseDown\"",
-          "has no \"OnUpdate\""}},
+          "has no \"OnUpdate\""},
+         {}},
         {"callback not a function", kAttic,
          [](const std::string& script) { return script + "\nLevel.OnObjectMouseDown = 42\n"; },
-         &BrokenScriptsTest::PokeAtTheAttic, {"the level's callback \"OnObjectMouseDown\" is a number"}, {}},
+         &BrokenScriptsTest::PokeAtTheAttic, {"the level's callback \"OnObjectMouseDown\" is a number"}, {}, {}},
     };
     for (const SCase& broken : cases)
         Run(broken);
@@ -355,23 +364,24 @@ TEST_F(BrokenScriptsTest, ABrokenScreenScriptIsReportedAndTheGameGoesOn)
 {
     const std::vector<SCase> cases = {
         {"panel: syntax error", kPanel, WithSyntaxError, &BrokenScriptsTest::PokeAtTheAttic,
-         {"panel.lua:", "PanelOnSceneLoad"}, {}},
+         {"panel.lua:", "PanelOnSceneLoad"}, {}, {}},
         {"panel: every function failing", kPanel,
          [](const std::string& script) { return script + FailingAfterWork("_G", kPanelFunctions); },
-         &BrokenScriptsTest::PlayTheAtticThroughEveryCallback, Broken(kPanelFunctions), {}},
+         &BrokenScriptsTest::PlayTheAtticThroughEveryCallback, Broken(kPanelFunctions), {}, {}},
         {"inventory: syntax error", kInventory, WithSyntaxError, &BrokenScriptsTest::PokeAtTheAttic,
-         {"inventory.lua:", "InventoryOnSceneLoad"}, {}},
+         {"inventory.lua:", "InventoryOnSceneLoad"}, {}, {}},
         {"inventory: every function failing", kInventory,
          [](const std::string& script) { return script + FailingAfterWork("_G", kInventoryFunctions); },
-         &BrokenScriptsTest::PlayTheAtticThroughEveryCallback, Broken(kInventoryFunctions), {}},
+         &BrokenScriptsTest::PlayTheAtticThroughEveryCallback, Broken(kInventoryFunctions), {}, {}},
         {"menu: syntax error", kMenu, WithSyntaxError, &BrokenScriptsTest::LeaveThePlayersScreenForNoMenu,
-         {"menu.lua:", "ShowMenu"}, {}},
+         {"menu.lua:", "ShowMenu"}, {}, {}},
         {"credits: syntax error", kCredits, WithSyntaxError, &BrokenScriptsTest::AskForTheCredits,
-         {"credits.lua:", "ShowCredits"}, {}},
+         {"credits.lua:", "ShowCredits"}, {}, {}},
         {"buttons' mouse functions failing", kWidgets,
          [](const std::string& script)
          { return script + FailingAfterWork("_G", {"ScreenButtonMouseEnter", "ScreenButtonMouseLeave"}); },
-         &BrokenScriptsTest::HoverThePlayersScreen, Broken({"ScreenButtonMouseEnter", "ScreenButtonMouseLeave"}), {}},
+         &BrokenScriptsTest::HoverThePlayersScreen, Broken({"ScreenButtonMouseEnter", "ScreenButtonMouseLeave"}), {},
+         {}},
     };
     for (const SCase& broken : cases)
         Run(broken);
