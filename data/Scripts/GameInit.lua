@@ -30,13 +30,15 @@ function PreloadSounds()
     end
 end
 
-dofile("data/Scripts/screens/widgets.lua")
-dofile("data/Scripts/screens/players.lua")
-dofile("data/Scripts/screens/menu.lua")
-dofile("data/Scripts/screens/load.lua")
-dofile("data/Scripts/screens/ending.lua")
-dofile("data/Scripts/screens/intro.lua")
-dofile("data/Scripts/screens/credits.lua")
+-- The screens. A screen's script that fails to load is reported at the end of this file, once everything else is
+-- defined: the game then starts all the same, with every screen that did load.
+local failedScripts = {}
+for _, file in ipairs({ "widgets", "players", "menu", "load", "ending", "intro", "credits", "message" }) do
+    local loaded, message = pcall(dofile, "data/Scripts/screens/" .. file .. ".lua")
+    if not loaded then
+        table.insert(failedScripts, tostring(message))
+    end
+end
 
 -- The levels in the order they are played: the name of the level (its script function and the screen's name),
 -- its script file and the string table's key of its title.
@@ -113,7 +115,12 @@ AfterScreen = {
             action()
         end
     end,
-    LOAD = function() load_level(LevelToLoad.name, LevelToLoad.script) end,
+    -- A level whose script fails does not open (the program has logged why): back to the menu.
+    LOAD = function()
+        if load_level(LevelToLoad.name, LevelToLoad.script) == nil then
+            ShowMenu()
+        end
+    end,
     ENDING = function() ShowMenu() end,
 }
 
@@ -121,8 +128,7 @@ function StartApplication()
     ShowLogo()
 end
 
--- A screen has ended; the script decides what follows it.
-function ScreenDidFinish(screen)
+local function ShowNext(screen)
     local name = screen:GetName()
     local next = AfterScreen[name]
     if next ~= nil then
@@ -132,10 +138,22 @@ function ScreenDidFinish(screen)
     end
 end
 
+-- A screen has ended; the script decides what follows it. When that fails (a broken screen script), the player is
+-- taken back to the menu rather than left without a screen, and the error goes on to the program's log.
+function ScreenDidFinish(screen)
+    local shown, message = pcall(ShowNext, screen)
+    if shown then
+        return
+    end
+    local menuShown, menuMessage = pcall(ShowMenu)
+    if not menuShown then
+        message = tostring(message) .. "\n" .. tostring(menuMessage)
+    end
+    error(message, 0)
+end
+
 -- The program's messages to the player (a refused switch to windowed mode comes with code 57) and its focus and
 -- window-mode events; the game itself pauses a second after it loses the focus.
-dofile("data/Scripts/screens/message.lua")
-
 function DisplayMessage(caption, text, code)
     ShowMessage(caption, text)
 end
@@ -166,4 +184,8 @@ function ProcessConsoleCommand(console, line)
         return tostring(failure)
     end
     return ""
+end
+
+if #failedScripts > 0 then
+    error(table.concat(failedScripts, "\n"), 0)
 end

@@ -92,13 +92,15 @@ lua_State* CScriptManager::GetState()
     return m_state;
 }
 
-void CScriptManager::RunFile(const std::string& path)
+bool CScriptManager::RunFile(const std::string& path)
 {
     lua_State* L = GetState();
     CStackRestorer restorer(L);
     const std::string resolved = platform::ResolvePath(path);
-    if (luaL_loadfile(L, resolved.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0)
-        ReportRunError();
+    if (luaL_loadfile(L, resolved.c_str()) == 0 && lua_pcall(L, 0, LUA_MULTRET, 0) == 0)
+        return true;
+    ReportRunError();
+    return false;
 }
 
 void CScriptManager::RunString(const std::string& code)
@@ -145,6 +147,21 @@ void CScriptManager::ReportRunError()
 {
     ShowInConsole(ErrorText(m_state));
     ReportError();
+}
+
+bool CScriptManager::ReportMissingFunction(const std::string& name)
+{
+    lua_getglobal(m_state, name.c_str());
+    const bool present = !lua_isnil(m_state, -1);
+    lua_pop(m_state, 1);
+    if (!present)
+    {
+        // The interpreter's own message would not say which function was missing.
+        lua_pushstring(m_state, ("attempt to call a nil value: the script defines no function \"" + name + "\"").c_str());
+        ReportError();
+        lua_pop(m_state, 1);
+    }
+    return present;
 }
 
 boost::function<void()> CScriptManager::BindCallFunction(const std::string& name)

@@ -37,7 +37,8 @@ public:
     lua_State* GetState();
 
     //! Runs a script file (path resolved as every data path); an error is shown in the console and reported.
-    void RunFile(const std::string& path);
+    //! False when the file could not be loaded or failed while it ran.
+    bool RunFile(const std::string& path);
     //! Runs a piece of script text; error messages name the chunk [string "<start of the text>"].
     void RunString(const std::string& code);
 
@@ -72,6 +73,8 @@ private:
     static void ReportErrorOf(lua_State* L);
     //! A script value that the binding library could not convert to type logs a warning naming function.
     static void ReportFailedConversion(const std::string& function, const std::string& type);
+    //! True when the global name holds something; otherwise reports the missing function by its name.
+    bool ReportMissingFunction(const std::string& name);
     void ReportRunError();
 
     lua_State* m_state; //!< owned; closed by the destructor

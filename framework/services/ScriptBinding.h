@@ -21,6 +21,13 @@ namespace Bellwright
 template <class R, class... Args> R CScriptManager::CallFunction(const std::string& name, const Args&... args)
 {
     lua_State* L = GetState();
+    if (!ReportMissingFunction(name))
+    {
+        if constexpr (std::is_void_v<R>)
+            return;
+        else
+            return R{};
+    }
     try
     {
         if constexpr (std::is_void_v<R>)

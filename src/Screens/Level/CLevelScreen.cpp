@@ -51,7 +51,8 @@ TarnFramework::CAnimationEffector* NewEffector(TarnFramework::CEntity* entity)
 } // namespace
 
 CLevelScreen::CLevelScreen(const std::string& levelName, const std::string& scriptFile)
-    : CGameScreen(levelName), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr), m_objectsInFlight(0)
+    : CGameScreen(levelName), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr), m_objectsInFlight(0),
+      m_scriptFailed(false)
 {
     m_inventory = new CInventory(this);
     m_inventory->AttachTo(this);
@@ -61,8 +62,8 @@ CLevelScreen::CLevelScreen(const std::string& levelName, const std::string& scri
     m_playField->SetName(scriptFile);
     m_playField->AttachTo(this);
 
-    Bellwright::CScriptManager::Instance()->RunFile(scriptFile);
-    m_script.CreateByLevelFunction(levelName);
+    const bool ran = Bellwright::CScriptManager::Instance()->RunFile(scriptFile);
+    m_scriptFailed = !m_script.CreateByLevelFunction(levelName) || !ran;
     m_panel->FillTaskList();
     if (CGameManager* manager = GameManager())
         manager->SavePlayers();
@@ -402,6 +403,14 @@ void CLevelScreen::CheckAllItemsFound()
 CLevelScreen* LoadLevel(const std::string& levelName, const std::string& scriptFile)
 {
     auto* level = new CLevelScreen(levelName, scriptFile);
+    if (level->HasScriptFailed())
+    {
+        // Never made current, the level has no delegate: it goes without a word to "ScreenDidFinish".
+        CGameLog::Instance()->Error("Failed to load level \"" + levelName + "\" from " + scriptFile +
+                                    ": its script failed, so the level is closed");
+        level->DestroySelf();
+        return nullptr;
+    }
     Bellwright::CSingleton<CGameManager>::Instance()->SetCurrentScreen(level);
     level->GetScriptObject().Call("OnLoaded");
     return level;

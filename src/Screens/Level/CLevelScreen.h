@@ -65,6 +65,9 @@ public:
     CInventory* GetInventory() const { return m_inventory; } //!< not owned; a child entity
     CPlayField* GetPlayField() const { return m_playField; } //!< not owned; a child entity
     CLevelScriptObject& GetScriptObject() { return m_script; }
+    //! The level's script file failed to run, or its level function is missing or failed: the level cannot be
+    //! played. (A level function that returns nothing is no failure: such a level simply has no callbacks.)
+    bool HasScriptFailed() const { return m_scriptFailed; }
 
     // ---- Tasks ----
     //! Appends a copy of task. An object that an earlier task holds already is refused with an error in the game
@@ -131,9 +134,11 @@ private:
     std::set<CGameObject*> m_fadingObjects; //!< not owned; arrived, waiting for their destruction
     int m_objectsInFlight;
     CLevelScriptObject m_script;
+    bool m_scriptFailed;
     CPauseVeils m_pauseVeils;
 };
 
 //! The script function "load_level": a new level screen (see its constructor), made the current screen, then
-//! "OnLoaded".
+//! "OnLoaded". A level whose script failed is logged, destroyed without becoming current, and null (nil in script)
+//! comes back, so that the script can go on elsewhere (the demo returns to its menu).
 CLevelScreen* LoadLevel(const std::string& levelName, const std::string& scriptFile);

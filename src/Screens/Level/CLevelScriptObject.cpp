@@ -2,6 +2,7 @@
 
 #include "src/Screens/Level/PlayField/CGameObject.h"
 
+#include "framework/services/CGameLog.h"
 #include "framework/services/ScriptBinding.h"
 
 #include <exception>
@@ -15,6 +16,8 @@ using Bellwright::CScriptManager;
 int CallLevelFunction(lua_State* L)
 {
     lua_getglobal(L, lua_tostring(L, 1));
+    if (!lua_isfunction(L, -1))
+        return luaL_error(L, "the level's script defines no function \"%s\"", lua_tostring(L, 1));
     lua_pushvalue(L, 2);
     lua_call(L, 1, 1);
     return 1;
@@ -79,7 +82,7 @@ CLevelScriptObject::~CLevelScriptObject()
     Release();
 }
 
-void CLevelScriptObject::CreateByLevelFunction(const std::string& levelName)
+bool CLevelScriptObject::CreateByLevelFunction(const std::string& levelName)
 {
     Release();
     lua_State* L = CScriptManager::Instance()->GetState();
@@ -90,8 +93,10 @@ void CLevelScriptObject::CreateByLevelFunction(const std::string& levelName)
     Push(L, levelName);
     Push(L, levelName);
     // The handler has reported a failure; nothing is kept then.
-    if (lua_pcall(L, 2, 1, handler) == 0)
-        TakeFromStack(L);
+    if (lua_pcall(L, 2, 1, handler) != 0)
+        return false;
+    TakeFromStack(L);
+    return true;
 }
 
 void CLevelScriptObject::TakeFromStack(lua_State* L)
@@ -112,6 +117,8 @@ void CLevelScriptObject::Release()
         luaL_unref(m_state, LUA_REGISTRYINDEX, m_reference);
     m_state = nullptr;
     m_reference = LUA_NOREF;
+    m_uncallable.clear();
+    m_lastFailures.clear();
 }
 
 bool CLevelScriptObject::IsEmpty() const
@@ -128,10 +135,7 @@ template <class... Args> void CLevelScriptObject::CallMethod(const char* method,
     lua_pushcfunction(L, &Bellwright::LuaErrorCallback);
     const int handler = lua_gettop(L);
 
-    lua_pushcfunction(L, &GetMethod);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_reference);
-    lua_pushstring(L, method);
-    if (lua_pcall(L, 2, 1, handler) != 0 || !lua_isfunction(L, -1))
+    if (!PushMethod(L, handler, method))
         return;
 
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_reference);
@@ -146,7 +150,44 @@ template <class... Args> void CLevelScriptObject::CallMethod(const char* method,
         ReportAndPop(L);
         return;
     }
-    lua_pcall(L, 1 + static_cast<int>(sizeof...(Args)), 0, handler);
+    // Reported here rather than by the handler: a callback that fails every frame with the same message would
+    // otherwise fill the log and keep reopening the console, wiping what the user types there.
+    if (lua_pcall(L, 1 + static_cast<int>(sizeof...(Args)), 0, 0) == 0)
+        return;
+    const char* text = lua_tostring(L, -1);
+    std::string& last = m_lastFailures[method];
+    if (text && last == text)
+        return;
+    last = text ? text : "";
+    ReportAndPop(L);
+}
+
+bool CLevelScriptObject::PushMethod(lua_State* L, int handler, const char* method)
+{
+    lua_pushcfunction(L, &GetMethod);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_reference);
+    lua_pushstring(L, method);
+    if (lua_pcall(L, 2, 1, handler) != 0)
+        return false;
+    if (lua_isfunction(L, -1))
+        return true;
+    // Callbacks such as "OnUpdate" come every frame: each is noted only the first time.
+    if (m_uncallable.insert(method).second)
+    {
+        if (lua_isnil(L, -1))
+        {
+            CGameLog::Instance()->Info(std::string("The level's script object has no \"") + method +
+                                       "\"; the callback is skipped");
+        }
+        else
+        {
+            Push(L, std::string("the level's callback \"") + method + "\" is a " + luaL_typename(L, -1) +
+                        ", not a function");
+            ReportAndPop(L);
+        }
+    }
+    lua_pop(L, 1);
+    return false;
 }
 
 void CLevelScriptObject::Call(const char* method)

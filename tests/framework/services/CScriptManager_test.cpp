@@ -223,7 +223,7 @@ TEST_F(CScriptManagerTest, MissingFunctionIsReportedOnceAndYieldsTheDefault)
     m_scripts->CallFunction("NoSuchFunction");
     const std::vector<std::string> errors = LoggedErrors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("attempt to call a nil value"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0], "attempt to call a nil value: the script defines no function \"NoSuchFunction\"");
     EXPECT_EQ(m_console, errors);
 }
 
@@ -231,7 +231,7 @@ TEST_F(CScriptManagerTest, SyntaxErrorInAFileIsLoggedOnceAndShownTwice)
 {
     const fs::path script = m_folder / "broken.lua";
     std::ofstream(script) << "value = 1\nvalue = = 2\n";
-    m_scripts->RunFile(script.string());
+    EXPECT_FALSE(m_scripts->RunFile(script.string()));
 
     const std::vector<std::string> errors = LoggedErrors();
     ASSERT_EQ(errors.size(), 1u);
@@ -244,7 +244,7 @@ TEST_F(CScriptManagerTest, SyntaxErrorInAFileIsLoggedOnceAndShownTwice)
 
 TEST_F(CScriptManagerTest, MissingFileIsReported)
 {
-    m_scripts->RunFile((m_folder / "missing.lua").string());
+    EXPECT_FALSE(m_scripts->RunFile((m_folder / "missing.lua").string()));
     const std::vector<std::string> errors = LoggedErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("cannot open"), std::string::npos) << errors[0];

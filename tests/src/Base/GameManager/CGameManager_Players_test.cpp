@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -434,59 +436,115 @@ TEST_F(PlayersTest, ScriptsManagePlayersThroughTheManager)
     EXPECT_TRUE(fs::exists(StateFile("Ann")));
 }
 
-// The child's loop: every round gives every player a new value and saves; a byte on the pipe marks the first save.
-[[noreturn]] void SaveUntilKilled(CGameManager& manager, int beat)
+// Every player's records for a round of saves: "Round" with the number, two lists whose values carry it, and
+// "Since", which never changes.
+void SetRound(SPlayer& player, int round)
 {
-    for (int i = 1;; ++i)
+    CGameState& state = player.m_gameState;
+    const std::string tag = std::to_string(round);
+    state.SetState("Round", tag);
+    state.GetState("Notes").m_values = {"note a " + tag, "note b " + tag, "note c " + tag};
+    state.GetState("Found").m_values.assign(4, "found " + tag);
+    state.GetState("Since").m_values = {player.name};
+}
+
+// The round a player's file was saved in, after checking that each of its records is whole and from that round.
+int CheckedRoundOf(SPlayer& player)
+{
+    CGameState& state = player.m_gameState;
+    for (const char* name : {"Round", "Notes", "Found", "Since"})
+        EXPECT_TRUE(state.HasState(name)) << player.name << " lost " << name;
+    if (!state.HasState("Round"))
+        return -1;
+    const int round = std::stoi(state.GetState("Round").Get(0));
+    const std::string tag = std::to_string(round);
+    EXPECT_EQ(state.GetState("Notes").m_values, (Names{"note a " + tag, "note b " + tag, "note c " + tag}))
+        << player.name;
+    EXPECT_EQ(state.GetState("Found").m_values, Names(4, "found " + tag)) << player.name;
+    EXPECT_EQ(state.GetState("Since").m_values, Names{player.name});
+    return round;
+}
+
+// The child's loop: every round, from first on, gives every player new values and saves; a byte on the pipe marks
+// the first save.
+[[noreturn]] void SaveUntilKilled(CGameManager& manager, int first, int beat)
+{
+    for (int i = first;; ++i)
     {
         for (SPlayer* player : manager.GetPlayers())
-            player->m_gameState.SetState("Round", std::to_string(i));
+            SetRound(*player, i);
         manager.SavePlayers();
-        if (i == 1)
+        if (i == first)
             (void)!::write(beat, "x", 1);
     }
 }
 
-// The round a player's file was saved in; 0 before the first.
-int RoundOf(SPlayer& player)
+// The rounds the files hold after a child that saved rounds from first on was killed: each file is the one before
+// the child (a round below first) or one the child wrote. The child writes the files one by one in list order, so
+// the files it has written lead the list, and their rounds differ by at most one, the newer in front.
+::testing::AssertionResult AreWholeSaves(const std::vector<int>& rounds, int first)
 {
-    CGameState& state = player.m_gameState;
-    return state.HasState("Round") ? std::stoi(state.GetState("Round").Get(0)) : 0;
+    std::size_t written = 0;
+    while (written < rounds.size() && rounds[written] >= first)
+        ++written;
+    for (std::size_t k = 0; k < rounds.size(); ++k)
+    {
+        const bool fits = k < written ? rounds[k] <= rounds[0] && rounds[k] >= rounds[0] - 1 &&
+                                            (k == 0 || rounds[k] <= rounds[k - 1])
+                                      : rounds[k] < first;
+        if (!fits)
+            return ::testing::AssertionFailure() << "player " << k << " holds round " << rounds[k];
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // A child process saves in a loop, each round with new values, and is killed at a random moment; the files it
-// leaves must always load whole, with every player.
-TEST_F(PlayersTest, KillingTheGameWhileItSavesNeverLosesAPlayer)
+// leaves must always load whole, with every player and every record, each with its old or its new value. Up to
+// 300 kills, fewer when they take longer than about 20 s, but never fewer than 40.
+TEST_F(PlayersTest, KillingTheGameWhileItSavesNeverLosesAPlayerOrARecord)
 {
     SaveTwoPlayers();
     ASSERT_TRUE(manager->AddPlayer("Gamma"));
+    for (SPlayer* player : manager->GetPlayers())
+        SetRound(*player, 0);
     ASSERT_TRUE(manager->SavePlayers());
 
+    constexpr int kMostKills = 300;
+    constexpr int kLeastKills = 40;
+    const auto budget = std::chrono::seconds(20);
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(manager->SavePlayers());
+    const auto oneSave = (std::chrono::steady_clock::now() - begin) / 5;
+    std::uniform_int_distribution<long> delay(
+        0, 3 * std::chrono::duration_cast<std::chrono::microseconds>(oneSave).count());
     std::mt19937 random(20261214);
-    for (int round = 0; round < 20; ++round)
+    int kills = 0;
+    int first = 1; // the first round the next child saves
+    while (kills < kMostKills && (kills < kLeastKills || std::chrono::steady_clock::now() - begin < budget))
     {
-        SCOPED_TRACE(round);
+        SCOPED_TRACE(kills);
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            SaveUntilKilled(*manager, ready[1]);
+            SaveUntilKilled(*manager, first, ready[1]);
         ::close(ready[1]);
-        // The child's first save (slowed by the fresh copy of its memory) sets the scale; the kill falls anywhere
-        // in the saves that follow.
+        // Mostly the kill falls anywhere in the three saves after the child's first one; every fourth time it falls
+        // early, before or in that first save.
         char beat = 0;
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_EQ(::read(ready[0], &beat, 1), 1);
-        const auto firstSave = std::chrono::steady_clock::now() - start;
-        std::uniform_int_distribution<long> delay(
-            0, 3 * std::chrono::duration_cast<std::chrono::microseconds>(firstSave).count());
+        if (random() % 4 != 0)
+        {
+            ASSERT_EQ(::read(ready[0], &beat, 1), 1);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ::close(ready[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
+        ++kills;
 
         Restart();
         ASSERT_TRUE(loaded) << manager->GetLastPlayersLoadResult();
@@ -494,11 +552,14 @@ TEST_F(PlayersTest, KillingTheGameWhileItSavesNeverLosesAPlayer)
         ASSERT_EQ(CurrentName(), "Alpha");
         ASSERT_EQ(manager->GetPlayer("Alpha")->m_gameState.GetState("Scene").m_values, Names{"Hall"});
         // Files are replaced one by one in list order, each either the old one or the new one.
-        const int alpha = RoundOf(*manager->GetPlayer("Alpha"));
-        const int beta = RoundOf(*manager->GetPlayer("Beta"));
-        const int gamma = RoundOf(*manager->GetPlayer("Gamma"));
-        EXPECT_TRUE(alpha >= beta && beta >= gamma && gamma >= alpha - 1) << alpha << " " << beta << " " << gamma;
+        std::vector<int> rounds;
+        for (const char* name : {"Alpha", "Beta", "Gamma"})
+            rounds.push_back(CheckedRoundOf(*manager->GetPlayer(name)));
+        ASSERT_TRUE(AreWholeSaves(rounds, first)) << rounds[0] << " " << rounds[1] << " " << rounds[2];
+        first = 1 + *std::max_element(rounds.begin(), rounds.end());
     }
+    std::printf("[          ] %d kills while saving\n", kills);
+    RecordProperty("kills", kills);
 }
 
 } // namespace
