@@ -6,6 +6,7 @@
 #include "framework/services/ScriptBinding.h"
 
 #include <exception>
+#include <string_view>
 
 namespace
 {
@@ -172,8 +173,9 @@ bool CLevelScriptObject::PushMethod(lua_State* L, int handler, const char* metho
     if (lua_isfunction(L, -1))
         return true;
     // Callbacks such as "OnUpdate" come every frame: each is noted only the first time.
-    if (m_uncallable.insert(method).second)
+    if (m_uncallable.find(std::string_view(method)) == m_uncallable.end())
     {
+        m_uncallable.emplace(method);
         if (lua_isnil(L, -1))
         {
             CGameLog::Instance()->Info(std::string("The level's script object has no \"") + method +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -53,6 +54,6 @@ private:
 
     lua_State* m_state; //!< not owned; null while empty
     int m_reference;    //!< the registry reference; LUA_NOREF while empty
-    std::set<std::string> m_uncallable; //!< callbacks found missing or not callable, each noted once
+    std::set<std::string, std::less<>> m_uncallable; //!< callbacks found missing or not callable, each noted once
     std::map<std::string, std::string> m_lastFailures; //!< callback name to the message of its last failure
 };
