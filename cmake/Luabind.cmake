@@ -16,7 +16,7 @@ if(EXISTS ${LUABIND_SOURCE_DIR}/luabind/luabind.hpp)
     target_compile_options(luabind PRIVATE -w)
     # Lua 5.1 aligns userdata to 8 bytes, and luabind places its 16-byte aligned object record there. x86-64
     # does not fault on it; the sanitizer's alignment check would stop every script that creates an object.
-    if(OAK_SANITIZE)
+    if(OAK_SANITIZE OR OAK_BUILD_FUZZ)
         target_compile_options(luabind PUBLIC -fno-sanitize=alignment)
     endif()
     target_link_libraries(luabind PUBLIC PkgConfig::LUA51 Boost::boost)

@@ -33,7 +33,7 @@ CLoadScreen::CLoadScreen(const std::string& name)
 {
     SetOpacity(1.0f);
     ScreenShow();
-    ReadDescription();
+    m_resourcesToCache = ReadResourcesToCache(kDescriptionFile);
     SetStatus("LOADING");
     m_statusText->SetXY(kStatusX, kStatusY);
     m_statusText->SetZ(kStatusZ);
@@ -44,17 +44,18 @@ CLoadScreen::CLoadScreen(const std::string& name)
 // deletes it with the screen.
 CLoadScreen::~CLoadScreen() = default;
 
-// A missing or damaged description leaves the list empty; the load has then nothing to name.
-void CLoadScreen::ReadDescription()
+std::vector<std::string> CLoadScreen::ReadResourcesToCache(const std::string& fileName)
 {
+    std::vector<std::string> resources;
     XMLDocument description("");
-    if (!description.Load(kDescriptionFile) || !description.GetRoot())
-        return;
+    if (!description.Load(fileName) || !description.GetRoot())
+        return resources;
     for (const auto& child : description.GetRoot()->GetChildren())
     {
         if (child->GetName() == kResourceElement)
-            m_resourcesToCache.push_back(child->GetText());
+            resources.push_back(child->GetText());
     }
+    return resources;
 }
 
 void CLoadScreen::SetStatus(const std::string& key)

@@ -40,6 +40,9 @@ public:
 
     //! The text contents of the description's "ResourceToCache" elements, in document order.
     const std::vector<std::string>& GetResourcesToCache() const { return m_resourcesToCache; }
+    //! The text contents of the "ResourceToCache" children of the root of the description file, in document order;
+    //! empty when the file is missing or damaged (the load has then nothing to name).
+    static std::vector<std::string> ReadResourcesToCache(const std::string& fileName);
     int GetProgress() const { return m_progress; }
     //! The "LOADING" / "PRESS_ANY_KEY" line; null once the screen has finished.
     Bellwright::CTextEntity* GetStatusText() const { return m_statusText; }
@@ -51,7 +54,6 @@ protected:
     void OnFinish() override;
 
 private:
-    void ReadDescription();
     void ShowPressAnyKey();
     void SetStatus(const std::string& key);
 

@@ -251,6 +251,16 @@ TEST_F(PanelTest, InModesTwoAndFiveTheButtonsAreSkippedByTheHitTest)
         });
 }
 
+TEST_F(PanelTest, AScriptNumberThatNamesNoModeIsRefusedAndTheModeStays)
+{
+    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(5)"), "");
+    for (const char* number : {"0/0", "1/0", "-1/0", "2.5", "6", "-2", "1e300", "2^31"})
+    {
+        EXPECT_EQ(game.RunLua(std::string("CurrentPanel():SetMode(") + number + ")"), "") << number;
+        EXPECT_EQ(game.EvalLua("CurrentPanel():GetMode()"), "5") << number;
+    }
+}
+
 //! The hint at a frame of 100 ms, so that a whole recharge runs in a few hundred frames.
 class HintTest : public PanelTest
 {
