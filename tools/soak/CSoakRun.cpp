@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <sstream>
 
 namespace
@@ -107,12 +108,8 @@ CSoakRun::CSoakRun(const SSoakOptions& options) : m_options(options), m_player(o
 
 bool CSoakRun::Run()
 {
-    int frame = 0;
-    while (frame < m_options.frames && m_failures.empty())
-    {
-        if (!PlayOneStart(frame))
-            break;
-    }
+    while (m_frame < m_options.frames && m_failures.empty())
+        PlayOneStart();
     if (m_options.maxGrowthMb > 0 && GrowthAfterWarmUp() > m_options.maxGrowthMb)
     {
         std::ostringstream why;
@@ -123,7 +120,7 @@ bool CSoakRun::Run()
     return m_failures.empty();
 }
 
-bool CSoakRun::PlayOneStart(int& frame)
+void CSoakRun::PlayOneStart()
 {
     testing_support::SGameRunOptions runOptions;
     runOptions.frameMs = m_options.frameMs;
@@ -131,15 +128,13 @@ bool CSoakRun::PlayOneStart(int& frame)
     runOptions.desktop = {1920, 1080, 32};
     testing_support::GameDriver game(runOptions);
     ++m_starts;
-    m_last = SView();
-    m_stay = 0;
     if (!game.Start())
     {
         Fail("the program did not start (exit code " + std::to_string(game.ExitCode()) + ")");
-        return false;
+        return;
     }
     bool running = true;
-    while (running && frame < m_options.frames)
+    while (running && m_frame < m_options.frames)
     {
         const SView view = Look(game);
         Note(view);
@@ -147,9 +142,13 @@ bool CSoakRun::PlayOneStart(int& frame)
         if (!batch.empty())
             game.Inject(std::move(batch));
         running = game.Step();
-        ++frame;
-        if (frame % m_options.rssEvery == 0)
-            m_memory.push_back({frame, ResidentMemoryKb()});
+        ++m_frame;
+        if (m_frame % m_options.rssEvery == 0)
+        {
+            m_memory.push_back({m_frame, ResidentMemoryKb()});
+            std::cerr << "frame " << m_frame << ": resident memory "
+                      << m_memory.back().rssKb / 1024 << " MB" << std::endl;
+        }
     }
     if (running)
     {
@@ -162,11 +161,10 @@ bool CSoakRun::PlayOneStart(int& frame)
         ++m_exits;
         if (game.ExitCode() != 0)
             Fail("the program ended with exit code " + std::to_string(game.ExitCode()) + " at frame " +
-                 std::to_string(frame));
+                 std::to_string(m_frame));
     }
-    Note(SView());
+    EndVisit();
     ReadLog(game.ReadSaveFile("Log.html"));
-    return m_failures.empty();
 }
 
 CSoakRun::SView CSoakRun::Look(testing_support::GameDriver& game)
@@ -192,33 +190,38 @@ CSoakRun::SView CSoakRun::Look(testing_support::GameDriver& game)
 
 void CSoakRun::Note(const SView& view)
 {
-    const bool sameScreen = view.screen == m_last.screen && view.level == m_last.level;
-    if (m_last.level)
-    {
-        SLevelStats& level = m_levels[m_last.screen];
-        if (sameScreen)
-        {
-            level.objectsFound += std::max(0, m_last.remainingObjects - view.remainingObjects);
-            level.toolsTaken += std::max(0, view.tools - m_last.tools);
-        }
-        else if (m_last.remainingObjects == 0)
-        {
-            ++level.completed;
-        }
-    }
+    // Between two screens a frame may have none current; it belongs to neither.
     if (view.screen.empty())
-    {
-        m_last = view;
         return;
+    const bool sameScreen = view.screen == m_last.screen && view.level == m_last.level;
+    if (sameScreen && view.level)
+    {
+        SLevelStats& level = m_levels[view.screen];
+        level.objectsFound += std::max(0, m_last.remainingObjects - view.remainingObjects);
+        level.toolsTaken += std::max(0, view.tools - m_last.tools);
+    }
+    if (!sameScreen)
+    {
+        EndVisit();
+        // The way through the screens, for finding the frame of a fault again.
+        std::cerr << "frame " << m_frame << ": " << view.screen << std::endl;
     }
     SScreenStats& screen = m_screens[view.screen];
     m_stay = sameScreen ? m_stay + 1 : 1;
     screen.visits += sameScreen ? 0 : 1;
     ++screen.frames;
     screen.longestStay = std::max(screen.longestStay, m_stay);
-    if (view.level && !sameScreen)
+    if (view.level)
         m_levels[view.screen];
     m_last = view;
+}
+
+void CSoakRun::EndVisit()
+{
+    if (m_last.level && m_last.remainingObjects == 0)
+        ++m_levels[m_last.screen].completed;
+    m_last = SView();
+    m_stay = 0;
 }
 
 std::vector<SPoint> CSoakRun::Places(testing_support::GameDriver& game)

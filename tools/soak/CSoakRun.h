@@ -65,10 +65,12 @@ private:
         long rssKb = 0;
     };
 
-    //! One start of the program, played until it ends or the run's frames are done; false on a failure.
-    bool PlayOneStart(int& frame);
+    //! One start of the program, played until it ends or the run's frames are done.
+    void PlayOneStart();
     SView Look(testing_support::GameDriver& game);
     void Note(const SView& view);
+    //! The visit of the screen seen last is over.
+    void EndVisit();
     //! Every point worth a click on the screen: visible buttons, text fields and game objects.
     std::vector<SPoint> Places(testing_support::GameDriver& game);
     void ReadLog(const std::string& log);
@@ -84,6 +86,7 @@ private:
     std::vector<SMemory> m_memory;
     std::vector<std::string> m_failures;
     std::vector<std::string> m_scriptErrors;
+    int m_frame = 0;        //!< frames played so far, over every start
     int m_starts = 0;
     int m_exits = 0;        //!< the program ended by itself (the player chose Exit)
     int m_musicBoxOpened = 0;
