@@ -14,10 +14,13 @@
 #include "framework/tarn/CEntityManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+
+#include <malloc.h>
 
 namespace
 {
@@ -145,9 +148,9 @@ void CSoakRun::PlayOneStart()
         ++m_frame;
         if (m_frame % m_options.rssEvery == 0)
         {
-            m_memory.push_back({m_frame, ResidentMemoryKb()});
-            std::cerr << "frame " << m_frame << ": resident memory "
-                      << m_memory.back().rssKb / 1024 << " MB" << std::endl;
+            m_memory.push_back(Measure(game));
+            std::cerr << "frame " << m_frame << ": resident memory " << m_memory.back().rssKb / 1024 << " MB"
+                      << std::endl;
         }
     }
     if (running)
@@ -186,6 +189,24 @@ CSoakRun::SView CSoakRun::Look(testing_support::GameDriver& game)
             view.tools = static_cast<int>(level->GetInventory()->GetNTools());
         });
     return view;
+}
+
+CSoakRun::SMemory CSoakRun::Measure(testing_support::GameDriver& game)
+{
+    SMemory reading;
+    reading.frame = m_frame;
+    reading.rssKb = ResidentMemoryKb();
+    reading.heapKb = static_cast<long>(mallinfo2().uordblks / 1024);
+    if (game.HasEnded())
+        return reading;
+    reading.scriptKb = std::atol(game.EvalLua("collectgarbage('count')").c_str());
+    game.OnGameThread(
+        [&reading]
+        {
+            reading.entities =
+                static_cast<int>(TarnFramework::CEngine::GetInstance()->GetEntityManager()->GetEntities().size());
+        });
+    return reading;
 }
 
 void CSoakRun::Note(const SView& view)
@@ -289,9 +310,11 @@ void CSoakRun::Report(std::ostream& out) const
     out << "\nThe music box opened " << m_musicBoxOpened << " time(s).\n";
     if (!m_memory.empty())
     {
-        out << "\n| Frame | Resident memory (MB) |\n|---|---|\n";
+        out << "\n| Frame | Resident memory (MB) | Heap in use (MB) | Script heap (KB) | Entities |\n"
+               "|---|---|---|---|---|\n";
         for (const SMemory& reading : m_memory)
             out << "| " << reading.frame << " | " << std::fixed << std::setprecision(1) << reading.rssKb / 1024.0
+                << " | " << reading.heapKb / 1024.0 << " | " << reading.scriptKb << " | " << reading.entities
                 << " |\n";
         out << "\nGrowth after the warm-up (" << m_options.warmUp << " frames): " << std::fixed
             << std::setprecision(1) << GrowthAfterWarmUp() << " MB\n";

@@ -20,7 +20,18 @@ struct SSoakOptions
     std::uint32_t frameMs = 20;
     int rssEvery = 1000;  //!< frames between two readings of the resident memory
     int warmUp = 5000;    //!< frames after which the resident memory must stay flat
-    double maxGrowthMb = 0; //!< allowed growth of the resident memory after the warm-up; 0: not checked
+    //! Allowed growth of the resident memory after the warm-up; 0: not checked. Under AddressSanitizer the
+    //! resident memory is mostly the sanitizer's own (its quarantine of freed blocks), so it is not checked there.
+    double maxGrowthMb = kDefaultMaxGrowthMb;
+
+    // The steps a sound run takes after the warm-up: the full-screen frame at the desktop's size (1920 x 1080 x 4
+    // bytes, 8 MB) when Alt+Enter leaves the window, and the allocator's arenas growing in steps of about 4 MB.
+    // A leak of about 2 KB a frame, or of a level's pictures on every visit, grows by more over a run's half.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr double kDefaultMaxGrowthMb = 0;
+#else
+    static constexpr double kDefaultMaxGrowthMb = 16;
+#endif
 };
 
 //! The demo played by a CRandomPlayer for a number of frames through the real program (headless, see
@@ -63,11 +74,15 @@ private:
     {
         int frame = 0;
         long rssKb = 0;
+        long heapKb = 0;  //!< allocated through malloc and not freed
+        long scriptKb = 0; //!< the script host's heap
+        int entities = 0;
     };
 
     //! One start of the program, played until it ends or the run's frames are done.
     void PlayOneStart();
     SView Look(testing_support::GameDriver& game);
+    SMemory Measure(testing_support::GameDriver& game);
     void Note(const SView& view);
     //! The visit of the screen seen last is over.
     void EndVisit();
