@@ -24,8 +24,8 @@ struct SSoakOptions
     //! resident memory is mostly the sanitizer's own (its quarantine of freed blocks), so it is not checked there.
     double maxGrowthMb = kDefaultMaxGrowthMb;
 
-    // The steps a sound run takes after the warm-up: the full-screen frame at the desktop's size (1920 x 1080 x 4
-    // bytes, 8 MB) when Alt+Enter leaves the window, and the allocator's arenas growing in steps of about 4 MB.
+    // The steps a sound run takes after the warm-up: the allocator's arenas grow in steps of about 4 MB, and a
+    // second start of the program in the same process settles about 10 MB of heap higher (docs/reliability.md).
     // A leak of about 2 KB a frame, or of a level's pictures on every visit, grows by more over a run's half.
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr double kDefaultMaxGrowthMb = 0;
