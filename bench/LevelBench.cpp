@@ -479,36 +479,37 @@ int MeasureLevelFrame(int frames)
     return same ? 0 : 1;
 }
 
-//! Milliseconds from before run() to the end of the drawing of the frame it leads to.
-template <typename Run> double MillisecondsToFrame(GameDriver& game, const Run& run)
+//! What it costs from before run() to the end of the drawing of the frame it leads to; negative wall-clock time
+//! when the game ended instead.
+template <typename Run> FrameCost CostToFrame(GameDriver& game, const Run& run)
 {
     const FrameTimer timer;
     if (!run() || !game.Step())
-        return -1.0;
+        return {-1.0, -1.0};
     game.OnGameThread(FinishDrawing);
-    return timer.Elapsed().wallMs;
+    return timer.Elapsed();
 }
 
 int MeasureStartup()
 {
     GameDriver game;
-    const double start = MillisecondsToFrame(game, [&] { return game.Start(); });
-    if (!Check(start >= 0.0, "the game did not start") ||
+    const FrameCost start = CostToFrame(game, [&] { return game.Start(); });
+    if (!Check(start.wallMs >= 0.0, "the game did not start") ||
         !Check(game.RunLua("AfterScreen.logo = nil GM:GetCurrentScreen():Finish()").empty(), "the opening did not end"))
         return 1;
-    std::printf("start to first frame: %.1f ms\n", start);
+    std::printf("%-34s %10s %10s\n", "", "wall ms", "cpu ms");
+    std::printf("%-34s %10.1f %10.1f\n", "start to first frame", start.wallMs, start.cpuMs);
     for (const char* level : {"attic", "workshop"})
     {
         std::string name = level;
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
         const std::string load = "load_level('" + name + "', 'data\\\\Scripts\\\\levels\\\\" + level + ".lua')";
-        const double ms = MillisecondsToFrame(game, [&] { return game.RunLua(load).empty(); });
-        if (!Check(ms >= 0.0, "a level did not load"))
+        const FrameCost cost = CostToFrame(game, [&] { return game.RunLua(load).empty(); });
+        if (!Check(cost.wallMs >= 0.0, "a level did not load"))
             return 1;
-        std::printf("%s: load to first frame: %.1f ms\n", name.c_str(), ms);
+        std::printf("%-34s %10.1f %10.1f\n", (name + ": load to first frame").c_str(), cost.wallMs, cost.cpuMs);
         // Back to a screen that is no level, so the next level loads as after the menu.
-        if (!Check(game.RunLua("GM:GetCurrentScreen():Destroy()").empty() && game.Step(2),
-                   "the level did not close"))
+        if (!Check(game.RunLua("GM:GetCurrentScreen():Destroy()").empty() && game.Step(2), "the level did not close"))
             return 1;
     }
     return game.Close(100) == 0 ? 0 : 1;
