@@ -3,10 +3,10 @@
 // The game runs for real: its own entry (GameMain) on the demo's data, driven frame by frame through the tests'
 // GameDriver. The level is a level script of the benchmark's own on the demo's level code (data/Scripts/levels/
 // level.lua): the attic's background, 297 hidden objects made of the attic's pictures (40 of them in tasks on the
-// panel) and two tools, which go into the inventory: 300 objects in the play field. The benchmark finds 20 task objects at once; each pulses, then flies to the
-// panel with the game's particle tail. The game's clock moves 1 ms per frame, so the 20 flights stay in the air for
-// 750 frames: the measurement starts 0.6 s after the tails were lit, when their particles have filled up, and
-// ends before the first flight arrives.
+// panel) and two tools, which go into the inventory: 300 objects in the play field. The benchmark finds 20 task
+// objects at once; each pulses, then flies to the panel with the game's particle tail. The game's clock moves 1 ms
+// per frame, so the 20 flights stay in the air for 750 frames: the measurement starts 0.6 s after the tails were
+// lit, when their particles have filled up, and ends before the first flight arrives.
 //
 // One level frame is the game's frame and render callbacks, called on the game's thread as the engine's loop calls
 // them (the entity manager's update with the scripts' callbacks, the drawing of every entity and of the game's
@@ -53,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,8 @@ local function Layout()
     end
     for _, task in ipairs(AtticLayout.tasks) do
         if inTask[task.name] then
-            table.insert(layout.tasks, { key = task.key, plural = task.plural or task.key, objects = inTask[task.name] })
+            table.insert(layout.tasks,
+                { key = task.key, plural = task.plural or task.key, objects = inTask[task.name] })
         end
     end
     return layout
@@ -307,8 +309,8 @@ private:
         // The entity's position is the middle of its line.
         const float y = text.GetScrY() - font->GetHeight() * scale / 2.0f;
         m_steps.push_back({Kind::Text, m_texts.size()});
-        m_texts.push_back({font, text.GetText(), text.GetScrX(), y, scale, text.GetTextAlignment(),
-                           text.GetBlendMode(), WithOpacity(text.GetColor(), text.GetScrOpacity())});
+        m_texts.push_back({font, text.GetText(), text.GetScrX(), y, scale, text.GetTextAlignment(), text.GetBlendMode(),
+                           WithOpacity(text.GetColor(), text.GetScrOpacity())});
     }
 
     static void DrawSprite(OAK* oak, SSprite& sprite)
@@ -375,29 +377,28 @@ bool Check(bool ok, const char* what)
     return ok;
 }
 
-//! Starts the game in a folder of its own with the benchmark's level and opens the level.
-bool OpenBenchLevel(CGameFolder& folder, GameDriver*& game, std::unique_ptr<GameDriver>& owner)
+//! Starts the game in folder with the benchmark's level and opens the level; null when that fails.
+std::unique_ptr<GameDriver> OpenBenchLevel(CGameFolder& folder)
 {
     folder.Replace(kLevelFile, kLevelScript);
     SGameRunOptions options;
     options.gameFolder = folder.Path();
     options.frameMs = 1;
-    owner = std::make_unique<GameDriver>(options);
-    game = owner.get();
-    return Check(game->Start() && game->Step(), "the game did not start") &&
-           Check(game->RunLua("AfterScreen.logo = nil GM:GetCurrentScreen():Finish()").empty(),
-                 "the opening did not end") &&
-           Check(game->RunLua(std::string("load_level('Bench', '") + kLevelFile + "')").empty(),
-                 "the level did not load") &&
-           Check(game->Step(2), "the level stopped the game");
+    auto game = std::make_unique<GameDriver>(options);
+    const bool open = Check(game->Start() && game->Step(), "the game did not start") &&
+                      Check(game->RunLua("AfterScreen.logo = nil GM:GetCurrentScreen():Finish()").empty(),
+                            "the opening did not end") &&
+                      Check(game->RunLua(std::string("load_level('Bench', '") + kLevelFile + "')").empty(),
+                            "the level did not load") &&
+                      Check(game->Step(2), "the level stopped the game");
+    return open ? std::move(game) : nullptr;
 }
 
 int MeasureLevelFrame(int frames)
 {
     CGameFolder folder;
-    std::unique_ptr<GameDriver> owner;
-    GameDriver* game = nullptr;
-    if (!OpenBenchLevel(folder, game, owner))
+    const std::unique_ptr<GameDriver> game = OpenBenchLevel(folder);
+    if (!game)
         return 1;
     if (!Check(game->RunLua("BenchFindObjects(" + std::to_string(kFlights) + ")").empty(), "no object was found") ||
         !Check(game->Step(kFramesToFullTails), "the level stopped the game"))
@@ -414,8 +415,13 @@ int MeasureLevelFrame(int frames)
     DirectScene direct;
     game->OnGameThread([&] { direct.Capture(Entities()); });
     OAK* oak = nullptr;
-    game->OnGameThread([&] { oak = Engine(); });
-    const float dt = oak->Timer_GetDelta();
+    float dt = 0.0f;
+    game->OnGameThread(
+        [&]
+        {
+            oak = Engine();
+            dt = oak->Timer_GetDelta();
+        });
 
     // The level frame is the engine's frame and render callbacks as its loop calls them, on the game's thread.
     const oakCallback frameFunction = oak->System_GetState(OAK_FRAMEFUNC);
@@ -466,9 +472,9 @@ int MeasureLevelFrame(int frames)
     game->OnGameThread([&] { inFlight = CurrentLevel()->GetObjectsInFlight(); });
 
     std::printf("Level frame against the direct path (%d frames, %d warm-up)\n", frames, kWarmupFrames);
-    std::printf("sprites %d, texts %d, tails %d (objects in flight: %d), live particles %d, entities drawing nothing %d\n",
-                direct.Sprites(), direct.Texts(), direct.ParticleSystems(), inFlight, direct.ParticlesAlive(),
-                direct.Others());
+    std::printf(
+        "sprites %d, texts %d, tails %d (objects in flight: %d), live particles %d, entities drawing nothing %d\n",
+        direct.Sprites(), direct.Texts(), direct.ParticleSystems(), inFlight, direct.ParticlesAlive(), direct.Others());
     std::printf("%12s %12s %7s %9s %14s %10s %9s\n", "level ms", "direct ms", "ratio", "cpu ratio", "allocs/frame",
                 "diff px", "max diff");
     std::printf("%12.3f %12.3f %7.3f %9.3f %14.2f %10ld %9d\n", comparison.EngineMs(), comparison.OtherMs(),
