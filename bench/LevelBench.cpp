@@ -19,9 +19,9 @@
 // Both paths must draw the same picture: after the warm-up the direct frame draws what the level's last frame
 // showed (the tails' particles copied as they are, not updated) and both frames are compared pixel for pixel.
 //
-// Usage: level_bench [frames, default 60]     the level frame against the direct path
-//        level_bench startup                  one start of the game: to its first frame, then a level's load to the
-//                                             level's first frame (the attic and the workshop); run it a few times
+// Usage: level_bench [frames]      the level frame against the direct path (default 60 frames, at most 140)
+//        level_bench startup       one start of the game: to its first frame, then a level's load to the level's
+//                                  first frame (the attic and the workshop); run it a few times
 //
 // Release build, SDL_VIDEODRIVER=offscreen (set here), as the other benchmarks.
 
@@ -73,6 +73,8 @@ const DWORD kGameClearColor = 0xFF000000;
 //! 0.65 s; the first flight arrives at 1.85 s.
 const int kFramesToFullTails = 1700;
 const int kWarmupFrames = 3;
+//! Timed frames that fit before the first flight lands.
+const int kMaxFrames = 140;
 
 //! The benchmark's level: the attic's background and pictures, 300 objects in the play field with the two tools.
 const char* const kLevelScript = R"lua(
@@ -528,6 +530,6 @@ int main(int argc, char** argv)
     PrepareHeadlessRun();
     if (argc > 1 && std::strcmp(argv[1], "startup") == 0)
         return MeasureStartup();
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int frames = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, kMaxFrames) : 60;
     return MeasureLevelFrame(frames);
 }
