@@ -109,11 +109,11 @@ HTEXTURE OAK_Impl::Texture_Load(const char* filename, DWORD size, bool bMipmap)
     }
     // Loaded images get power-of-two surfaces with the image in the top left corner; the image size is kept.
     const platform::TextureId texture =
-        m_device->CreateTexture(NextPowerOfTwo(image.width), NextPowerOfTwo(image.height), bMipmap);
-    if (!texture || !m_device->WriteTexture(texture, 0, 0, image.width, image.height, image.pixels.data(), image.width))
+        m_device->CreateTextureFrom(NextPowerOfTwo(image.width), NextPowerOfTwo(image.height), bMipmap,
+                                    image.pixels.data(), image.width, image.height);
+    if (!texture)
     {
         System_Log("Failed to create texture: %s", m_device->LastError().c_str());
-        m_device->DeleteTexture(texture);
         PostError("Can't create texture");
         return 0;
     }

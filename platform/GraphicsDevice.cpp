@@ -23,6 +23,16 @@ DeviceInfo& CurrentInfo()
 }
 } // namespace
 
+TextureId GraphicsDevice::CreateTextureFrom(int width, int height, bool mipmaps, const std::uint32_t* image,
+                                            int imageWidth, int imageHeight)
+{
+    const TextureId texture = CreateTexture(width, height, mipmaps);
+    if (texture && WriteTexture(texture, 0, 0, imageWidth, imageHeight, image, imageWidth))
+        return texture;
+    DeleteTexture(texture);
+    return 0;
+}
+
 void DriverVersionNumbers(const std::string& version, int numbers[4])
 {
     std::size_t groupStart = std::string::npos;

@@ -105,6 +105,11 @@ public:
 
     // Textures: 32-bit ARGB pixels, rows top first, pitch in pixels.
     [[nodiscard]] virtual TextureId CreateTexture(int width, int height, bool mipmaps) = 0; //!< 0 on failure; zeroed
+    //! A width x height texture with the image (imageWidth x imageHeight, pitch imageWidth) in its top-left corner
+    //! and zero elsewhere, as CreateTexture and WriteTexture make it, in one upload where the device can. 0 on
+    //! failure, with nothing left behind.
+    [[nodiscard]] virtual TextureId CreateTextureFrom(int width, int height, bool mipmaps, const std::uint32_t* image,
+                                                      int imageWidth, int imageHeight);
     virtual void DeleteTexture(TextureId texture) = 0;                                      //!< unknown ids are ignored
     virtual bool TextureSize(TextureId texture, int& width, int& height) const = 0;
     [[nodiscard]] virtual bool WriteTexture(TextureId texture, int x, int y, int width, int height,

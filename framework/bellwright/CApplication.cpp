@@ -73,11 +73,12 @@ void CApplication::RunLoopFrame(CRunLoop* loop, float /*dt*/)
 
 bool CApplication::Update(float dt)
 {
-    for (const CPointer<CElement>& child : ChildList(GetChildren()))
-    {
-        if (!child->IsPaused())
-            child->Update(dt);
-    }
+    ForEachChild(
+        [dt](const CPointer<CElement>& child)
+        {
+            if (!child->IsPaused())
+                child->Update(dt);
+        });
     UpdateCustomCursorAnimation(dt);
     if (m_watchCursorOutside)
         WatchCursorOutside();
@@ -91,11 +92,12 @@ bool CApplication::Render()
         context->AdvanceFrame();
     const std::uint64_t frame = context ? context->GetFrame() : 0;
     SortChildrenIfDirty();
-    for (const CPointer<CElement>& child : ChildList(GetChildren()))
-    {
-        if (child->IsVisible())
-            child->Render(frame);
-    }
+    ForEachChild(
+        [frame](const CPointer<CElement>& child)
+        {
+            if (child->IsVisible())
+                child->Render(frame);
+        });
     if (m_customCursor && m_cursorActive)
         DrawCustomCursor();
     return false;

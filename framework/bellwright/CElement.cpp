@@ -5,21 +5,21 @@ namespace Bellwright
 
 void CElement::Update(float dt)
 {
-    for (const CPointer<CElement>& child : ChildList(GetChildren()))
-        child->Update(dt);
+    ForEachChild([dt](const CPointer<CElement>& child) { child->Update(dt); });
 }
 
 void CElement::Render(std::uint64_t frame)
 {
     SortChildrenIfDirty();
     UpdateTransform(frame);
-    for (const CPointer<CElement>& child : ChildList(GetChildren()))
-    {
-        if (!child->IsVisible())
-            continue;
-        child->UpdateTransform(frame);
-        child->Render(frame);
-    }
+    ForEachChild(
+        [frame](const CPointer<CElement>& child)
+        {
+            if (!child->IsVisible())
+                return;
+            child->UpdateTransform(frame);
+            child->Render(frame);
+        });
 }
 
 bool CElement::HitTest(Point /*p*/)

@@ -56,7 +56,9 @@ public:
     float GetSpacing() const;
     //! Factor on top of the entity's screen scale when drawing.
     void SetFontScale(float scale) { m_fontScale = scale; }
+    float GetFontScale() const { return m_fontScale; }
     void SetBlendMode(int blend) { m_blendMode = blend; }
+    int GetBlendMode() const { return m_blendMode; }
     //! Clips drawing to (x, y, width, height) relative to the parent's screen position.
     void EnableClipping(float x, float y, float width, float height);
 

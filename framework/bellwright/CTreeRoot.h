@@ -4,6 +4,7 @@
 #include "framework/bellwright/CRefCounter.h"
 
 #include <list>
+#include <vector>
 
 namespace Bellwright
 {
@@ -35,6 +36,10 @@ public:
     //! Stable sort by order key (smaller first) when marked dirty; clears the mark.
     void SortChildrenIfDirty();
     const ChildList& GetChildren() const { return m_children; }
+    //! Calls visit(const CPointer<CElement>&) for every child there was when the walk began, holding a reference
+    //! to each, so visits may add and remove children. A walk allocates nothing once a walk of as many children
+    //! has run; a walk nested in a visit takes storage of its own.
+    template <typename Visit> void ForEachChild(const Visit& visit);
 
 private:
     friend class CTreeLeave;
@@ -43,7 +48,19 @@ private:
 
     bool m_childrenDirty = false;
     ChildList m_children; //!< each entry holds one reference
+    std::vector<CPointer<CElement>> m_walk; //!< the storage of the last walk's copy, kept empty between walks
 };
+
+template <typename Visit> void CTreeRoot::ForEachChild(const Visit& visit)
+{
+    std::vector<CPointer<CElement>> walk;
+    walk.swap(m_walk);
+    walk.assign(m_children.begin(), m_children.end());
+    for (const CPointer<CElement>& child : walk)
+        visit(child);
+    walk.clear();
+    m_walk.swap(walk);
+}
 
 //! Smaller order key first.
 bool ElementOrderLess(const CPointer<CElement>& a, const CPointer<CElement>& b);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 namespace platform
 {
@@ -429,7 +430,7 @@ GLuint GLDevice::TextureName(TextureId texture) const
     return it == m_textures.end() ? 0 : it->second.name;
 }
 
-bool GLDevice::AllocateStorage(Texture& texture)
+bool GLDevice::AllocateStorage(Texture& texture, const std::uint32_t* pixels)
 {
     int levels = 1;
     if (texture.mipmaps)
@@ -440,15 +441,23 @@ bool GLDevice::AllocateStorage(Texture& texture)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    // Zeroed storage, so a texture nobody wrote to yet is transparent black.
-    const std::vector<std::uint32_t> zero(static_cast<std::size_t>(texture.width) * texture.height, 0);
+    // Without pixels the storage is zeroed, so a texture nobody wrote to yet is transparent black. With them the
+    // smaller levels are made from the first.
+    std::vector<std::uint32_t> zero;
+    if (!pixels)
+        zero.assign(static_cast<std::size_t>(texture.width) * texture.height, 0);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     int w = texture.width;
     int h = texture.height;
     for (int level = 0; level < levels; ++level, w = std::max(1, w / 2), h = std::max(1, h / 2))
+    {
+        const std::uint32_t* data = pixels ? (level == 0 ? pixels : nullptr) : zero.data();
         glTexImage2D(GL_TEXTURE_2D, level, texture.opaque ? GL_RGB8 : GL_RGBA8, w, h, 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
+                     GL_UNSIGNED_INT_8_8_8_8_REV, data);
+    }
+    if (pixels && levels > 1)
+        glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, TextureName(m_bound[0]));
     if (glGetError() == GL_NO_ERROR)
         return true;
@@ -463,20 +472,49 @@ TextureId GLDevice::CreateTexture(int width, int height, bool mipmaps)
     return MakeTexture(width, height, mipmaps, false);
 }
 
-TextureId GLDevice::MakeTexture(int width, int height, bool mipmaps, bool opaque)
+TextureId GLDevice::CreateTextureFrom(int width, int height, bool mipmaps, const std::uint32_t* image, int imageWidth,
+                                      int imageHeight)
+{
+    if (!image || imageWidth <= 0 || imageHeight <= 0 || imageWidth > width || imageHeight > height)
+        return Fail("Failed to create texture: bad image (" + std::to_string(imageWidth) + " x " +
+                    std::to_string(imageHeight) + ")"),
+               0;
+    if (!CheckTextureSize(width, height))
+        return 0;
+    if (imageWidth == width && imageHeight == height)
+        return MakeTexture(width, height, mipmaps, false, image);
+    // The image with zeros right of and below it: every texel written once, then one upload.
+    std::unique_ptr<std::uint32_t[]> padded(new std::uint32_t[static_cast<std::size_t>(width) * height]);
+    for (int y = 0; y < height; ++y)
+    {
+        std::uint32_t* row = padded.get() + static_cast<std::size_t>(y) * width;
+        const int copied = y < imageHeight ? imageWidth : 0;
+        std::copy_n(image + static_cast<std::size_t>(y) * imageWidth, copied, row);
+        std::fill(row + copied, row + width, 0u);
+    }
+    return MakeTexture(width, height, mipmaps, false, padded.get());
+}
+
+bool GLDevice::CheckTextureSize(int width, int height)
 {
     if (!m_created)
-        return Fail("Failed to create texture: no device"), 0;
+        return Fail("Failed to create texture: no device");
     if (width <= 0 || height <= 0 || width > m_info.maxTextureSize || height > m_info.maxTextureSize)
         return Fail("Failed to create texture: bad size (" + std::to_string(width) + " x " + std::to_string(height) +
-                    ")"),
-               0;
+                    ")");
+    return true;
+}
+
+TextureId GLDevice::MakeTexture(int width, int height, bool mipmaps, bool opaque, const std::uint32_t* pixels)
+{
+    if (!CheckTextureSize(width, height))
+        return 0;
     Texture texture;
     texture.width = width;
     texture.height = height;
     texture.mipmaps = mipmaps;
     texture.opaque = opaque;
-    if (!AllocateStorage(texture))
+    if (!AllocateStorage(texture, pixels))
         return 0;
     const TextureId id = m_nextTexture++;
     m_textures.emplace(id, texture);

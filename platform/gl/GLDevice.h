@@ -30,6 +30,8 @@ public:
     std::string LastError() const override { return m_lastError; }
 
     TextureId CreateTexture(int width, int height, bool mipmaps) override;
+    TextureId CreateTextureFrom(int width, int height, bool mipmaps, const std::uint32_t* image, int imageWidth,
+                                int imageHeight) override;
     void DeleteTexture(TextureId texture) override;
     bool TextureSize(TextureId texture, int& width, int& height) const override;
     bool WriteTexture(TextureId texture, int x, int y, int width, int height, const std::uint32_t* pixels,
@@ -124,8 +126,10 @@ private:
     void ShowLetterboxed();
     void ClearWhole(std::uint32_t argb, bool depth);
     void RestoreWriteMasks();
-    TextureId MakeTexture(int width, int height, bool mipmaps, bool opaque);
-    bool AllocateStorage(Texture& texture);
+    bool CheckTextureSize(int width, int height);
+    //! pixels: width x height, the whole first level; null makes zeroed storage.
+    TextureId MakeTexture(int width, int height, bool mipmaps, bool opaque, const std::uint32_t* pixels = nullptr);
+    bool AllocateStorage(Texture& texture, const std::uint32_t* pixels = nullptr);
     bool MakeTargetStorage(Target& target, int width, int height);
     void RebindIfBound(TextureId texture);
     void ReleaseFramebuffer(Framebuffer& framebuffer);

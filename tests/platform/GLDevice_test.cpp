@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -136,6 +137,32 @@ TEST_P(GLBackBufferTest, TextureWrittenWithPitchIsSampledAndReadBack)
     EXPECT_EQ(At(pixels, 3, 0), 0xFF00FF00u);
     EXPECT_EQ(At(pixels, 0, 3), 0xFF0000FFu);
     EXPECT_EQ(At(pixels, 3, 3), 0xFFFFFFFFu);
+}
+
+TEST_F(GLDeviceTest, TextureMadeFromAnImageHoldsItInTheCornerAndZerosElsewhere)
+{
+    const std::uint32_t image[6] = {0xFFFF0000, 0xFF00FF00, 0x80123456, 0xFF0000FF, 0xFFFFFFFF, 0x01020304};
+    struct
+    {
+        int width, height;
+        bool mipmaps;
+    } const cases[] = {{4, 4, false}, {4, 2, true}, {3, 2, false}, {3, 2, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.mipmaps ? " mipmapped" : ""));
+        const TextureId texture = device.CreateTextureFrom(c.width, c.height, c.mipmaps, image, 3, 2);
+        ASSERT_NE(texture, 0u);
+        std::vector<std::uint32_t> back(static_cast<std::size_t>(c.width) * c.height, 0xDEADBEEF);
+        ASSERT_TRUE(device.ReadTexture(texture, 0, 0, c.width, c.height, back.data(), c.width));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(back[static_cast<std::size_t>(y) * c.width + x], x < 3 && y < 2 ? image[y * 3 + x] : 0u)
+                    << x << ", " << y;
+        device.DeleteTexture(texture);
+    }
+    // An image larger than the texture, or none, makes nothing.
+    EXPECT_EQ(device.CreateTextureFrom(2, 2, false, image, 3, 2), 0u);
+    EXPECT_EQ(device.CreateTextureFrom(4, 4, false, nullptr, 3, 2), 0u);
 }
 
 TEST_F(GLDeviceTest, RectanglesOutsideATextureAreRefused)

@@ -26,6 +26,8 @@ constexpr int kLeftButton = 1;
 constexpr int kSlotsPerRing = 12;
 constexpr float kSlotStep = 0.3354959785938263f; //!< radians between two slots of the ring
 const oakVector kFirstSlot(45.0f, 473.0f);       //!< where the first slot points, in the anchor's parent frame
+//! Called every frame: made once, as the name is too long for a string's own small buffer.
+const std::string kOnUpdate = "InventoryOnUpdate";
 
 void PlayOnce(const std::string& sound)
 {
@@ -77,7 +79,7 @@ void CInventory::Update(float dt)
         oak->Input_GetMousePos(&x, &y);
     m_objectUnderMouse = FindGameObjectAt(oakVector(x, y), GetObjectList(), {});
     Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
-    scripts->CallFunction<void>("InventoryOnUpdate", dt);
+    scripts->CallFunction<void>(kOnUpdate, dt);
     if (oak && oak->Input_KeyDown(kLeftButton) && m_objectUnderMouse)
         scripts->CallFunction<void>("InventoryOnObjectMouseDown", m_objectUnderMouse);
 }

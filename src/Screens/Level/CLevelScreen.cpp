@@ -94,7 +94,8 @@ void CLevelScreen::Update(float dt)
 {
     CScreenEx::Update(dt);
     CEngineReference oak;
-    if (oak && oak->Ini_GetInt("System", "CheatsEnabled", 0) != 0 && oak->Input_KeyDown(kKeyF10))
+    // The key first: the setting is read from the ini file.
+    if (oak && oak->Input_KeyDown(kKeyF10) && oak->Ini_GetInt("System", "CheatsEnabled", 0) != 0)
         m_script.Call("OnAllItemsFound");
 }
 
