@@ -21,40 +21,14 @@ public:
     static std::vector<std::string>& Journal() { return gui_test::Journal(); }
 
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        gui_test::Journal().clear();
-        s_test = this;
-        oak->System_SetState(OAK_FRAMEFUNC, &ScreenTest::SteppedFrame);
-    }
-
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        s_test = nullptr;
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     //! One pass of the engine's loop: the input batch (if any), the entity manager's update by dt, the drawing.
-    void Step(float dt, std::vector<platform::Message> input = {})
-    {
-        if (!input.empty())
-            Inject(std::move(input));
-        s_step = dt;
-        s_done = false;
-        platform::SetPlatform(&Platform());
-        oak->System_Start();
-    }
+    void Step(float dt, std::vector<platform::Message> input = {});
 
 private:
-    static bool SteppedFrame()
-    {
-        if (!s_test || s_done)
-            return true;
-        s_done = true;
-        s_test->manager->Update(s_step);
-        return false;
-    }
+    static bool SteppedFrame();
 
     static inline ScreenTest* s_test = nullptr;
     static inline float s_step = 0.0f;
