@@ -11,17 +11,13 @@ namespace
 {
 
 using namespace level_test;
-using testing_support::GameDriver;
 
-class AtticLevelTest : public ::testing::Test
+class AtticLevelTest : public AtticTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(game.Start());
-        ASSERT_NO_FATAL_FAILURE(OpenAttic(game));
-        game.OnGameThread([this] { level = CurrentLevel(); });
-        ASSERT_NE(level, nullptr);
+        ASSERT_NO_FATAL_FAILURE(AtticTest::SetUp());
         objects = ObjectsToFind(game, "AtticLayout");
         ASSERT_EQ(game.RunLua(JournalCallbacks()), "");
     }
@@ -57,10 +53,6 @@ protected:
         ASSERT_TRUE(game.Step(2));
     }
 
-    std::string Log() const { return game.ReadSaveFile("Log.html"); }
-
-    GameDriver game;
-    CLevelScreen* level = nullptr;
     std::vector<SObject> objects;
 };
 

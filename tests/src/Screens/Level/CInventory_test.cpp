@@ -9,21 +9,14 @@ namespace
 {
 
 using namespace level_test;
-using testing_support::GameDriver;
 
-class InventoryTest : public ::testing::Test
+class InventoryTest : public AtticTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(game.Start());
-        ASSERT_NO_FATAL_FAILURE(OpenAttic(game));
-        game.OnGameThread(
-            [this]
-            {
-                level = CurrentLevel();
-                inventory = level ? level->GetInventory() : nullptr;
-            });
+        ASSERT_NO_FATAL_FAILURE(AtticTest::SetUp());
+        game.OnGameThread([this] { inventory = level->GetInventory(); });
         ASSERT_NE(inventory, nullptr);
     }
 
@@ -56,10 +49,6 @@ protected:
         return position;
     }
 
-    std::string Log() const { return game.ReadSaveFile("Log.html"); }
-
-    GameDriver game;
-    CLevelScreen* level = nullptr;
     CInventory* inventory = nullptr;
 };
 

@@ -22,7 +22,6 @@ namespace
 {
 
 using namespace level_test;
-using testing_support::GameDriver;
 using testing_support::SGameRunOptions;
 
 SGameRunOptions FrameOf(std::uint32_t ms)
@@ -32,21 +31,15 @@ SGameRunOptions FrameOf(std::uint32_t ms)
     return options;
 }
 
-class PanelTest : public ::testing::Test
+class PanelTest : public AtticTest
 {
 protected:
-    explicit PanelTest(std::uint32_t frameMs = 20) : game(FrameOf(frameMs)) {}
+    explicit PanelTest(std::uint32_t frameMs = 20) : AtticTest(FrameOf(frameMs)) {}
 
     void SetUp() override
     {
-        ASSERT_TRUE(game.Start());
-        ASSERT_NO_FATAL_FAILURE(OpenAttic(game));
-        game.OnGameThread(
-            [this]
-            {
-                level = CurrentLevel();
-                panel = level ? level->GetPanel() : nullptr;
-            });
+        ASSERT_NO_FATAL_FAILURE(AtticTest::SetUp());
+        game.OnGameThread([this] { panel = level->GetPanel(); });
         ASSERT_NE(panel, nullptr);
         ASSERT_EQ(game.RunLua(JournalCallbacks()), "");
     }
@@ -90,8 +83,6 @@ protected:
         ASSERT_TRUE(game.Step(2));
     }
 
-    GameDriver game;
-    CLevelScreen* level = nullptr;
     CPanel* panel = nullptr;
 };
 

@@ -43,6 +43,16 @@ void OpenAttic(testing_support::GameDriver& game)
     ASSERT_TRUE(game.Step(2));
 }
 
+AtticTest::AtticTest(testing_support::SGameRunOptions options) : game(std::move(options)) {}
+
+void AtticTest::SetUp()
+{
+    ASSERT_TRUE(game.Start());
+    ASSERT_NO_FATAL_FAILURE(OpenAttic(game));
+    game.OnGameThread([this] { level = CurrentLevel(); });
+    ASSERT_NE(level, nullptr);
+}
+
 std::string JournalCallbacks()
 {
     return "journal = {}\n"

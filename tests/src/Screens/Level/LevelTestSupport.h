@@ -44,6 +44,20 @@ std::string OpenDemoLevel(testing_support::GameDriver& game, const std::string& 
 //! Runs the started game into the attic: the opening skipped with keys, the level opened from the players screen.
 void OpenAttic(testing_support::GameDriver& game);
 
+//! A test on the attic: the game started and played into the attic, which is the current screen (level).
+class AtticTest : public ::testing::Test
+{
+protected:
+    explicit AtticTest(testing_support::SGameRunOptions options = testing_support::SGameRunOptions());
+
+    void SetUp() override;
+
+    std::string Log() const { return game.ReadSaveFile("Log.html"); }
+
+    testing_support::GameDriver game;
+    CLevelScreen* level = nullptr;
+};
+
 //! Lua that wraps the callbacks of the level's script object (the global "CurrentLevel") so that each call is
 //! noted in the global list "journal" as "<callback>" or "<callback>:<first argument>", objects by their names.
 //! "OnUpdate" and "OnMouseMove" are left out: they come every frame.
