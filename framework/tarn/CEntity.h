@@ -3,6 +3,7 @@
 #include "framework/tarn/CCountBase.h"
 
 #include <list>
+#include <memory>
 #include <string>
 
 namespace TarnFramework
@@ -68,6 +69,8 @@ public:
     std::string GetFullName() const;
     //! True while the entity manager owns the entity (queued by Add or registered).
     bool IsManaged() const { return m_managed != EManaged::None; }
+    //! True until the entity is deleted, by anyone; CEntityRef keeps a copy to learn of the deletion.
+    std::shared_ptr<const bool> LifeToken() const { return m_lifeToken; }
 
     // Visibility and activity
     void SetVisible(bool visible);
@@ -166,7 +169,8 @@ private:
     bool IsAncestorOf(const CEntity* entity) const;
     void FlagDestroyed();
 
-    EManaged m_managed; //!< kept by the entity manager
+    EManaged m_managed;                     //!< kept by the entity manager
+    std::shared_ptr<bool> m_lifeToken;       //!< true until the destructor sets it false
 };
 
 } // namespace TarnFramework
