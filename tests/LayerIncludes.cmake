@@ -1,4 +1,4 @@
-# Fails when a source includes a header of a layer above its own, or when a header of SDL, OpenGL, EGL or
+# Fails when a source includes a header of a layer above its own, or when a header of SDL, OpenGL, EGL, X11 or
 # libsndfile is included outside platform/. Tests are held to the layer of the sources they mirror.
 #   cmake -DROOT=<source dir> -P LayerIncludes.cmake
 #
@@ -12,7 +12,7 @@ set(LAYER_PATTERNS
     "^(game/entities/|src/Base/|src/Screens/Level/(wrap_)?CGameState|src/Screens/[^/]+$|src/Screens/Movie/)"
     "^src/Screens/Level/")
 set(LAYER_NAMES platform engine services tarn bellwright gameshell gameplay)
-set(PLATFORM_ONLY_HEADERS "^(SDL[^/]*\\.h|SDL2/|GL/|EGL/|KHR/|sndfile)")
+set(PLATFORM_ONLY_HEADERS "^(SDL[^/]*\\.h|SDL2/|GL/|EGL/|KHR/|X11/|sndfile)")
 
 # layer_of(<path relative to ROOT> <out>): the layer's index, or -1 for a path of no layer.
 function(layer_of path out)

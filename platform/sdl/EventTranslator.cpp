@@ -61,6 +61,12 @@ void EventTranslator::Queue(const Message& message)
     m_queued.push_back(message);
 }
 
+void EventTranslator::SetWindowSize(int width, int height)
+{
+    m_windowWidth = width;
+    m_windowHeight = height;
+}
+
 bool EventTranslator::Next(Message& message)
 {
     if (!m_queued.empty())
@@ -135,8 +141,6 @@ bool EventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event, Message
         MakeActivate(message);
         return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        m_windowWidth = event.data1;
-        m_windowHeight = event.data2;
         message.type = MessageType::Size;
         message.width = event.data1;
         message.height = event.data2;

@@ -21,6 +21,9 @@ public:
     void Reset(int backWidth, int backHeight, int windowWidth, int windowHeight, SDL_Keymod locks, int mouseX,
                int mouseY, bool mouseInside);
     void Queue(const Message& message); //!< delivered before anything SDL has queued
+    //! The window's real size in points, which mouse points are mapped through; SDL's own idea of it is only the
+    //! size it asked for.
+    void SetWindowSize(int width, int height);
 
     //! The next message, false when SDL's queue holds nothing more for the engine.
     bool Next(Message& message);
@@ -29,7 +32,7 @@ public:
     int MouseX() const { return m_mouseX; } //!< back-buffer pixels
     int MouseY() const { return m_mouseY; }
     bool MouseInside() const { return m_mouseInside; }
-    int WindowWidth() const { return m_windowWidth; } //!< window points, as of the last size message
+    int WindowWidth() const { return m_windowWidth; } //!< window points, as last set
     int WindowHeight() const { return m_windowHeight; }
 
 private:

@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/CodePage.h"
+#include "platform/sdl/GrantedSize.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/UrlOpener.h"
+#include "platform/sdl/XConnectionWatch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +83,7 @@ bool SdlPlatform::StartVideo() const
         return false;
     }
     m_videoStarted = true;
+    WatchXConnection();
     return true;
 }
 
@@ -156,7 +159,7 @@ void SdlPlatform::StartEvents()
 {
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(m_window->sdl, &windowWidth, &windowHeight);
+    DrawableSize(windowWidth, windowHeight);
     int mouseX = 0;
     int mouseY = 0;
     bool inside = true;
@@ -171,6 +174,7 @@ void SdlPlatform::StartEvents()
         inside = mouseX >= 0 && mouseY >= 0 && mouseX < windowWidth && mouseY < windowHeight;
     }
     m_events.Reset(m_desc.width, m_desc.height, windowWidth, windowHeight, SDL_GetModState(), mouseX, mouseY, inside);
+    m_polling = false;
     Message activate;
     activate.type = MessageType::Activate;
     activate.active = true;
@@ -239,7 +243,7 @@ void SdlPlatform::DrawableSize(int& width, int& height) const
     width = 0;
     height = 0;
     if (m_window)
-        SDL_GL_GetDrawableSize(m_window->sdl, &width, &height);
+        GrantedDrawableSize(m_window->sdl, width, height);
 }
 
 void SdlPlatform::BackBufferViewport(int& x, int& y, int& width, int& height) const
@@ -254,9 +258,31 @@ void SdlPlatform::BackBufferViewport(int& x, int& y, int& width, int& height) co
     height = box.Height();
 }
 
+// The window manager may grant a size other than the one asked for, or change it later, without SDL noticing: the
+// size is measured anew for each round of messages and whenever SDL reports a change.
 bool SdlPlatform::PollMessage(Message& message)
 {
-    return m_window && m_events.Next(message);
+    if (!m_window)
+        return false;
+    if (!m_polling)
+        FollowWindowSize();
+    m_polling = m_events.Next(message);
+    if (m_polling && message.type == MessageType::Size)
+    {
+        FollowWindowSize();
+        message.width = m_events.WindowWidth();
+        message.height = m_events.WindowHeight();
+    }
+    return m_polling;
+}
+
+// The window is made without high-DPI support, so its points are its pixels.
+void SdlPlatform::FollowWindowSize()
+{
+    int width = 0;
+    int height = 0;
+    DrawableSize(width, height);
+    m_events.SetWindowSize(width, height);
 }
 
 void SdlPlatform::GetKeyboardState(std::uint8_t keys[256]) const

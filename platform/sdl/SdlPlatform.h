@@ -69,6 +69,7 @@ private:
     void ShowCurrentCursor();
     void FreeCursors();
     void StartEvents();
+    void FollowWindowSize(); //!< mouse mapping after the size the window really has
 
     mutable bool m_videoStarted = false;
     mutable std::string m_lastError;
@@ -77,6 +78,7 @@ private:
     bool m_fullscreen = false;
     DisplayMode m_headlessDesktop{1024, 768, 32};
     EventTranslator m_events;
+    bool m_polling = false; //!< between the first message of a round and the answer that none is left
     std::array<Cursor, kSystemCursorCount> m_cursors;
     const Cursor* m_cursor = nullptr; //!< the one shown; null hides the cursor; points into m_cursors
     bool m_cursorChosen = false;

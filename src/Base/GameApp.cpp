@@ -14,6 +14,7 @@
 #include "engine/oakAnimation.h"
 #include "engine/oakFont.h"
 #include "engine/oakResourceManager.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Platform.h"
 
 #include <optional>
@@ -113,6 +114,7 @@ GameApp::GameApp()
 
 GameApp::~GameApp()
 {
+    platform::DisplayLoss::SetLastWords(nullptr);
     if (CGameManager* manager = FindGameManager())
         manager->ClearScreens();
 }
@@ -172,6 +174,13 @@ void GameApp::CreateGameManager()
     CGameManager* manager = Bellwright::CSingleton<CGameManager>::Instance();
     manager->SetPlayersFile(kPlayersFile);
     manager->LoadPlayers();
+    // Only once loaded: saving before would replace the players file with an empty list.
+    platform::DisplayLoss::SetLastWords(
+        []
+        {
+            if (CGameManager* loaded = FindGameManager())
+                loaded->SavePlayers();
+        });
 }
 
 void GameApp::BindForScripts()

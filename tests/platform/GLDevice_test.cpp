@@ -1,10 +1,10 @@
 #include "platform/gl/GLDevice.h"
 
 #include "tests/platform/GLTestContext.h"
+#include "tests/platform/GLTestDrawing.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,20 +16,7 @@ namespace
 //! The shared test window's size, so the back buffer can be the window's own framebuffer.
 constexpr int kSize = 64;
 
-struct Vertex
-{
-    float x, y, z;
-    std::uint32_t col;
-    float u, v, u2, v2;
-};
-static_assert(sizeof(Vertex) == kVertexStride, "vertex layout");
-
-//! The screen projection the engine uses: pixel coordinates, y down.
-Matrix ScreenProjection(int width, int height)
-{
-    return Matrix::Scaling(1, -1, 1) * Matrix::Translation(-0.5f, height + 0.5f, 0) *
-           Matrix::OrthoOffCenter(0, float(width), 0, float(height), 0, 1);
-}
+using testing_support::ScreenProjection;
 
 class GLDeviceTest : public ::testing::Test
 {
@@ -50,15 +37,9 @@ protected:
         return pixels;
     }
 
-    //! Writes one quad from (x0, y0) to (x1, y1) and draws it.
     void Quad(float x0, float y0, float x1, float y1, std::uint32_t color, float z = 0.5f, float uvMax = 1.0f)
     {
-        const Vertex quad[4] = {{x0, y0, z, color, 0, 0, 0, 0},
-                                {x1, y0, z, color, uvMax, 0, 1, 0},
-                                {x1, y1, z, color, uvMax, uvMax, 1, 1},
-                                {x0, y1, z, color, 0, uvMax, 0, 1}};
-        std::memcpy(device.Vertices(), quad, sizeof(quad));
-        device.Draw(Primitive::Quads, 1);
+        testing_support::DrawQuad(device, x0, y0, x1, y1, color, z, uvMax);
     }
 
     std::vector<std::uint32_t> Read(TargetId target = 0, int size = kSize)

@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/CodePage.h"
+#include "platform/gl/GLDevice.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/sdl/KeyMap.h"
+#include "tests/platform/GLTestDrawing.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -336,16 +339,10 @@ TEST_F(SdlPlatformTest, WindowEventsBecomeMessages)
 TEST_F(SdlPlatformTest, FullScreenLetterboxesTheMouse)
 {
     m_platform.DestroyMainWindow();
-    Open(800, 400);
-    EXPECT_FALSE(m_platform.SetFullscreen(false)); // already windowed
-    ASSERT_TRUE(m_platform.SetFullscreen(true));
-    EXPECT_FALSE(m_platform.SetFullscreen(true));
+    Open(800, 400, false);
+    EXPECT_FALSE(m_platform.SetFullscreen(true)); // already full screen
     // The headless 1024 x 768 desktop shows the 800 x 400 back buffer 1024 x 512 with 128-pixel bars above and
-    // below; the size message of the switch comes first.
-    const std::vector<Message> sizes = DrainOnly({MessageType::Size});
-    ASSERT_FALSE(sizes.empty());
-    EXPECT_EQ(sizes.back().width, 1024);
-    EXPECT_EQ(sizes.back().height, 768);
+    // below.
     int x = 0;
     int y = 0;
     int width = 0;
@@ -367,6 +364,71 @@ TEST_F(SdlPlatformTest, FullScreenLetterboxesTheMouse)
 
     ASSERT_TRUE(m_platform.SetFullscreen(false));
     EXPECT_FALSE(m_platform.SetFullscreen(false));
+}
+
+// A full-screen request that is not honoured (no window manager on a bare X server; here the headless driver,
+// whose surface keeps the size it was made with): SDL reports the desktop's size, while the window keeps its own.
+// The picture and the mouse follow the size the window has.
+TEST_F(SdlPlatformTest, AnUnhonouredFullScreenRequestKeepsPictureAndMouseOnTheWindowItHas)
+{
+    m_platform.DestroyMainWindow();
+    Open(800, 400);
+    ASSERT_TRUE(m_platform.SetFullscreen(true));
+    int sdlWidth = 0;
+    int sdlHeight = 0;
+    SDL_GetWindowSize(m_platform.MainWindow()->sdl, &sdlWidth, &sdlHeight);
+    ASSERT_EQ(sdlWidth, 1024) << "SDL believes the request granted";
+    ASSERT_EQ(sdlHeight, 768);
+
+    const std::vector<Message> sizes = DrainOnly({MessageType::Size});
+    ASSERT_FALSE(sizes.empty());
+    for (const Message& size : sizes)
+    {
+        EXPECT_EQ(size.width, 800);
+        EXPECT_EQ(size.height, 400);
+    }
+    int width = 0;
+    int height = 0;
+    m_platform.DrawableSize(width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 400);
+    int x = -1;
+    int y = -1;
+    m_platform.BackBufferViewport(x, y, width, height);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 400);
+
+    PushMotion(400, 200);
+    PushMotion(799, 0);
+    const std::vector<Message> moves = DrainOnly({MessageType::MouseMove});
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].x, 400);
+    EXPECT_EQ(moves[0].y, 200);
+    EXPECT_EQ(moves[1].x, 799);
+    EXPECT_EQ(moves[1].y, 0);
+
+    // The frame fills the window unscaled: a marker in the top-right corner shows there, and nothing is cut off.
+    {
+        platform::GLDevice device;
+        ASSERT_TRUE(device.Create(800, 400, false, 4000)) << device.LastError();
+        device.SetProjection(testing_support::ScreenProjection(800, 400));
+        m_platform.DrawableSize(width, height);
+        device.SetWindowSize(width, height);
+        device.Clear(0xFFFFFFFF, false);
+        testing_support::DrawQuad(device, 790, 0, 800, 10, 0xFFFF0000);
+        device.Present();
+        std::vector<std::uint32_t> window(800 * 400);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 800, 400, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, window.data());
+        const auto at = [&window](int column, int rowFromTop) { return window[(399 - rowFromTop) * 800 + column]; };
+        EXPECT_EQ(at(795, 5), 0xFFFF0000u);
+        EXPECT_EQ(at(785, 5), 0xFFFFFFFFu);
+        EXPECT_EQ(at(795, 15), 0xFFFFFFFFu);
+        EXPECT_EQ(at(0, 399), 0xFFFFFFFFu);
+    }
+    ASSERT_TRUE(m_platform.SetFullscreen(false));
 }
 
 TEST_F(SdlPlatformTest, HeadlessDesktopIsSettable)

@@ -9,10 +9,12 @@
 #include "framework/bellwright/CSingleton.h"
 #include "framework/tarn/CAudioManager.h"
 #include "engine/oakResourceManager.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,6 +225,29 @@ TEST(GameAppTest, EveryExitSavesThePlayersAndTheLoopEndsWithTheNextFrame)
     // The frame that follows ends the run loop.
     EXPECT_FALSE(game.Step(2));
     EXPECT_EQ(game.ExitCode(), 0);
+}
+
+std::atomic<int> g_displayLossExitCode{0};
+
+void RecordDisplayLossEnd(int exitCode)
+{
+    g_displayLossExitCode = exitCode;
+}
+
+TEST(GameAppTest, ALostDisplaySavesThePlayersBeforeTheProcessEnds)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    const std::string players = game.SaveFolder() + "data/users.xml";
+    std::filesystem::remove(players);
+    // The process's end is recorded instead of taken, so the run goes on to its ordinary end.
+    platform::DisplayLoss::SetEnder(&RecordDisplayLossEnd);
+    game.OnGameThread([] { platform::DisplayLoss::Handle(); });
+    platform::DisplayLoss::SetEnder(nullptr);
+    platform::DisplayLoss::ResetForTests();
+    EXPECT_TRUE(std::filesystem::exists(players));
+    EXPECT_EQ(g_displayLossExitCode, 1);
+    EXPECT_EQ(game.Close(), 0);
 }
 
 platform::Message Activate(bool active)
