@@ -1,56 +1,19 @@
-#include "fuzz/support/FuzzSupport.h"
-
-#include "src/Base/GameApp.h"
-#include "src/Base/GameManager/CGameManager.h"
-#include "src/Base/GameManager/SPlayer.h"
-#include "src/Screens/Level/CLevelScreen.h"
-#include "framework/bellwright/CSingleton.h"
-#include "framework/bellwright/SaveFolder.h"
-#include "framework/services/CScriptManager.h"
-#include "framework/tarn/CAudioManager.h"
-#include "framework/tarn/CEntityManager.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/Paths.h"
-#include "platform/Platform.h"
-#include "platform/audio/Audio.h"
-#include "tests/support/FakePlatform.h"
-#include "tests/support/RecordingGraphicsDevice.h"
-
-#include <lua.hpp>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <limits>
-#include <memory>
-#include <string>
+#include "fuzz/support/GameFuzz.h"
 
 // What a level script hands the game's C++: the demo's attic is opened as "load_level" opens it, and the input is
-// a sequence of calls that its script could make on the level, its tasks, play field, panel, inventory and the
-// player's game state, with names and numbers from the input, and runs of frames between them.
-//
-// The game runs as the program runs it (its start-up script, its screens, the real data folder), but on the fake
-// platform and a graphics device that only records, and the frames are stepped here at a fixed time: the engine's
-// own loop, with its window and input, is not run.
-//
-// An input is a list of calls. Each call is an operation byte, two names and two numbers:
-//   name:   byte b < 200: a name the level knows (objects, tasks, buttons, the empty name), chosen by b;
-//           200 <= b < 250: the next byte's count of raw bytes; b >= 250: 70,000 copies of the next byte.
-//   number: byte b < 24: a special value (0, -0, 1, -1, 0.5, NaN, infinities, the ends of float, int and double,
-//           a denormal, ...); 24 <= b < 255: b - 128; 255: the next eight bytes as a double.
-// The level is closed and every screen destroyed after each input, so each input starts from the same level.
+// a sequence of calls that its script could make on the level, its tasks, play field, panel, inventory, game
+// objects and the player's game state, and on what it kept of them, with names and numbers from the input and runs
+// of frames between them (the input's form: fuzz/support/GameFuzz.h). The level is closed and every screen
+// destroyed after each input, so each input starts from the same level.
 
 namespace
 {
 
-constexpr float kFrameTime = 0.02f;
-constexpr int kMaxFramesPerCall = 25;
-constexpr int kMaxCalls = 64;
-
 // The calls, each function(a, b, x, y) with two names and two numbers. "FuzzLevel" is the open level and
-// "play_field" its play field; both are cleared when the level goes, so no call reaches a deleted level.
+// "play_field" its play field; both are cleared when the level goes. What the script keeps on its own ("FuzzKept":
+// objects, the level's parts, tools, the anchor, screens, timers and state records) is not: later calls use it
+// again after any of it may have been destroyed, renamed or deleted, and so does the end of every input, after
+// the level and every screen are gone.
 const char* const kDriver = R"lua(
 local function Obj(name)
     return play_field and play_field:HasObject(name) and play_field:GetObject(name) or nil
@@ -58,6 +21,49 @@ end
 local function Inventory() return FuzzLevel:GetInventory() end
 local function Panel() return FuzzLevel:GetPanel() end
 local function State() return GM:GetCurrPlayer().m_gameState end
+
+FuzzKept = {}
+-- An index into a list of count entries, from any number.
+local function Index(x, count)
+    local index = math.floor(x % count)
+    if not (index >= 0 and index < count) then index = 0 end
+    return index + 1
+end
+local function Kept(x) return FuzzKept[Index(x, 8)] end
+local function Keep(x, value) FuzzKept[Index(x, 8)] = value end
+local FuzzParts = {
+    function() return FuzzLevel end,
+    function() return play_field end,
+    function() return Panel() end,
+    function() return Inventory() end,
+    function() return FuzzLevel:GetTimer() end,
+    function() return Panel():GetTimer() end,
+    function() return Inventory():GetTimer() end,
+    function() return play_field:GetTimer() end,
+    function(a) return State():GetState(a) end,
+    function() return CreateScreen() end,
+    function() return CreateScreen():GetTimer() end,
+    function(a) local info = Inventory():GetToolInfo(a) return info and info.m_tool end,
+    function(a) local info = Inventory():GetToolInfo(a) return info and info.m_icon end,
+    function() return Panel():GetObjectUnderMouse() end,
+    function() return Panel():GetLevelScreen() end,
+    function() return play_field:GetLevelScreen() end,
+    function() return GM:GetCurrentScreen() end,
+}
+-- Every call a kept value of any kind may take; those its kind lacks are left out.
+local function UseKept(value, a, x)
+    if value == nil then return end
+    if value.GetName then value:GetName() end
+    if value.SetX then value:SetX(x) value:GetScrX() value:IsHidden() end
+    if value.GetTimer then value:GetTimer() end
+    if value.Clear then value:Clear() end
+    if value.AddValue then value:AddValue(a) value:HasValue(a) value:Get(value:GetSize()) end
+    if value.SetMaxOpacity then value:SetMaxOpacity(x) end
+    if value.GetParent then value:GetParent() end
+end
+function FuzzUseAllKept()
+    for slot = 1, 8 do pcall(UseKept, FuzzKept[slot], "kept", 1) end
+end
 
 FuzzOps = {
     function(a, b) local task = CTask(a, b) task:AddObject(a) task:AddObject(b) FuzzLevel:AddTask(task) end,
@@ -116,15 +122,39 @@ FuzzOps = {
             object:AddParticleSystem(b, a, x > 0) object:HasParticleSystem() object:ResetParticleSystem()
         end
     end,
+    function(a, b, x) Keep(x, Obj(a)) end,
+    function(a, b, x, y) Keep(x, FuzzParts[Index(y, #FuzzParts)](a)) end,
+    function(a, b, x) UseKept(Kept(x), a, x) end,
+    function(a, b, x) local value = Kept(x) if value and value.Destroy then value:Destroy() end end,
+    function(a, b, x) local value = Kept(x) if value and value.DestroyChildren then value:DestroyChildren() end end,
+    function(a, b, x) local value = Kept(x) if value and value.SetName then value:SetName(b) end end,
+    function(a, b, x) local object = Obj(a) if object then object:SetName(b) end end,
+    function(a, b, x) local object = Obj(a) if object then object:Destroy() end end,
+    function(a, b, x, y) Timer("FuzzTick", x, Kept(y)) end,
+    function(a, b, x)
+        local value = Kept(x)
+        if value and value.AttachTo then value:AttachTo(Obj(a) or Panel()) end
+    end,
+    function(a, b, x) Inventory():SetToolsAnchor(Kept(x)) end,
+    function(a, b, x, y) Inventory():AddTool(a, CInventory.ToolInfo(Kept(x), Kept(y))) end,
+    function(a, b, x)
+        local screen = Kept(x)
+        if screen and screen.ScreenShow then SetFocusTo(screen) ReleaseFocus(screen) end
+    end,
 }
 
--- The names the level knows, so that inputs reach its objects and tasks.
+FuzzTicks = 0
+function FuzzTick() FuzzTicks = FuzzTicks + 1 end
+
+-- The names the level knows, so that inputs reach its objects and tasks; the layout names the attic's objects.
+dofile("data/Scripts/levels/attic_layout.lua")
 FuzzNames = { "", "Attic", "oil_can", "crank", "music_box", "ring", "ATTIC_COIN", "ATTIC_COINS",
     "ATTIC_DESK_THING", "ATTIC_CLOCKWORK", "ATTIC_KEEPSAKE", "Pause", "Resume", "Hint", "Close", "Exit",
     "data\\Particles\\tail.psi", "CompletedLevels", "HintTimer", "Scene" }
 for _, object in ipairs(AtticLayout and AtticLayout.objects or {}) do table.insert(FuzzNames, object.name) end
 
-function FuzzOpenLevel()
+function FuzzOpen()
+    FuzzKept = {}
     FuzzLevel = load_level("Attic", "data\\Scripts\\levels\\attic.lua")
     local level = CurrentLevel
     local destroyed = level.OnDestroy
@@ -136,227 +166,11 @@ function FuzzOpenLevel()
 end
 )lua";
 
-//! Reads the input front to back; past its end every read gives zeros.
-class InputReader
-{
-public:
-    InputReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-
-    bool AtEnd() const { return m_at >= m_size; }
-    std::uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-
-    std::string Bytes(std::size_t count)
-    {
-        const std::size_t taken = std::min(count, m_size - std::min(m_at, m_size));
-        std::string bytes(reinterpret_cast<const char*>(m_data + std::min(m_at, m_size)), taken);
-        m_at += taken;
-        return bytes;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
-
-const double kSpecialNumbers[] = {
-    0.0,
-    -0.0,
-    1.0,
-    -1.0,
-    0.5,
-    std::numeric_limits<double>::quiet_NaN(),
-    std::numeric_limits<double>::infinity(),
-    -std::numeric_limits<double>::infinity(),
-    std::numeric_limits<float>::max(),
-    -std::numeric_limits<float>::max(),
-    std::numeric_limits<double>::max(),
-    -std::numeric_limits<double>::max(),
-    2147483647.0,
-    -2147483648.0,
-    2147483648.0,
-    4294967296.0,
-    9007199254740993.0,
-    -1e300,
-    1e-320,
-    std::numeric_limits<float>::min(),
-    12.0,
-    1e6,
-    -1e9,
-    0.001,
-};
-static_assert(sizeof(kSpecialNumbers) / sizeof(kSpecialNumbers[0]) == 24);
-
-constexpr std::size_t kLongName = 70000;
-
-//! A name from the input (see the top of the file); known is the length of the script's list "FuzzNames".
-void PushName(lua_State* L, InputReader& input, int known)
-{
-    const std::uint8_t b = input.Byte();
-    if (b < 200)
-    {
-        lua_getglobal(L, "FuzzNames");
-        lua_rawgeti(L, -1, b % known + 1);
-        lua_remove(L, -2);
-        return;
-    }
-    const std::string name = b < 250 ? input.Bytes(input.Byte()) : std::string(kLongName, static_cast<char>(input.Byte()));
-    lua_pushlstring(L, name.data(), name.size());
-}
-
-double ReadNumber(InputReader& input)
-{
-    const std::uint8_t b = input.Byte();
-    if (b < 24)
-        return kSpecialNumbers[b];
-    if (b < 255)
-        return b - 128.0;
-    const std::string bytes = input.Bytes(sizeof(double));
-    double number = 0.0;
-    std::memcpy(&number, bytes.data(), bytes.size());
-    return number;
-}
-
-struct SGame
-{
-    testing_support::FakePlatform platform;
-    testing_support::RecordingGraphicsDevice* device = nullptr; //!< owned by the engine
-    GameApp* app = nullptr;                                     //!< kept to the end of the process
-};
-
-void RunLua(const std::string& code)
-{
-    Bellwright::CScriptManager::Instance()->RunString(code);
-}
-
-CGameManager* Manager()
-{
-    return Bellwright::CSingleton<CGameManager>::Instance();
-}
-
-void Frame(SGame& game)
-{
-    TarnFramework::CEngine* engine = game.app;
-    engine->GetEntityManager()->Update(kFrameTime);
-    if (TarnFramework::CAudioManager* audio = engine->GetAudioManager())
-        audio->Update(kFrameTime);
-    game.app->Update(kFrameTime);
-    game.app->OnRenderFrame();
-    game.device->draws.clear();
-    game.device->states.clear();
-}
-
-//! Destroys every screen there is (a level with its flights), so the next input starts with none.
-void CloseEverything(SGame& game)
-{
-    for (int round = 0; round < 20 && Manager()->GetCurrentScreen(); ++round)
-    {
-        CScreenEx* screen = Manager()->GetCurrentScreen();
-        if (auto* level = dynamic_cast<CLevelScreen*>(screen))
-            level->DestroySelf();
-        else
-            screen->Destroy();
-        Frame(game);
-    }
-    if (Manager()->GetCurrentScreen())
-    {
-        std::fprintf(stderr, "level_script: a screen stays after its destruction\n");
-        std::abort();
-    }
-    Frame(game);
-}
-
-SGame& StartGame()
-{
-    static SGame game;
-    const std::string folder = fuzz::InputFolder();
-    std::filesystem::create_directories(folder + "share");
-    ::setenv("XDG_DATA_HOME", (folder + "share").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (folder + "state").c_str(), 1);
-    SetCommonDataFolder(folder + "common");
-    platform::SetExecutableFolder(OAK_FUZZ_GAME_FOLDER);
-    std::filesystem::current_path(OAK_FUZZ_GAME_FOLDER);
-
-    platform::SetPlatform(&game.platform);
-    platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
-    platform::SetGraphicsDeviceFactory(
-        []
-        {
-            auto device = std::make_unique<testing_support::RecordingGraphicsDevice>();
-            game.device = device.get();
-            return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
-        });
-    game.app = new GameApp();
-    if (!game.app->Initialize())
-    {
-        std::fprintf(stderr, "level_script: the game did not start\n");
-        std::abort();
-    }
-    // The opening's screens go without leading anywhere; a player plays.
-    RunLua("AfterScreen.logo = nil AfterScreen.intro = nil AfterScreen.PLAYERS = nil");
-    CloseEverything(game);
-    Manager()->AddPlayer("Fuzz");
-    Manager()->SetCurrPlayer("Fuzz", true);
-    RunLua("dofile('data/Scripts/levels/attic_layout.lua')");
-    RunLua(kDriver);
-    return game;
-}
-
-int KnownNames(lua_State* L)
-{
-    lua_getglobal(L, "FuzzNames");
-    const int known = static_cast<int>(lua_objlen(L, -1));
-    lua_pop(L, 1);
-    return known;
-}
-
-//! One call of the script's list "FuzzOps" with two names and two numbers from the input; a script error is
-//! reported as the game reports it.
-void Call(lua_State* L, std::uint8_t operation, InputReader& input, int operations, int known)
-{
-    const int top = lua_gettop(L);
-    lua_pushcfunction(L, &Bellwright::LuaErrorCallback);
-    lua_getglobal(L, "FuzzOps");
-    lua_rawgeti(L, -1, operation % operations + 1);
-    lua_remove(L, -2);
-    PushName(L, input, known);
-    PushName(L, input, known);
-    lua_pushnumber(L, ReadNumber(input));
-    lua_pushnumber(L, ReadNumber(input));
-    lua_pcall(L, 4, 0, top + 1);
-    lua_settop(L, top);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static SGame& game = StartGame();
-    lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-    static const int known = KnownNames(L);
-    lua_getglobal(L, "FuzzOps");
-    const int operations = static_cast<int>(lua_objlen(L, -1));
-    lua_pop(L, 1);
-
-    if (SPlayer* player = Manager()->GetCurrPlayer())
-        player->m_gameState.Clear();
-    RunLua("FuzzOpenLevel()");
-    Frame(game);
-
-    InputReader input(data, size);
-    for (int call = 0; call < kMaxCalls && !input.AtEnd(); ++call)
-    {
-        // Operation bytes past the script's calls run frames.
-        const std::uint8_t op = input.Byte();
-        if (op >= 0xE0)
-        {
-            for (int frame = 0; frame < (op - 0xE0) % kMaxFramesPerCall + 1; ++frame)
-                Frame(game);
-            continue;
-        }
-        Call(L, op, input, operations, known);
-    }
-    Frame(game);
-    CloseEverything(game);
-    return 0;
+    static const bool started = (fuzz::StartGame(kDriver), true);
+    (void)started;
+    return fuzz::RunGameInput(data, size);
 }

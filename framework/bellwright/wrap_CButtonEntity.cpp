@@ -4,28 +4,6 @@
 
 #include "engine/oakSprite.h"
 
-namespace Bellwright
-{
-
-//! The script's handle of a button it constructed. Both constructors give the button to the entity manager,
-//! which deletes it; so the handle never deletes it, unlike the binding library's default holder.
-template <class T> class CManagedEntityHandle
-{
-public:
-    explicit CManagedEntityHandle(T* entity) : m_entity(entity) {}
-    T* Get() const { return m_entity; }
-
-private:
-    T* m_entity; //!< not owned
-};
-
-template <class T> T* get_pointer(const CManagedEntityHandle<T>& handle)
-{
-    return handle.Get();
-}
-
-} // namespace Bellwright
-
 namespace
 {
 
@@ -57,9 +35,10 @@ void SetSpriteFromScript(CButtonEntity* button, const luabind::object& sprite)
 void RegisterButtonEntity()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
+    // The constructors give the button to the entity manager, which deletes it: the script value only refers to it.
     luabind::module(
         L)[luabind::class_<CButtonEntity, luabind::bases<Bellwright::CGUIControl>,
-                           Bellwright::CManagedEntityHandle<CButtonEntity>>("CButtonEntity")
+                           Bellwright::CScriptHandle<CButtonEntity>>("CButtonEntity")
                .def(luabind::constructor<const std::string&, const std::string&, const std::string&, const std::string&,
                                          CButtonListener*>())
                .def(luabind::constructor<oakSprite*, oakSprite*, oakSprite*, const std::string&, CButtonListener*>())

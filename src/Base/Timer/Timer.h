@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/services/CLifeToken.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,9 @@ public:
     //! Cancels every listed action; none of them runs again.
     void Clear();
 
+    //! True until the timer is destroyed with its owner; a script's reference to the timer learns of that by it.
+    std::shared_ptr<const bool> LifeToken() const { return m_life.Get(); }
+
     //! The live actions in the order added.
     const std::vector<std::shared_ptr<IAction>>& GetActions() const { return m_actions; }
 
@@ -54,4 +59,5 @@ private:
 
     std::vector<std::shared_ptr<IAction>> m_actions; //!< owned (shared); the order added
     std::vector<std::shared_ptr<IAction>> m_pass;    //!< empty between passes; keeps its capacity for the next copy
+    Bellwright::CLifeToken m_life;
 };

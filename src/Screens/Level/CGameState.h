@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/services/CLifeToken.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +25,14 @@ public:
         unsigned int GetSize() const { return static_cast<unsigned int>(m_values.size()); }
         //! A copy of the value at the 0-based index; logs an error and gives "" when there is none.
         std::string Get(unsigned int index) const;
+        //! True until the record is removed or its store destroyed; a script's reference to the record learns of
+        //! that by it.
+        std::shared_ptr<const bool> LifeToken() const { return m_life.Get(); }
 
         std::vector<std::string> m_values; //!< in the order added; duplicates allowed
+
+    private:
+        Bellwright::CLifeToken m_life;
     };
 
     //! An empty store belonging to path, then filled from that file; a missing or unreadable file leaves it empty.

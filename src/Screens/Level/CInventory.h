@@ -2,6 +2,7 @@
 
 #include "src/Screens/Level/CGameScreen.h"
 
+#include "framework/services/CLifeToken.h"
 #include "engine/oakVector.h"
 
 #include <map>
@@ -26,8 +27,12 @@ public:
     struct ToolInfo
     {
         ToolInfo(CGameObject* tool = nullptr, CGameObject* icon = nullptr) : m_tool(tool), m_icon(icon) {}
+        //! True until the tool leaves the inventory; a script's reference to the record learns of that by it.
+        std::shared_ptr<const bool> LifeToken() const { return m_life.Get(); }
+
         CGameObject* m_tool; //!< not owned
         CGameObject* m_icon; //!< not owned; null when the tool has none
+        Bellwright::CLifeToken m_life;
     };
 
     //! One place on the ring: its offset from the anchor in the anchor's own frame, and the tool in it.

@@ -125,4 +125,53 @@ TEST_F(ScriptEntityTest, NilAndWrongArgumentsAreScriptErrorsOrIgnoredNeverACrash
     EXPECT_NE(log.find("Failed to attach entity \"child\" to \"child\""), std::string::npos);
 }
 
+TEST_F(ScriptEntityTest, ACallThatReachesADeletedEntityIsAScriptErrorNamingTheCall)
+{
+    struct SCase
+    {
+        const char* keep;    //!< run while the entities live; keeps what the script will use later
+        const char* use;     //!< run after "doomed" (and its subtree) has been destroyed and deleted
+        const char* message; //!< in the error row
+    };
+    const SCase cases[] = {
+        {"kept = doomed", "kept:SetX(1)", "SetX: argument 1 is an object that has been deleted"},
+        {"kept = doomed", "result = kept:GetX()", "GetX: argument 1 is an object that has been deleted"},
+        {"kept = doomed", "kept:Destroy()", "Destroy: argument 1 is an object that has been deleted"},
+        {"kept = doomed", "parent:AttachTo(kept)", "AttachTo: argument 2 is an object that has been deleted"},
+        {"leaf:AttachTo(doomed) kept = leaf:GetParent()", "kept:SetName('x')",
+         "SetName: argument 1 is an object that has been deleted"},
+        {"leaf:AttachTo(doomed) kept = leaf", "kept:DestroyChildren()",
+         "DestroyChildren: argument 1 is an object that has been deleted"},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.use);
+        scripts->SetGlobal("doomed", static_cast<CEntity*>(AddJoined("doomed")));
+        scripts->SetGlobal("leaf", static_cast<CEntity*>(AddJoined("leaf")));
+        scripts->RunString(test.keep);
+        scripts->RunString("doomed:Destroy() doomed = nil leaf = nil");
+        manager->Update(0.0f);
+        scripts->RunString(test.use);
+        const std::string log = Log();
+        const std::string row = std::string("Lua error: [string \"") + test.use + "\"]:1: " + test.message;
+        EXPECT_NE(log.find(row), std::string::npos) << row << "\n" << log;
+        scripts->RunString("kept = nil parent:SetX(7)");
+        EXPECT_EQ(parent->GetX(), 7.0f);
+        parent->SetX(0.0f);
+    }
+}
+
+TEST_F(ScriptEntityTest, ADeletedEntityDoesNotConvertForCpp)
+{
+    scripts->RunString("kept = child");
+    scripts->RunString("child:Destroy()");
+    manager->Update(0.0f);
+    lua_State* L = scripts->GetState();
+    const int top = lua_gettop(L);
+    EXPECT_FALSE(luabind::object_cast_nothrow<CEntity*>(luabind::globals(L)["kept"]));
+    EXPECT_THROW(luabind::object_cast<CEntity*>(luabind::globals(L)["kept"]), luabind::cast_failed);
+    EXPECT_EQ(lua_gettop(L), top);
+    scripts->RunString("kept = nil");
+}
+
 } // namespace

@@ -319,8 +319,7 @@ TEST(GameScriptFunctionsTest, BadCallsAreLoggedAndTheGameRunsOn)
         {"fix_angle(1 / 0)", "fix_angle: inf"},
         {"GetAnimation('NoSuchAnimation')", "NoSuchAnimation"},
         {"Vector(1, 2):Angle('sideways')", "Lua error"},
-        {"RestartMusic('no such music') StopMusic('no such music', false) SetMusicFadeRate('no such music', 1)",
-         ""},
+        {"RestartMusic('no such music') StopMusic('no such music', false) SetMusicFadeRate('no such music', 1)", ""},
         {"Timer('NoSuchFunction', 0, nil)", ""},
     };
     for (const SBadCall& call : calls)
@@ -331,6 +330,47 @@ TEST(GameScriptFunctionsTest, BadCallsAreLoggedAndTheGameRunsOn)
         EXPECT_TRUE(Contains(log, call.logged)) << call.code << " should log " << call.logged;
     // Far-out angles end as well.
     EXPECT_EQ(game.EvalLua("fix_angle(1e30) < 6.2831855"), "true");
+    EXPECT_TRUE(game.Step());
+}
+
+TEST(GameScriptFunctionsTest, ACallThatReachesADeletedObjectIsAScriptErrorAndTheGameRunsOn)
+{
+    ScriptedGame run;
+    GameDriver& game = *run.game;
+    ASSERT_TRUE(game.Start());
+    struct SCase
+    {
+        const char* keep;    //!< keeps what the script will use later
+        const char* drop;    //!< then deletes it; the frames after this one take it away
+        const char* use;     //!< then uses what was kept
+        const char* message; //!< in the error row
+    };
+    const SCase cases[] = {
+        {"kept = CreateScreen() t = kept:GetTimer()", "kept:Destroy()", "Timer('Count', 1, t)",
+         "Timer: argument 3 is an object that has been deleted"},
+        {"kept = CreateScreen() t = kept:GetTimer()", "kept:Destroy()", "t:Clear()",
+         "Clear: argument 1 is an object that has been deleted"},
+        {"kept = CreateAutoRegisterEntity()", "kept:Destroy()", "kept:SetX(1)",
+         "SetX: argument 1 is an object that has been deleted"},
+        {"kept = CreateScreen() e = CreateAutoRegisterEntity() e:AttachTo(kept)", "kept:DestroyChildren()",
+         "e:SetName('gone')", "SetName: argument 1 is an object that has been deleted"},
+        {"kept = CreateScreen()", "kept:Destroy()", "SetFocusTo(kept)",
+         "SetFocusTo: argument 1 is an object that has been deleted"},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.use);
+        ASSERT_EQ(game.RunLua(test.keep), "");
+        ASSERT_TRUE(game.Step());
+        ASSERT_EQ(game.RunLua(test.drop), "");
+        ASSERT_TRUE(game.Step(2));
+        run.RunAsGame(test.use);
+        ASSERT_TRUE(game.Step());
+        const std::string row = std::string("Lua error: [string \"") + test.use + "\"]:1: " + test.message;
+        EXPECT_TRUE(Contains(run.Log(), row)) << row;
+        EXPECT_EQ(game.RunLua("kept = nil t = nil e = nil collectgarbage()"), "");
+    }
+    EXPECT_EQ(game.EvalLua("calls"), "0");
     EXPECT_TRUE(game.Step());
 }
 

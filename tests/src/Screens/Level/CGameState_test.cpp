@@ -218,6 +218,14 @@ TEST_F(GameStateTest, ARecordIndexOutOfRangeGivesNothing)
     EXPECT_NE(GameLog().find("index out of range (1 of 1)"), std::string::npos);
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 class ScriptGameStateTest : public GameStateTest
 {
 protected:
@@ -260,6 +268,45 @@ TEST_F(ScriptGameStateTest, ScriptsUseStoresAndRecords)
     EXPECT_EQ(Run("local s = CGameState(folder .. '/c.xml') s:AddState('a', '1') s:Clear()\n"
                   "result = tostring(s:HasState('a'))"),
               "false");
+}
+
+TEST_F(ScriptGameStateTest, ARecordKeptAfterItIsRemovedOrItsStoreIsReleasedIsAScriptError)
+{
+    struct SCase
+    {
+        const char* drop;    //!< ends the record "r" one way or another
+        const char* use;     //!< then uses it
+        const char* message; //!< in the error row
+    };
+    const SCase cases[] = {
+        {"s:RemoveState('a')", "r:AddValue('x')", "AddValue: argument 1 is an object that has been deleted"},
+        {"s:RemoveState('a', '1')", "result = r:GetSize()", "GetSize: argument 1 is an object that has been deleted"},
+        {"s:Clear()", "result = r:Get(0)", "Get: argument 1 is an object that has been deleted"},
+        {"s:RemoveAllWithPrefix('a')", "result = tostring(r:HasValue('1'))",
+         "HasValue: argument 1 is an object that has been deleted"},
+        {"s:Load(folder .. '/other.xml')", "r:AddValue('y')",
+         "AddValue: argument 1 is an object that has been deleted"},
+        {"s = nil collectgarbage()", "result = tostring(r:GetSize())",
+         "GetSize: argument 1 is an object that has been deleted"},
+    };
+    Bellwright::CScriptManager::Instance()->SetGlobal("folder", folder.string());
+    ASSERT_EQ(
+        Run("local o = CGameState(folder .. '/other.xml') o:AddState('b', '2') result = tostring(o:Save(o:GetPath()))"),
+        "true");
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.drop);
+        Run("s = CGameState(folder .. '/none.xml') s:AddState('a', '1') r = s:GetState('a')");
+        Run(test.drop);
+        // Run puts one line before the code.
+        const std::string row = std::string("Lua error: [string \"result = nil...\"]:2: ") + test.message;
+        const std::size_t before = Occurrences(GameLog(), row);
+        EXPECT_EQ(Run(test.use), "nil");
+        EXPECT_EQ(Occurrences(GameLog(), row), before + 1) << row;
+        EXPECT_EQ(Run("s = CGameState(folder .. '/none.xml') s:AddState('c', '3') result = s:GetState('c'):Get(0)"),
+                  "3");
+        Run("s = nil r = nil collectgarbage()");
+    }
 }
 
 } // namespace
