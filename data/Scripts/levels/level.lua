@@ -8,7 +8,7 @@ HiddenObjectLevel.__index = HiddenObjectLevel
 -- Play-field depths: the background at the back, every object in front of it.
 local BACKGROUND_Z = 0
 HiddenObjectLevel.OBJECT_Z = 10
--- Seconds from "OnAllItemsFound" to the level fading out, at the least: the closing line is seen to its end.
+-- Seconds from "OnAllItemsFound" to the level fading out; the closing line fades out with the level.
 local LEAVE_DELAY = 2.0
 -- The closing line pops up in the middle of the play field, above every object.
 local COMPLETE_FONT = "data/Font/main.fnt"
@@ -110,7 +110,8 @@ function HiddenObjectLevel:OnAllItemsFound()
     local line = CreateTitleEntity(self.screen)
     line:SetXY(COMPLETE_X, COMPLETE_Y)
     line:SetZ(COMPLETE_Z)
-    self.leaveIn = math.max(LEAVE_DELAY, line:ShowTitle(GetString("LEVEL_COMPLETE"), COMPLETE_FONT, TITLE_POP))
+    line:ShowTitle(GetString("LEVEL_COMPLETE"), COMPLETE_FONT, TITLE_POP)
+    self.leaveIn = LEAVE_DELAY
 end
 
 function HiddenObjectLevel:OnUpdate(dt)
@@ -128,13 +129,5 @@ function HiddenObjectLevel:OnDestroy()
     HiddenObjectLevel.Note("Level " .. self.name .. " closed")
     if CurrentLevel == self then
         CurrentLevel = nil
-    end
-end
-
--- The hint asks the level being played which objects lead on when no task object is left in sight (a level
--- names them with its method AddHintObjects).
-function GetAdditionalHintObjects(list)
-    if CurrentLevel and CurrentLevel.AddHintObjects then
-        CurrentLevel:AddHintObjects(list)
     end
 end

@@ -55,9 +55,17 @@ function IngameMenuClicked(button)
     end
 end
 
+-- The panel of the level being played; nil when no level is.
+local function LevelPanel()
+    if not play_field then
+        return nil
+    end
+    return play_field:GetLevelScreen():GetPanel()
+end
+
 -- The panel calls this when the player presses Escape on a level.
 function StartIngameMenu()
-    local panel = CurrentPanel()
+    local panel = LevelPanel()
     if panel == nil or shown ~= nil then
         return
     end
