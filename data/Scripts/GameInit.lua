@@ -33,7 +33,7 @@ end
 -- The screens. A screen's script that fails to load is reported at the end of this file, once everything else is
 -- defined: the game then starts all the same, with every screen that did load.
 local failedScripts = {}
-for _, file in ipairs({ "widgets", "players", "menu", "load", "ending", "intro", "credits", "message" }) do
+for _, file in ipairs({ "widgets", "players", "menu", "load", "ending", "intro", "credits", "message", "ingame_menu" }) do
     local loaded, message = pcall(dofile, "data/Scripts/screens/" .. file .. ".lua")
     if not loaded then
         table.insert(failedScripts, tostring(message))
@@ -95,6 +95,23 @@ local function AfterLevel(name)
     end
 end
 
+-- The level the player left for the main menu from the in-game menu: its end leads back to the menu and does not
+-- count as played.
+local levelLeftForMenu = nil
+
+function LeaveLevelForMenu(level)
+    levelLeftForMenu = level:GetName()
+end
+
+local function AfterLevelLeft(name)
+    if levelLeftForMenu == name then
+        levelLeftForMenu = nil
+        ShowMenu()
+    else
+        AfterLevel(name)
+    end
+end
+
 -- What the buttons of the main menu do, by the button's name.
 MenuActions = {
     Play = function() ShowLoad(LevelToPlay()) end,
@@ -134,7 +151,7 @@ local function ShowNext(screen)
     if next ~= nil then
         next(screen)
     elseif LevelIndex(name) ~= nil then
-        AfterLevel(name)
+        AfterLevelLeft(name)
     end
 end
 

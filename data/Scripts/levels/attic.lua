@@ -1,8 +1,8 @@
 -- Level "Attic": the clockmaker's attic. load_level("Attic", "data\\Scripts\\levels\\attic.lua") runs this file and
 -- then calls Attic("Attic"); the table it returns receives the level's callbacks as methods.
 --
--- The scene and its pictures come from the layout that tools/artgen writes (AtticLayout). Eleven hidden objects
--- make four tasks. The tool puzzle: the crank and the oil can lie in the scene; a click puts each into the
+-- The scene and its pictures come from the layout that tools/artgen writes (AtticLayout). Twelve hidden objects,
+-- the ring among them, make four tasks. The tool puzzle: the crank and the oil can lie in the scene; a click puts each into the
 -- inventory, from where the player takes it with the mouse and applies it to the music box. Oiled and wound, the
 -- box opens and shows the ring, the last keepsake.
 
@@ -75,7 +75,8 @@ function Attic(levelName)
     LoadSound("MusicBox", "data/Sounds/MusicBox.ogg")
     PlayTheme("LevelTheme")
     local field = play_field
-    local self = setmetatable({ name = levelName, field = field, screen = field:GetLevelScreen(), applied = {} }, Level)
+    local self = setmetatable({ name = levelName, field = field, screen = field:GetLevelScreen(), applied = {},
+        taken = {} }, Level)
     self.panel = self.screen:GetPanel()
     self.inventory = self.screen:GetInventory()
     local background = CreateAnimationByTextureName(AtticLayout.background)
@@ -95,6 +96,7 @@ function Level:OnObjectMouseDown(object)
     local role = self.roles[name] and self.roles[name].role
     if role == "tool" then
         Play("ToolPickUp")
+        self.taken[name] = true
         self.inventory:AddTool(name, CInventory.ToolInfo(object, nil))
         object:SetScale(TOOL_SCALE)
         self.inventory:MoveToolToFreeSlot(name, TOOL_FLIGHT)
@@ -157,6 +159,7 @@ function Level:OnToolApply(name, object)
 end
 
 function Level:OpenMusicBox(box)
+    self.boxOpen = true
     box:SetAnimation(CreateAnimationByTextureName(self.roles["music_box"].open_texture))
     self.field:IgnoreOnTestPoint("music_box")
     local ring = self.field:GetObject("ring")
@@ -164,6 +167,22 @@ function Level:OpenMusicBox(box)
     ring:SetZ(OBJECT_Z + 1)
     self.field:DoNotIgnoreOnTestPoint("ring")
     Note("The music box opens")
+end
+
+-- While the box is closed, the ring inside is out of the hint's sight: once nothing else is left to find, the hint
+-- points at what leads to it, a tool still lying in the scene, then the box itself.
+function Level:AddHintObjects(list)
+    if self.boxOpen then
+        return
+    end
+    for _, object in ipairs(SceneObjects()) do
+        if BOX_TOOLS[object.name] and not self.taken[object.name] then
+            list:push_back(object.name)
+        end
+    end
+    if list:size() == 0 then
+        list:push_back("music_box")
+    end
 end
 
 -- A carried tool follows the mouse; the rest of the frame is every level's.

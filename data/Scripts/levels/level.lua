@@ -8,8 +8,14 @@ HiddenObjectLevel.__index = HiddenObjectLevel
 -- Play-field depths: the background at the back, every object in front of it.
 local BACKGROUND_Z = 0
 HiddenObjectLevel.OBJECT_Z = 10
--- Seconds from "OnAllItemsFound" to the level fading out.
+-- Seconds from "OnAllItemsFound" to the level fading out; the closing line fades out with the level.
 local LEAVE_DELAY = 2.0
+-- The closing line pops up in the middle of the play field, above every object.
+local COMPLETE_FONT = "data/Font/main.fnt"
+local COMPLETE_X = 512
+local COMPLETE_Y = 300
+local COMPLETE_Z = 50
+local TITLE_POP = 1
 
 -- Sounds by their loaded names, and lines for the game's log.
 HiddenObjectLevel.Play = PlaySound
@@ -65,6 +71,7 @@ function HiddenObjectLevel.New(class, levelName, layout)
     field:IgnoreOnTestPoint("background")
     PlaceObjects(field, layout)
     AddTasks(self.screen, layout)
+    self.screen:GetPanel():SetMode(1)
     -- The level being played, for the console.
     CurrentLevel = self
     return self
@@ -93,10 +100,18 @@ function HiddenObjectLevel:OnObjectReachPanel(object)
     HiddenObjectLevel.Note("Object reached the panel: " .. object:GetName())
 end
 
--- Once everything is found the level waits a moment, then fades out; "ScreenDidFinish" decides what follows.
+-- Once everything is found the level plays its fanfare and shows its closing line for a moment, then fades out;
+-- "ScreenDidFinish" decides what follows.
 function HiddenObjectLevel:OnAllItemsFound()
+    if self.leaveIn then
+        return
+    end
     HiddenObjectLevel.Play("LevelComplete")
-    self.leaveIn = self.leaveIn or LEAVE_DELAY
+    local line = CreateTitleEntity(self.screen)
+    line:SetXY(COMPLETE_X, COMPLETE_Y)
+    line:SetZ(COMPLETE_Z)
+    line:ShowTitle(GetString("LEVEL_COMPLETE"), COMPLETE_FONT, TITLE_POP)
+    self.leaveIn = LEAVE_DELAY
 end
 
 function HiddenObjectLevel:OnUpdate(dt)
@@ -112,4 +127,7 @@ end
 
 function HiddenObjectLevel:OnDestroy()
     HiddenObjectLevel.Note("Level " .. self.name .. " closed")
+    if CurrentLevel == self then
+        CurrentLevel = nil
+    end
 end

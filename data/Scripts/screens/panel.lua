@@ -146,10 +146,14 @@ function PanelOnModeChanged(panel)
 end
 
 -- What the panel asks of the game's scripts, for a game that does not say otherwise: the hint chooses among the
--- task objects still in the scene (a level may exclude some or name others in the list) and circles above the
--- play field's objects; Escape pauses the level.
+-- task objects still in the scene, and when none is left in sight the level being played may name the objects
+-- that lead on (its method AddHintObjects appends them to the list); the hint circles above the play field's
+-- objects; Escape pauses the level.
 if not GetAdditionalHintObjects then
     function GetAdditionalHintObjects(list)
+        if CurrentLevel and CurrentLevel.AddHintObjects then
+            CurrentLevel:AddHintObjects(list)
+        end
     end
 end
 

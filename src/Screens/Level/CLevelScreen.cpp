@@ -6,6 +6,7 @@
 #include "src/Screens/Level/PlayField/CGameObject.h"
 #include "src/Screens/Level/PlayField/CPlayField.h"
 
+#include "src/Screens/CMenuScreen.h"
 #include "src/Screens/CPauseScreen.h"
 
 #include "src/Base/GameManager/CGameManager.h"
@@ -27,6 +28,8 @@ namespace
 {
 
 constexpr int kKeyF10 = 0x79;
+const char* const kExitMenuName = "MenuScreen";
+constexpr float kExitMenuOpacity = 0.2f;
 constexpr float kPulseEnd = 1.1f; //!< seconds after the click: the object starts its flight
 constexpr float kArrival = 1.85f; //!< the object reaches the panel
 constexpr float kFadeTime = 0.3f; //!< from the arrival to the object's destruction
@@ -220,6 +223,16 @@ void CLevelScreen::DestroySelf()
     // Destroyed now, they are deleted with the level and must not be touched again by its destructor.
     m_flyingObjects.clear();
     m_fadingObjects.clear();
+}
+
+void CLevelScreen::ExitToMenu()
+{
+    CMenuScreen* menu = CreateMenuScreen(kExitMenuName);
+    menu->ScreenShow();
+    menu->SetOpacity(kExitMenuOpacity);
+    DestroySelf();
+    if (m_playField)
+        m_playField->Stop();
 }
 
 // ---- Tasks ----

@@ -60,6 +60,9 @@ public:
     void Close();
     //! Destroys the level with its subtree, the tails of the play field's objects and every flying object.
     virtual void DestroySelf();
+    //! A menu screen named "MenuScreen" starts fading in from opacity 0.2 while the level is destroyed
+    //! (DestroySelf) and its play field stops. The current screen stays as it is.
+    void ExitToMenu();
 
     CPanel* GetPanel() const { return m_panel; }             //!< not owned; a child entity
     CInventory* GetInventory() const { return m_inventory; } //!< not owned; a child entity

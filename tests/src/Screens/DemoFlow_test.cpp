@@ -1,6 +1,8 @@
 #include "tests/src/Screens/Level/LevelTestSupport.h"
 #include "tests/support/GameDriver.h"
 
+#include "framework/bellwright/CConsole.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,8 @@
 
 // "The Clockmaker's Attic" played from its start to its end through the real program on its own data, headless,
 // with the mouse and keys a player uses, at 20 ms a frame: the logo, the intro movie, the players screen, the main
-// menu, the load screen, the attic, the workshop, the ending, back to the menu, the credits, and the exit. Each
+// menu, the load screen, the attic with its in-game menu and its closing moment, the workshop left for the main
+// menu and played again to its closing moment, the ending, back to the menu, the credits, and the exit. Each
 // screen's frames are read back.
 
 using testing_support::GameDriver;
@@ -20,6 +23,7 @@ constexpr DWORD kBlack = 0xFF000000;
 constexpr int kEnter = 0x0D;
 constexpr int kSpace = 0x20;
 constexpr int kKeyP = 0x50;
+constexpr int kEscape = 0x1B;
 
 // Where the screens' scripts put their controls.
 constexpr int kAddX = 730, kAddY = 612;
@@ -28,6 +32,9 @@ constexpr int kArrowX = 772, kArrowUpY = 222, kArrowDownY = 546;
 constexpr int kMenuX = 800, kMenuPlayY = 380, kMenuCreditsY = 540, kMenuExitY = 620;
 constexpr int kCreditsBackX = 512, kCreditsBackY = 724;
 constexpr int kEndingMenuX = 512, kEndingMenuY = 712;
+constexpr int kIngameX = 512, kIngameResumeY = 350, kIngameMainMenuY = 420;
+// The middle of the dialog board's parchment.
+constexpr int kParchmentX = 300, kParchmentY = 530;
 
 int Red(DWORD c) { return static_cast<int>((c >> 16) & 0xFF); }
 int Green(DWORD c) { return static_cast<int>((c >> 8) & 0xFF); }
@@ -90,6 +97,51 @@ protected:
         int x = 0, y = 0;
         ASSERT_TRUE(level_test::FieldPoint(game, "ring", x, y));
         Click(x, y);
+    }
+
+    //! The mean brightness of the play field's left strip, beside the dialog board.
+    int FieldBrightness()
+    {
+        const std::vector<DWORD> strip = game.Pixels(0, 0, 200, 600);
+        long sum = 0;
+        for (DWORD c : strip)
+            sum += (Red(c) + Green(c) + Blue(c)) / 3;
+        return static_cast<int>(sum / static_cast<long>(strip.size()));
+    }
+
+    bool FieldStopped()
+    {
+        bool stopped = false;
+        game.OnGameThread([&] { stopped = level_test::CurrentLevel()->GetPlayField()->IsPaused(); });
+        return stopped;
+    }
+
+    //! Escape on the level's panel: the in-game menu's board over the dimmed level, which stands still.
+    void OpenIngameMenu()
+    {
+        const int field = FieldBrightness();
+        game.PressKey(kEscape, kEscape);
+        ASSERT_TRUE(game.Step(30));
+        EXPECT_EQ(game.EvalLua("IsIngameMenuShown()"), "true");
+        EXPECT_TRUE(FieldStopped());
+        EXPECT_LT(FieldBrightness(), field * 6 / 10) << "the veil over the level";
+        EXPECT_GT(Brightness(kParchmentX, kParchmentY), 150) << "the board's parchment";
+        EXPECT_GT(game.CountPixelsNotOf(game.Pixel(kIngameX - 140, kIngameResumeY), kIngameX - 110,
+                                        kIngameResumeY - 20, 220, 40),
+                  500)
+            << "the Resume button with its caption";
+    }
+
+    //! The last object found, the level shows its closing line for a moment before it ends.
+    void SeeTheClosingMoment(const std::string& levelName)
+    {
+        for (int i = 0; i < 300 && game.EvalLua("CurrentLevel ~= nil and CurrentLevel.leaveIn ~= nil") != "true"; ++i)
+            ASSERT_TRUE(game.Step());
+        // The left half of the line, away from the workshop's firefly.
+        const std::vector<DWORD> before = game.Pixels(330, 270, 250, 60);
+        ASSERT_TRUE(game.Step(25));
+        EXPECT_EQ(CurrentScreen(), levelName) << "the level stays for its moment";
+        EXPECT_TRUE(game.Pixels(330, 270, 250, 60) != before) << "the closing line";
     }
 
     //! Waits for the load screen to fill its bar, then opens the level with a key.
@@ -218,12 +270,36 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromTheLogoToTheEndingAndExits)
     ASSERT_TRUE(StepUntilScreen("Attic", 3));
     ASSERT_TRUE(game.Step(30));
     EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 600), 1024 * 600 * 9 / 10);
+    // Escape opens the in-game menu; Resume closes it and the level goes on.
+    const int field = FieldBrightness();
+    OpenIngameMenu();
+    Click(kIngameX, kIngameResumeY);
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_EQ(game.EvalLua("IsIngameMenuShown()"), "false");
+    EXPECT_FALSE(FieldStopped());
+    EXPECT_NEAR(FieldBrightness(), field, 2) << "the veil is gone";
     PlayAttic();
+    SeeTheClosingMoment("Attic");
     PassTheLoadScreen();
     ASSERT_TRUE(StepUntilScreen("Workshop", 3));
     ASSERT_TRUE(game.Step(30));
     EXPECT_GT(game.CountPixelsNotOf(kBlack, 0, 0, 1024, 600), 1024 * 600 * 9 / 10);
+    EXPECT_EQ(game.EvalLua("CurrentPanel():GetObject('button_down_r'):IsHidden()"), "true") << "no Back tab";
+
+    // The in-game menu's Main menu leaves the workshop unplayed; Play opens it again.
+    OpenIngameMenu();
+    Click(kIngameX, kIngameMainMenuY);
+    ASSERT_TRUE(StepUntilScreen("MENU", 5));
+    ASSERT_TRUE(game.Step(60));
+    EXPECT_GT(Brightness(300, 480), 180) << "the great clock's face";
+    EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer().m_gameState:GetState('CompletedLevels'):HasValue('Workshop')"),
+              "false");
+    Click(kMenuX, kMenuPlayY);
+    PassTheLoadScreen();
+    ASSERT_TRUE(StepUntilScreen("Workshop", 3));
+    ASSERT_TRUE(game.Step(30));
     PlayLevel("WorkshopLayout");
+    SeeTheClosingMoment("Workshop");
     ASSERT_TRUE(StepUntilScreen("ENDING", 500));
     ASSERT_TRUE(game.Step(30));
     EXPECT_GT(Brightness(512, 300), 120) << "the sunrise";
@@ -251,6 +327,12 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromTheLogoToTheEndingAndExits)
     Click(kOkX, kPlayersButtonsY);
     ASSERT_TRUE(StepUntilScreen("MENU", 2));
     ASSERT_TRUE(game.Step(30));
+    game.OnGameThread(
+        []
+        {
+            const Bellwright::CConsole* console = Bellwright::CConsole::GetInstance();
+            ASSERT_TRUE(!console || console->GetLines().empty()) << console->GetLines().front();
+        });
     game.Click(kMenuX, kMenuExitY);
     game.Step(5);
     EXPECT_TRUE(game.HasEnded());
@@ -271,8 +353,11 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromTheLogoToTheEndingAndExits)
     EXPECT_NE(bob.find("Checksum"), std::string::npos);
     EXPECT_EQ(game.ReadSaveFile("data/Max_state.xml").find("Attic"), std::string::npos);
     const std::string log = game.ReadSaveFile("Log.html");
-    const std::size_t error = log.find("Lua error");
-    EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos ? 0 : error, 400);
+    for (const char* fault : {"Lua error", "Error:", "$ NO STRING $"})
+    {
+        const std::size_t at = log.find(fault);
+        EXPECT_EQ(at, std::string::npos) << log.substr(at == std::string::npos ? 0 : at, 400);
+    }
 }
 
 } // namespace

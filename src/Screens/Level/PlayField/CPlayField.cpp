@@ -22,6 +22,8 @@
 #include "framework/services/MousePosition.h"
 #include "framework/services/ScriptBinding.h"
 
+#include <boost/ref.hpp>
+
 #include <algorithm>
 
 namespace
@@ -56,19 +58,12 @@ void SetChildSoundsGoing(const std::list<TarnFramework::CEntity*>& children, boo
     }
 }
 
-//! The names that the script function "GetAdditionalHintObjects" puts into the list (a table) it is given, in list
-//! order; what it put there before failing counts too.
+//! The names that the script function "GetAdditionalHintObjects" appends ("push_back") to the list of strings it
+//! is given, in list order; what it appended before failing counts too.
 std::vector<std::string> AdditionalHintObjects()
 {
-    Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
-    const luabind::object list = luabind::newtable(scripts->GetState());
-    scripts->CallFunction<void>("GetAdditionalHintObjects", list);
     std::vector<std::string> names;
-    for (int index = 1; luabind::type(list[index]) != LUA_TNIL; ++index)
-    {
-        if (const boost::optional<std::string> name = luabind::object_cast_nothrow<std::string>(list[index]))
-            names.push_back(*name);
-    }
+    Bellwright::CScriptManager::Instance()->CallFunction<void>("GetAdditionalHintObjects", boost::ref(names));
     return names;
 }
 

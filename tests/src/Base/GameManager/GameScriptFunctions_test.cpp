@@ -5,6 +5,9 @@
 #include "tests/support/GameDriver.h"
 #include "tests/support/InjectingPlatform.h"
 #include "framework/tarn/CAudioManager.h"
+#include "framework/tarn/CEngine.h"
+#include "framework/tarn/CMusicTrack.h"
+#include "framework/tarn/CSoundTrack.h"
 #include "framework/tarn/CEntityManager.h"
 #include "framework/services/CScriptManager.h"
 #include "framework/services/ScriptBinding.h"
@@ -181,6 +184,53 @@ TEST(GameScriptFunctionsTest, ValidCallsDoWhatTheScriptsExpect)
     const std::string log = run.Log();
     for (const char* line : {"Lua: plain words", "Lua: 42", "Lua: 0.333333"})
         EXPECT_TRUE(Contains(log, line)) << line;
+}
+
+TEST(GameScriptFunctionsTest, ASecondLoadSoundKeepsTheFirstFileAndStopMusicWithoutFadeRewindsAtOnce)
+{
+    ScriptedGame run;
+    run.folder.Replace("data/Sounds/long.wav", SilentWav(22050, 44100));
+    GameDriver& game = *run.game;
+    ASSERT_TRUE(game.Start());
+    const auto audio = [] { return TarnFramework::CEngine::GetInstance()->GetAudioManager(); };
+    ASSERT_EQ(game.RunLua("LoadSound('twice', 'data/Sounds/probe.wav') LoadSound('twice', 'data/Sounds/long.wav')"),
+              "");
+    game.OnGameThread(
+        [&]
+        {
+            const TarnFramework::CSoundTrack* sound = audio()->FindSound("twice");
+            ASSERT_NE(sound, nullptr);
+            EXPECT_EQ(sound->GetStream()->getLength(), 11025) << "the first file's length";
+        });
+
+    ASSERT_EQ(game.RunLua("LoadMusic('song', 'data/Sounds/long.wav') PlayMusic('song', false)"), "");
+    const auto playFrom = [&](int position)
+    {
+        game.OnGameThread(
+            [&]
+            {
+                TarnFramework::CMusicTrack* song = audio()->FindMusic("song");
+                song->GetStream()->setPosition(position);
+                song->GetStream()->play();
+            });
+    };
+    const auto state = [&]
+    {
+        std::pair<bool, int> playingAt;
+        game.OnGameThread(
+            [&]
+            {
+                TarnFramework::CTrack::StreamRef stream = audio()->FindMusic("song")->GetStream();
+                playingAt = {stream->isPlaying(), stream->getPosition()};
+            });
+        return playingAt;
+    };
+    playFrom(20000);
+    ASSERT_EQ(game.RunLua("StopMusic('song', false)"), "");
+    EXPECT_EQ(state(), std::make_pair(false, 0)) << "stopped and rewound at once";
+    playFrom(20000);
+    ASSERT_EQ(game.RunLua("StopMusic('song', true)"), "");
+    EXPECT_TRUE(state().first) << "a fade-out plays on";
 }
 
 TEST(GameScriptFunctionsTest, DelayedCallsWaitForTheirTimerAndAGlobalClearCancelsThem)

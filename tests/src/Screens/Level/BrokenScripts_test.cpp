@@ -33,6 +33,7 @@ constexpr int kSpace = 0x20;
 constexpr int kOkX = 652, kPlayersButtonsY = 716;
 constexpr int kMenuX = 800, kMenuPlayY = 380, kMenuCreditsY = 540;
 constexpr int kHintX = 92, kHintY = 692;
+constexpr int kResumeX = 512, kResumeY = 350;
 
 // Every callback a level's script object receives.
 const std::vector<std::string> kLevelCallbacks = {
@@ -237,6 +238,15 @@ public:
         ExpectAWorkingMenu();
     }
 
+    //! Escape opens the in-game menu over the level; its Resume closes it.
+    void CloseTheIngameMenu()
+    {
+        PressKey(kEscape);
+        ASSERT_TRUE(game->Step(30));
+        Click(kResumeX, kResumeY);
+        ASSERT_TRUE(game->Step(30));
+    }
+
     //! The attic played to its end with every kind of input, and the callbacks no input of the demo raises called
     //! as a level script would; the game goes on to the workshop's load screen.
     void PlayTheAtticThroughEveryCallback()
@@ -255,8 +265,7 @@ public:
         ASSERT_TRUE(game->Step(2));
         Click(kHintX, kHintY);
         ASSERT_TRUE(game->Step(10));
-        PressKey(kEscape);
-        PressKey(kSpace, ' ');
+        CloseTheIngameMenu();
         ASSERT_EQ(game->RunLua("local level = play_field:GetLevelScreen()\n"
                                "level:ButtonPress('Skip')\n"
                                "level:GetPanel():ButtonPress('Close')\n"
@@ -291,8 +300,7 @@ public:
         }
         Click(kHintX, kHintY);
         Click(932, 692);
-        PressKey(kEscape);
-        PressKey(kSpace, ' ');
+        CloseTheIngameMenu();
         ASSERT_TRUE(game->Step(100));
         EXPECT_EQ(CurrentScreen(), "Attic");
     }

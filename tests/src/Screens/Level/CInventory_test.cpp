@@ -1,5 +1,7 @@
 #include "tests/src/Screens/Level/LevelTestSupport.h"
 
+#include "framework/tarn/CAnimationEffector.h"
+
 #include <cmath>
 
 // The attic's tool puzzle played headless through the real program and its data: tools fly into the ring of
@@ -169,6 +171,75 @@ TEST_F(InventoryTest, AToolRemovedDuringItsFlightLeavesNothingBehind)
     ASSERT_EQ(game.RunLua("play_field:SetTool('')"), "");
     ASSERT_EQ(game.RunLua("CurrentInventory():RemoveTool('crank')"), "");
     ASSERT_TRUE(game.Step(2));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(InventoryTest, HiddenToolsFadeOutOnceAndAToolFoundMeanwhileArrivesUnseen)
+{
+    const auto opacity = [&](const std::string& name)
+    {
+        float value = -1.0f;
+        game.OnGameThread([&] { value = inventory->GetToolInfo(name).m_tool->GetOpacity(); });
+        return value;
+    };
+    const auto fades = [&](const std::string& name)
+    {
+        int count = 0;
+        game.OnGameThread(
+            [&]
+            {
+                for (TarnFramework::CEntity* child : inventory->GetToolInfo(name).m_tool->GetChildren())
+                    count += dynamic_cast<TarnFramework::CAnimationEffector*>(child) && child->IsAlive() ? 1 : 0;
+            });
+        return count;
+    };
+    PickUpTool(game, "crank");
+    EXPECT_FLOAT_EQ(opacity("crank"), 1.0f);
+
+    ASSERT_EQ(game.RunLua("CurrentInventory():SetToolsVisible(false, 0.5)"), "");
+    const int hiding = fades("crank");
+    EXPECT_GE(hiding, 1);
+    ASSERT_EQ(game.RunLua("CurrentInventory():SetToolsVisible(false, 0.5)"), "");
+    EXPECT_EQ(fades("crank"), hiding) << "hiding hidden tools starts no second fade";
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_FLOAT_EQ(opacity("crank"), 0.0f);
+    EXPECT_EQ(game.EvalLua("CurrentInventory():IsToolsVisible()"), "false");
+
+    PickUpTool(game, "oil_can");
+    EXPECT_FLOAT_EQ(opacity("oil_can"), 0.0f) << "found while the tools are hidden";
+
+    ASSERT_EQ(game.RunLua("CurrentInventory():SetToolsVisible(true, 0.5)"), "");
+    ASSERT_TRUE(game.Step(30));
+    EXPECT_FLOAT_EQ(opacity("crank"), 1.0f);
+    EXPECT_FLOAT_EQ(opacity("oil_can"), 1.0f);
+}
+
+TEST_F(InventoryTest, AToolFoundByTheScriptLandsInItsSlotAtOnceAndTheLevelHearsOfIt)
+{
+    ASSERT_EQ(game.RunLua(JournalCallbacks() + "CurrentLevel.OnToolFound = function(self, tool)\n"
+                                               "    table.insert(journal, 'OnToolFound:' .. tool:GetName())\n"
+                                               "end\n"),
+              "");
+    ASSERT_EQ(game.RunLua("play_field:OnToolFound('crank', play_field:GetObject('crank'), nil)"), "");
+    EXPECT_EQ(TakeJournal(game), "OnToolFound:crank");
+    bool held = false;
+    bool locked = true;
+    game.OnGameThread(
+        [&]
+        {
+            held = inventory->IsTool("crank");
+            locked = inventory->IsToolLocked(inventory->GetToolInfo("crank").m_tool);
+        });
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(locked) << "no flight: the tool can be taken at once";
+    const oakVector slot = SlotOnScreen(0);
+    const oakVector tool = ToolOnScreen("crank");
+    EXPECT_NEAR(tool.x, slot.x, 0.5f);
+    EXPECT_NEAR(tool.y, slot.y, 0.5f);
 }
 
 } // namespace

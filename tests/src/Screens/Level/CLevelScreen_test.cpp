@@ -4,9 +4,14 @@
 
 #include "game/entities/CParticleSystemEntity.h"
 
+#include "src/Screens/Level/CPanel.h"
+
 #include "framework/bellwright/CConsole.h"
+#include "framework/bellwright/CTextEntity.h"
+#include "framework/services/CResourceManager.h"
 
 #include <algorithm>
+#include <map>
 
 // Level mechanics played through the real program with small level scripts of the tests' own: two gold coins to
 // find at (100, 100) and (300, 100), whose callbacks note what they receive in the global list "journal".
@@ -319,6 +324,81 @@ TEST_F(LevelScreenTest, PauseOpensTheVeilOverARunningLevelAndOtherButtonsGoToThe
     game->PressKey(0x20);
     ASSERT_TRUE(game->Step(40));
     EXPECT_EQ(game->Close(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+struct SEntry
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f; //!< as the panel measures it: the text in the entries' font, times the entries' scale
+};
+
+TEST_F(LevelScreenTest, TwelveTasksStandInFourColumnsTheWidestThenTheNarrowestTwice)
+{
+    const char* const keys[] = {"ATTIC_KEY",   "ATTIC_POCKET_WATCH", "ATTIC_QUILL",     "ATTIC_CANDLE",
+                                "ATTIC_SPECTACLES", "ATTIC_COIN",    "ATTIC_GEAR",      "ATTIC_TEACUP",
+                                "ATTIC_MOUSE_TOY",  "ATTIC_RING",    "WORKSHOP_HAMMER", "WORKSHOP_MAGNIFIER"};
+    std::string tasks;
+    for (const char* key : keys)
+        tasks += std::string("    do local task = CTask('") + key + "') task:AddObject('" + key +
+                 "') self.screen:AddTask(task) end\n";
+    Open(CoinsLevel(tasks));
+    std::map<float, std::vector<SEntry>> columns;
+    game->OnGameThread(
+        [&]
+        {
+            for (const CTask& task : level->GetTasks())
+            {
+                const Bellwright::CTextEntity* entry = level->GetPanel()->GetTaskText(task.GetTextSingular());
+                ASSERT_NE(entry, nullptr) << task.GetTextSingular();
+                Bellwright::CTextEntity probe("probe");
+                probe.SetFont(Bellwright::CResourceManager::Instance()->GetFont("data/Font/items.fnt", true));
+                probe.SetText(entry->GetText());
+                columns[entry->GetX()].push_back({entry->GetX(), entry->GetY(), probe.GetWidth() * 0.9f});
+            }
+        });
+    ASSERT_EQ(columns.size(), 4u);
+    std::vector<std::vector<SEntry>> byColumn;
+    for (auto& column : columns)
+    {
+        std::sort(column.second.begin(), column.second.end(),
+                  [](const SEntry& a, const SEntry& b) { return a.y < b.y; });
+        ASSERT_EQ(column.second.size(), 3u) << "column at x " << column.first;
+        for (int row = 0; row < 3; ++row)
+            EXPECT_FLOAT_EQ(column.second[row].y, -10.0f + 20.0f * row);
+        byColumn.push_back(column.second);
+    }
+    // The widest three on top of each other, widest first; then the narrowest three, narrowest first; twice.
+    for (int column = 0; column < 4; ++column)
+    {
+        const bool widest = column % 2 == 0;
+        for (int row = 0; row < 2; ++row)
+        {
+            const float upper = byColumn[column][row].width;
+            const float lower = byColumn[column][row + 1].width;
+            EXPECT_TRUE(widest ? upper >= lower : upper <= lower) << "column " << column << ", row " << row;
+        }
+    }
+    for (const SEntry& later : {byColumn[1][2], byColumn[2][0], byColumn[3][2]})
+        EXPECT_GE(byColumn[0][2].width, later.width) << "the first column holds the three widest";
+    for (const SEntry& later : {byColumn[2][2], byColumn[3][0]})
+        EXPECT_LE(byColumn[1][2].width, later.width) << "the second column holds the three narrowest";
+    // Columns 0 and 2 start the two halves of the panel; 1 and 3 stand in the middle of what their half leaves.
+    EXPECT_FLOAT_EQ(byColumn[0][0].x, -300.0f);
+    EXPECT_FLOAT_EQ(byColumn[2][0].x, 10.0f);
+    for (const int column : {1, 3})
+    {
+        const float previous = byColumn[column - 1][0].width;
+        const float own = byColumn[column][2].width;
+        EXPECT_NEAR(byColumn[column][0].x, byColumn[column - 1][0].x + previous + (295.0f - previous - own) / 2.0f,
+                    0.01f)
+            << "column " << column;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/src/Screens/Level/LevelTestSupport.h"
 
 #include "src/Screens/Level/CPanel.h"
+#include "src/Screens/CMenuScreen.h"
 #include "src/Screens/Level/PlayField/Hint.h"
 
 #include "src/Base/GameManager/SPlayer.h"
@@ -14,6 +15,7 @@
 #include "engine/oakParticleSystem.h"
 
 #include <map>
+#include <set>
 
 // The panel of the demo's level played headless through the real program: the task list with its counts and
 // cross-outs, the modes, and the hint button with its recharge.
@@ -414,7 +416,7 @@ TEST_F(HintTest, TheScriptSteersTheHintAndAClickOnTheTargetBurstsAtOnce)
     // Every candidate but the teacup excluded: the teacup it is.
     ASSERT_EQ(game.RunLua("function GetAdditionalHintObjects(list)\n"
                           "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
-                          "      'pocket_watch', 'gear', 'mouse_toy', 'key'}) do table.insert(list, name) end\n"
+                          "      'pocket_watch', 'gear', 'mouse_toy', 'key'}) do list:push_back(name) end\n"
                           "end"),
               "");
     PressHint();
@@ -424,7 +426,7 @@ TEST_F(HintTest, TheScriptSteersTheHintAndAClickOnTheTargetBurstsAtOnce)
     ASSERT_EQ(game.RunLua("function GetAdditionalHintObjects(list)\n"
                           "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
                           "      'pocket_watch', 'gear', 'mouse_toy', 'key', 'teacup', 'no_such_object'}) do\n"
-                          "    table.insert(list, name) end\n"
+                          "    list:push_back(name) end\n"
                           "end\n"
                           "CurrentPanel():SetDelayTimer(0)"),
               "");
@@ -442,6 +444,109 @@ TEST_F(HintTest, TheScriptSteersTheHintAndAClickOnTheTargetBurstsAtOnce)
     game.Click(x, y);
     ASSERT_TRUE(game.Step());
     EXPECT_TRUE(HasBurst(hint));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(HintTest, WhileTheMusicBoxIsClosedTheHintLeadsToItsToolsThenToTheBoxThenToTheRing)
+{
+    Hint* hint = TheHint();
+    const auto hinted = [&]
+    {
+        std::string name;
+        EXPECT_EQ(game.RunLua("CurrentPanel():SetDelayTimer(0)"), "");
+        PressHint();
+        game.OnGameThread(
+            [&]
+            {
+                for (CGameObject* object : level->GetPlayField()->GetObjects())
+                {
+                    if (object->GetScrX() == hint->GetScrX() && object->GetScrY() == hint->GetScrY())
+                        name = object->GetName();
+                }
+            });
+        return name;
+    };
+    for (const SObject& object : ObjectsToFind(game, "AtticLayout"))
+    {
+        game.Click(object.opaqueX, object.opaqueY);
+        ASSERT_TRUE(game.Step(2));
+    }
+    ASSERT_TRUE(game.Step(30));
+    const std::string firstTool = hinted();
+    EXPECT_TRUE(firstTool == "crank" || firstTool == "oil_can") << firstTool;
+    PickUpTool(game, "crank");
+    EXPECT_EQ(hinted(), "oil_can");
+    PickUpTool(game, "oil_can");
+    EXPECT_EQ(hinted(), "music_box");
+    ApplyToolToMusicBox(game, "crank");
+    ApplyToolToMusicBox(game, "oil_can");
+    EXPECT_EQ(hinted(), "ring");
+}
+
+TEST_F(PanelTest, ExitRestsThePanelUntilResumeAndExitToMenuEndsTheLevel)
+{
+    bool panelStopped = false;
+    game.OnGameThread([&] { panel->ButtonPress("Exit"); });
+    game.PressKey(0x1B, 0x1B);
+    ASSERT_TRUE(game.Step(2));
+    game.OnGameThread([&] { panelStopped = panel->IsPaused(); });
+    EXPECT_TRUE(panelStopped);
+    EXPECT_EQ(game.EvalLua("IsIngameMenuShown()"), "false") << "a resting panel hears no Escape";
+
+    for (const char* other : {"SetPaused", "Exit", ""})
+        game.OnGameThread([&] { panel->OnQuestionAnswer(other, 0); });
+    game.OnGameThread([&] { panelStopped = panel->IsPaused(); });
+    EXPECT_TRUE(panelStopped) << "other answers change nothing";
+
+    game.OnGameThread([&] { panel->OnQuestionAnswer("Resume", 0); });
+    game.OnGameThread([&] { panelStopped = panel->IsPaused(); });
+    EXPECT_FALSE(panelStopped);
+    game.PressKey(0x1B, 0x1B);
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(game.EvalLua("IsIngameMenuShown()"), "true") << "Escape is heard again";
+
+    bool fieldStopped = false;
+    game.OnGameThread(
+        [&]
+        {
+            panel->OnQuestionAnswer("EXIT_TO_MENU", 0);
+            fieldStopped = level->GetPlayField()->IsPaused();
+        });
+    EXPECT_TRUE(fieldStopped);
+    EXPECT_NE(CurrentScreenName(game), "Attic") << "the level finished: the script chose what follows";
+}
+
+TEST_F(PanelTest, ExitToMenuFadesAMenuInFromAFifthAndDestroysTheLevelWithItsFlightsAtOnce)
+{
+    const SObject first = ObjectsToFind(game, "AtticLayout").front();
+    game.Click(first.opaqueX, first.opaqueY);
+    ASSERT_TRUE(game.Step(2));
+    std::set<CGameObject*> flying;
+    game.OnGameThread([&] { flying = level->GetFlyingObjects(); });
+    ASSERT_EQ(flying.size(), 1u);
+    ASSERT_EQ(game.RunLua("play_field:GetLevelScreen():ExitToMenu()"), "");
+    EXPECT_EQ(CurrentScreenName(game), "Attic") << "the current screen stays";
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_FALSE(level->IsAlive());
+            EXPECT_FALSE((*flying.begin())->IsAlive());
+            EXPECT_TRUE(level->GetPlayField()->IsPaused());
+        });
+    // The menu joins the entity manager at the end of the next update, which deletes the level.
+    ASSERT_TRUE(game.Step());
+    game.OnGameThread(
+        [&]
+        {
+            const auto* menu = dynamic_cast<const CMenuScreen*>(Entities()->FindEntity("MenuScreen"));
+            ASSERT_NE(menu, nullptr);
+            EXPECT_FLOAT_EQ(menu->GetOpacity(), 0.2f);
+            EXPECT_FALSE(menu->IsHidden());
+        });
 }
 
 } // namespace
