@@ -37,11 +37,12 @@ int UpperBound(float size, float hot)
     return static_cast<int>(std::floor(size - hot));
 }
 
-//! The animations that game objects own: a script may hand one animation to two objects.
+//! The animations that game objects own: a script may hand one animation to two objects. Never freed, as objects
+//! may still be deleted while the process's statics go.
 std::set<const Bellwright::CAnimation*>& OwnedAnimations()
 {
-    static std::set<const Bellwright::CAnimation*> s_owned;
-    return s_owned;
+    static auto* s_owned = new std::set<const Bellwright::CAnimation*>();
+    return *s_owned;
 }
 
 } // namespace
