@@ -1,6 +1,7 @@
 #include "framework/tarn/CEntityManager.h"
 
 #include "framework/tarn/CEntity.h"
+#include "framework/services/CGameLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,13 @@ void CEntityManager::SetFocusTo(CEntity* e)
 {
     if (!e)
         return;
+    if (!e->IsAlive())
+    {
+        // Deleted on the next update, it would hold the focus for a frame and leave a pointer on the stack.
+        CGameLog::Instance()->Error("Failed to give the focus to entity \"" + e->GetFullName() +
+                                    "\": it is destroyed");
+        return;
+    }
     if (!m_focusStack.empty())
         m_focusStack.back()->OnFocusLost();
     m_focusStack.push_back(e);

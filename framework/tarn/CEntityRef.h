@@ -26,6 +26,15 @@ public:
         m_entity = nullptr;
         m_life.reset();
     }
+    //! When the entity has been deleted since the reference was set, empties the reference and returns true: a
+    //! holder learns of the deletion once (to log it and forget what it kept for the entity).
+    bool ResetIfCleared()
+    {
+        if (!HasCleared())
+            return false;
+        Reset();
+        return true;
+    }
     //! Compares by identity; a cleared reference equals nothing but another cleared one to the same place.
     bool operator==(const T* entity) const { return Get() == entity; }
     bool operator!=(const T* entity) const { return Get() != entity; }

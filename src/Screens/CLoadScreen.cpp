@@ -4,6 +4,7 @@
 #include "framework/bellwright/CTextEntity.h"
 #include "framework/tarn/AddToEntityManager.h"
 #include "framework/tarn/CAnimationEffector.h"
+#include "framework/services/CGameLog.h"
 #include "framework/services/CLocalization.h"
 #include "framework/services/XMLDocument.h"
 
@@ -28,8 +29,7 @@ constexpr float kPulseKeys[][2] = {{0.0f, 0.95f}, {0.25f, 0.95f}, {0.5f, 1.0f}, 
 } // namespace
 
 CLoadScreen::CLoadScreen(const std::string& name)
-    : CScreenEx(name), m_statusText(new Bellwright::CTextEntity("Press any key")), m_done(false), m_progress(0),
-      m_pulse(nullptr), m_progressBar(nullptr)
+    : CScreenEx(name), m_statusText(new Bellwright::CTextEntity("Press any key")), m_done(false), m_progress(0)
 {
     SetOpacity(1.0f);
     ScreenShow();
@@ -37,7 +37,7 @@ CLoadScreen::CLoadScreen(const std::string& name)
     SetStatus("LOADING");
     m_statusText->SetXY(kStatusX, kStatusY);
     m_statusText->SetZ(kStatusZ);
-    TarnFramework::AddToEntityManager(m_statusText);
+    TarnFramework::AddToEntityManager(m_statusText.Get());
 }
 
 // The bar is a child entity: finishing destroyed it already, and otherwise (at shutdown) the entity manager
@@ -68,6 +68,7 @@ void CLoadScreen::SetStatus(const std::string& key)
 void CLoadScreen::OnShow()
 {
     CScreenEx::OnShow();
+    ForgetDeletedParts();
     if (m_statusText)
         m_statusText->AttachTo(this);
 }
@@ -78,14 +79,23 @@ void CLoadScreen::OnFinish()
     SetProgressBar(nullptr);
     if (m_statusText)
         m_statusText->Destroy();
-    m_statusText = nullptr;
-    m_pulse = nullptr;
+    m_statusText.Reset();
+    m_pulse.Reset();
+}
+
+void CLoadScreen::ForgetDeletedParts()
+{
+    if (m_statusText.ResetIfCleared())
+        CGameLog::Instance()->Warning("The load screen's status line was deleted: the screen goes on without it");
+    if (m_progressBar.ResetIfCleared())
+        CGameLog::Instance()->Warning("The load screen's progress bar was deleted: the screen goes on without it");
 }
 
 // The screen's own timer runs with it, so calls a script delays while the load screen is current are made.
 void CLoadScreen::Update(float dt)
 {
     CScreenEx::Update(dt);
+    ForgetDeletedParts();
     if (IsDestroyAfterHide())
         return;
     OAK* oak = Engine();
@@ -113,18 +123,20 @@ void CLoadScreen::ShowPressAnyKey()
     if (!m_statusText)
         return;
     SetStatus("PRESS_ANY_KEY");
-    m_pulse = new TarnFramework::CAnimationEffector();
-    m_pulse->AttachTo(m_statusText);
-    m_pulse->SetMode(TarnFramework::CAnimationEffector::MODE_LOOP);
+    auto* pulse = new TarnFramework::CAnimationEffector();
+    pulse->AttachTo(m_statusText.Get());
+    pulse->SetMode(TarnFramework::CAnimationEffector::MODE_LOOP);
     for (const auto& key : kPulseKeys)
-        m_pulse->SetKey(TarnFramework::CAnimationEffector::CHANNEL_SCALE, key[0], key[1]);
-    m_pulse->Play();
-    TarnFramework::AddToEntityManager(m_pulse);
+        pulse->SetKey(TarnFramework::CAnimationEffector::CHANNEL_SCALE, key[0], key[1]);
+    pulse->Play();
+    TarnFramework::AddToEntityManager(pulse);
+    m_pulse = pulse;
 }
 
 void CLoadScreen::SetProgressBar(Bellwright::CProgressBar* bar)
 {
-    if (bar == m_progressBar)
+    ForgetDeletedParts();
+    if (m_progressBar == bar)
         return;
     if (m_progressBar)
     {

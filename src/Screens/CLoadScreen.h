@@ -2,6 +2,8 @@
 
 #include "src/Screens/CScreenEx.h"
 
+#include "framework/tarn/CEntityRef.h"
+
 #include <string>
 #include <vector>
 
@@ -36,7 +38,7 @@ public:
     //! manager and attached to the screen. The same bar again changes nothing.
     void SetProgressBar(Bellwright::CProgressBar* bar);
     //! Null when none.
-    Bellwright::CProgressBar* GetProgressBar() const { return m_progressBar; }
+    Bellwright::CProgressBar* GetProgressBar() const { return m_progressBar.Get(); }
 
     //! The text contents of the description's "ResourceToCache" elements, in document order.
     const std::vector<std::string>& GetResourcesToCache() const { return m_resourcesToCache; }
@@ -44,8 +46,8 @@ public:
     //! empty when the file is missing or damaged (the load has then nothing to name).
     static std::vector<std::string> ReadResourcesToCache(const std::string& fileName);
     int GetProgress() const { return m_progress; }
-    //! The "LOADING" / "PRESS_ANY_KEY" line; null once the screen has finished.
-    Bellwright::CTextEntity* GetStatusText() const { return m_statusText; }
+    //! The "LOADING" / "PRESS_ANY_KEY" line; null once the screen has finished or a script has deleted it.
+    Bellwright::CTextEntity* GetStatusText() const { return m_statusText.Get(); }
 
 protected:
     //! Attaches the status line to the screen.
@@ -56,13 +58,15 @@ protected:
 private:
     void ShowPressAnyKey();
     void SetStatus(const std::string& key);
+    //! Forgets, with a line in the game log, the status line and the bar when a script has deleted them.
+    void ForgetDeletedParts();
 
     std::vector<std::string> m_resourcesToCache;
-    Bellwright::CTextEntity* m_statusText; //!< not owned (an entity); null once destroyed
-    bool m_done;                           //!< "PRESS_ANY_KEY" is shown
-    int m_progress;                        //!< 0 .. kProgressEnd and a little beyond
-    TarnFramework::CAnimationEffector* m_pulse; //!< not owned (an entity child of the status line); null before
-    Bellwright::CProgressBar* m_progressBar;    //!< not owned (an entity child of the screen); null when none
+    TarnFramework::CEntityRef<Bellwright::CTextEntity> m_statusText; //!< empty once destroyed
+    bool m_done;                                                     //!< "PRESS_ANY_KEY" is shown
+    int m_progress; //!< 0 .. kProgressEnd and a little beyond
+    TarnFramework::CEntityRef<TarnFramework::CAnimationEffector> m_pulse; //!< a child of the status line
+    TarnFramework::CEntityRef<Bellwright::CProgressBar> m_progressBar;   //!< a child of the screen; empty when none
 };
 
 //! A new load screen with that name, registered with the entity manager and opaque at once.

@@ -1,5 +1,7 @@
 #include "src/Screens/CPlayersScreen.h"
 
+#include "framework/services/CGameLog.h"
+
 #include "src/Base/GameManager/CGameManager.h"
 #include "src/Base/GameManager/SPlayer.h"
 
@@ -29,15 +31,17 @@ std::vector<SPlayer*> Players()
 } // namespace
 
 CPlayersScreen::CPlayersScreen(const std::string& name)
-    : CScreenEx(name), m_listBox(new TarnFramework::CListboxEntity("PL", this)), m_scrollOffset(0), m_selectedIndex(0)
+    : CScreenEx(name), m_scrollOffset(0), m_selectedIndex(0)
 {
-    m_listBox->SetXY(kListX, kListY);
-    m_listBox->AttachTo(this);
-    m_listBox->SetZ(1.0f);
-    m_listBox->SetSize(kListWidth, kListHeight);
-    m_listBox->SetFont("IngameMenu");
-    m_listBox->SetHighlightColor(kHighlightColour);
-    TarnFramework::AddToEntityManager(m_listBox);
+    auto* listBox = new TarnFramework::CListboxEntity("PL", this);
+    listBox->SetXY(kListX, kListY);
+    listBox->AttachTo(this);
+    listBox->SetZ(1.0f);
+    listBox->SetSize(kListWidth, kListHeight);
+    listBox->SetFont("IngameMenu");
+    listBox->SetHighlightColor(kHighlightColour);
+    TarnFramework::AddToEntityManager(listBox);
+    m_listBox = listBox;
     ReloadData();
 }
 
@@ -54,12 +58,20 @@ void CPlayersScreen::Update(float dt)
     CScreenEx::Update(dt);
 }
 
+TarnFramework::CListboxEntity* CPlayersScreen::ListBox()
+{
+    if (m_listBox.ResetIfCleared())
+        CGameLog::Instance()->Warning("The players screen's list box was deleted: the screen shows no list");
+    return m_listBox.Get();
+}
+
 void CPlayersScreen::UpdateSelection()
 {
-    const TarnFramework::SListboxItem* item = m_listBox->GetSelectedItem();
+    TarnFramework::CListboxEntity* listBox = ListBox();
+    const TarnFramework::SListboxItem* item = listBox ? listBox->GetSelectedItem() : nullptr;
     if (!item)
         return;
-    m_selectedIndex = m_scrollOffset + m_listBox->GetSelection();
+    m_selectedIndex = m_scrollOffset + listBox->GetSelection();
     m_selectedPlayer = item->m_text;
 }
 
@@ -94,12 +106,15 @@ void CPlayersScreen::ClampScrollOffset()
 
 void CPlayersScreen::FillList(int first)
 {
-    m_listBox->Clear();
+    TarnFramework::CListboxEntity* listBox = ListBox();
+    if (!listBox)
+        return;
+    listBox->Clear();
     const std::vector<SPlayer*> players = Players();
     const int count = static_cast<int>(players.size());
     for (int i = std::max(0, first); i < count && i < first + kRows; ++i)
-        m_listBox->AddItem(players[static_cast<std::size_t>(i)]->name, 0);
-    m_listBox->SetSelection(m_selectedIndex - first);
+        listBox->AddItem(players[static_cast<std::size_t>(i)]->name, 0);
+    listBox->SetSelection(m_selectedIndex - first);
 }
 
 // The scripts ask ScrollUpEnabled and ScrollDownEnabled first; a call past the end still leaves the window on the

@@ -2,6 +2,8 @@
 
 #include "src/Screens/CScreenEx.h"
 
+#include "framework/tarn/CEntityRef.h"
+
 #include "framework/tarn/CListboxListener.h"
 
 #include <string>
@@ -46,7 +48,8 @@ public:
     int GetScrollOffset() const { return m_scrollOffset; }
     //! Index in the players list of the selection.
     int GetSelectedIndex() const { return m_selectedIndex; }
-    TarnFramework::CListboxEntity* GetListBox() const { return m_listBox; }
+    //! Null once a script has deleted it.
+    TarnFramework::CListboxEntity* GetListBox() const { return m_listBox.Get(); }
 
 private:
     //! The row the list box has selected becomes the selected player.
@@ -56,8 +59,10 @@ private:
     //! The scroll offset moved into 0 .. players - 10 (0 with ten players or fewer).
     void ClampScrollOffset();
     static int PlayerCount();
+    //! The list box, or null (logged once) when a script has deleted it: the screen then shows no list.
+    TarnFramework::CListboxEntity* ListBox();
 
-    TarnFramework::CListboxEntity* m_listBox; //!< not owned: a child entity of the screen
+    TarnFramework::CEntityRef<TarnFramework::CListboxEntity> m_listBox; //!< a child entity of the screen
     std::string m_selectedPlayer;
     int m_scrollOffset;
     int m_selectedIndex;

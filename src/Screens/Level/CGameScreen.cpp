@@ -34,8 +34,14 @@ void CGameScreen::RegisterObject(CGameObject* object)
 
 void CGameScreen::UnregisterObject(CGameObject* object)
 {
-    const auto entry = m_objectMap.find(object->GetName());
-    if (entry != m_objectMap.end() && entry->second == object)
+    auto entry = m_objectMap.find(object->GetName());
+    if (entry == m_objectMap.end() || entry->second != object)
+    {
+        // A script may have renamed the object since it was registered.
+        entry = std::find_if(m_objectMap.begin(), m_objectMap.end(),
+                             [object](const auto& named) { return named.second == object; });
+    }
+    if (entry != m_objectMap.end())
         m_objectMap.erase(entry);
     const auto listed = std::find(m_objectList.begin(), m_objectList.end(), object);
     if (listed != m_objectList.end())

@@ -34,8 +34,8 @@ public:
     //! Appends object to the list and maps its name to it, unless another object holds that name already: the
     //! name then keeps pointing at the earlier object. Null is refused with an error in the game log.
     void RegisterObject(CGameObject* object);
-    //! Takes object out of the list; its name leaves the map only while the map points at object, so an object
-    //! that shares a name never removes the other one's entry.
+    //! Takes object out of the list, and out of the map wherever the map points at it (under another name when it
+    //! was renamed since), so an object that shares a name never removes the other one's entry.
     void UnregisterObject(CGameObject* object);
 
     //! The object mapped under name; null when there is none. Never adds an entry.

@@ -17,6 +17,7 @@
 #include "framework/services/CGameLog.h"
 #include "framework/services/ScriptBinding.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -51,8 +52,9 @@ std::string FloatText(float value)
 
 } // namespace
 
-CInventory::CInventory(CLevelScreen* level)
-    : CGameScreen(""), m_levelScreen(level), m_objectUnderMouse(nullptr), m_toolsAnchor(nullptr), m_toolsVisible(false)
+CInventory::ToolInfo::ToolInfo(CGameObject* tool, CGameObject* icon) : m_tool(tool), m_icon(icon) {}
+
+CInventory::CInventory(CLevelScreen* level) : CGameScreen(""), m_levelScreen(level), m_toolsVisible(false)
 {
     SetXY(-4.0f, -4.0f);
     Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
@@ -72,6 +74,7 @@ CInventory::~CInventory()
 void CInventory::Update(float dt)
 {
     CScreenEx::Update(dt);
+    ForgetDeletedObjects();
     CEngineReference oak;
     float x = 0.0f;
     float y = 0.0f;
@@ -81,7 +84,43 @@ void CInventory::Update(float dt)
     Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
     scripts->CallFunction<void>(kOnUpdate, dt);
     if (oak && oak->Input_KeyDown(kLeftButton) && m_objectUnderMouse)
-        scripts->CallFunction<void>("InventoryOnObjectMouseDown", m_objectUnderMouse);
+        scripts->CallFunction<void>("InventoryOnObjectMouseDown", m_objectUnderMouse.Get());
+}
+
+void CInventory::ForgetDeletedObjects()
+{
+    if (m_toolsAnchor.ResetIfCleared())
+        CGameLog::Instance()->Warning("The inventory's tools anchor was deleted: tools are no longer placed in slots");
+    // Forgetting a tool moves others and may come back here: the search starts afresh after each one.
+    for (;;)
+    {
+        const auto record = std::find_if(m_tools.begin(), m_tools.end(),
+                                         [](const auto& entry) { return entry.second.m_tool.HasCleared(); });
+        if (record == m_tools.end())
+            return;
+        const std::string name = record->first;
+        CGameLog::Instance()->Warning("Tool \"" + name + "\" was deleted: the inventory forgets it");
+        ToolInfo& info = record->second;
+        if (CGameObject* icon = info.m_icon.Get())
+        {
+            if (GetObject(icon->GetName()) == icon)
+                UnregisterObject(icon);
+            icon->Detach();
+        }
+        const auto moving = m_movingTools.find(name);
+        if (moving != m_movingTools.end())
+        {
+            if (moving->second)
+                moving->second->Cancel();
+            m_movingTools.erase(moving);
+        }
+        m_lockedTools.erase(name);
+        m_tools.erase(record);
+        FreeSlot(name);
+        CPlayField* field = m_levelScreen ? m_levelScreen->GetPlayField() : nullptr;
+        if (field && field->GetTool() == name)
+            field->SetTool("");
+    }
 }
 
 void CInventory::Render() {}
@@ -90,7 +129,7 @@ void CInventory::OnFocusGained() {}
 
 void CInventory::OnFocusLost()
 {
-    m_objectUnderMouse = nullptr;
+    m_objectUnderMouse.Reset();
 }
 
 void CInventory::ButtonPress(const std::string& name)
@@ -129,29 +168,32 @@ void CInventory::TakeOver(CGameObject* object)
 
 void CInventory::AddTool(const std::string& name, ToolInfo info)
 {
-    if (!info.m_tool)
+    CGameObject* tool = info.m_tool.Get();
+    if (!tool)
     {
         CGameLog::Instance()->Error("Failed to add tool \"" + name + "\" to the inventory: no tool object given");
         return;
     }
+    ForgetDeletedObjects();
     const float opacity = m_toolsVisible ? 1.0f : 0.0f;
-    TakeOver(info.m_tool);
-    if (m_toolsAnchor)
+    TakeOver(tool);
+    if (CGameObject* anchor = m_toolsAnchor.Get())
     {
         // Carried by the anchor from now on, the tool stays where the player saw it until it moves.
-        const float x = info.m_tool->GetScrX();
-        const float y = info.m_tool->GetScrY();
-        info.m_tool->AttachTo(m_toolsAnchor);
-        info.m_tool->SetScrXY(x, y);
+        const float x = tool->GetScrX();
+        const float y = tool->GetScrY();
+        tool->AttachTo(anchor);
+        tool->SetScrXY(x, y);
     }
-    info.m_tool->SetVisible(true);
-    info.m_tool->SetOpacity(opacity);
-    if (info.m_icon && info.m_icon != info.m_tool)
+    tool->SetVisible(true);
+    tool->SetOpacity(opacity);
+    CGameObject* icon = info.m_icon.Get();
+    if (icon && icon != tool)
     {
-        TakeOver(info.m_icon);
-        info.m_icon->AttachTo(this);
-        info.m_icon->SetVisible(false);
-        info.m_icon->SetOpacity(opacity);
+        TakeOver(icon);
+        icon->AttachTo(this);
+        icon->SetVisible(false);
+        icon->SetOpacity(opacity);
     }
     m_tools[name] = info;
 }
@@ -175,15 +217,15 @@ void CInventory::RemoveTool(const std::string& name)
             moving->second->Cancel();
         m_movingTools.erase(moving);
     }
-    m_lockedTools.erase(info.m_tool);
-    for (CGameObject* object : {info.m_tool, info.m_icon})
+    m_lockedTools.erase(name);
+    for (CGameObject* object : {info.m_tool.Get(), info.m_icon.Get()})
     {
         if (!object)
             continue;
         if (wasMoving)
             object->DestroyEffectors();
-        if (object == m_objectUnderMouse)
-            m_objectUnderMouse = nullptr;
+        if (m_objectUnderMouse == object)
+            m_objectUnderMouse.Reset();
         if (GetObject(object->GetName()) == object)
             UnregisterObject(object);
         CPlayField* field = m_levelScreen ? m_levelScreen->GetPlayField() : nullptr;
@@ -191,7 +233,11 @@ void CInventory::RemoveTool(const std::string& name)
             field->DetachObject(object->GetName());
         object->Detach();
     }
+    FreeSlot(name);
+}
 
+void CInventory::FreeSlot(const std::string& name)
+{
     // The tools behind the freed slot move down, each into the first free slot.
     auto slot = m_slots.begin();
     while (slot != m_slots.end() && slot->m_toolName != name)
@@ -222,7 +268,12 @@ bool CInventory::IsTool(const CGameObject* object) const
 
 bool CInventory::IsToolLocked(const CGameObject* object) const
 {
-    return m_lockedTools.count(object) != 0;
+    for (const auto& record : m_tools)
+    {
+        if (object && record.second.m_tool == object)
+            return m_lockedTools.count(record.first) != 0;
+    }
+    return false;
 }
 
 void CInventory::UnlockTools()
@@ -251,6 +302,12 @@ CInventory::ToolInfo& CInventory::GetToolInfo(const std::string& name)
     return s_none;
 }
 
+CGameObject* CInventory::GetToolObject(const std::string& name)
+{
+    ForgetDeletedObjects();
+    return GetToolInfo(name).m_tool.Get();
+}
+
 std::string CInventory::GetToolName(const CGameObject* object) const
 {
     if (!object)
@@ -265,8 +322,9 @@ std::string CInventory::GetToolName(const CGameObject* object) const
 
 oakVector CInventory::SlotTarget(const oakVector& slot) const
 {
-    const oakVector offset = Rotated(slot, m_toolsAnchor->GetScrAngle());
-    return oakVector(m_toolsAnchor->GetScrX() + offset.x, m_toolsAnchor->GetScrY() + offset.y);
+    const CGameObject* anchor = m_toolsAnchor.Get();
+    const oakVector offset = Rotated(slot, anchor->GetScrAngle());
+    return oakVector(anchor->GetScrX() + offset.x, anchor->GetScrY() + offset.y);
 }
 
 void CInventory::FlyTo(CGameObject* object, const oakVector& from, const oakVector& to, float duration)
@@ -284,6 +342,7 @@ void CInventory::FlyTo(CGameObject* object, const oakVector& from, const oakVect
 
 void CInventory::MoveToolToFreeSlot(const std::string& name, float duration)
 {
+    ForgetDeletedObjects();
     if (!m_toolsAnchor || !IsTool(name))
     {
         CGameLog::Instance()->Error(
@@ -302,7 +361,10 @@ void CInventory::MoveToolToFreeSlot(const std::string& name, float duration)
         }
     }
     const ToolInfo& info = m_tools[name];
-    m_lockedTools.insert(info.m_tool);
+    CGameObject* tool = info.m_tool.Get();
+    CGameObject* icon = info.m_icon.Get();
+    CGameObject* anchor = m_toolsAnchor.Get();
+    m_lockedTools.insert(name);
     const auto pending = m_movingTools.find(name);
     if (pending != m_movingTools.end() && pending->second)
     {
@@ -314,26 +376,26 @@ void CInventory::MoveToolToFreeSlot(const std::string& name, float duration)
     // inventory and moves to where the slot stands on the screen.
     const oakVector slotOnScreen = SlotTarget(slotPosition);
     const oakVector iconTarget(slotOnScreen.x - GetScrX(), slotOnScreen.y - GetScrY());
-    if (info.m_tool->GetParent() != m_toolsAnchor)
+    if (tool->GetParent() != anchor)
     {
-        const float x = info.m_tool->GetScrX();
-        const float y = info.m_tool->GetScrY();
-        info.m_tool->AttachTo(m_toolsAnchor);
-        info.m_tool->SetScrXY(x, y);
+        const float x = tool->GetScrX();
+        const float y = tool->GetScrY();
+        tool->AttachTo(anchor);
+        tool->SetScrXY(x, y);
     }
     if (duration == 0.0f)
     {
-        info.m_tool->SetXY(slotPosition.x, slotPosition.y);
-        if (info.m_icon)
-            info.m_icon->SetXY(iconTarget.x, iconTarget.y);
+        tool->SetXY(slotPosition.x, slotPosition.y);
+        if (icon)
+            icon->SetXY(iconTarget.x, iconTarget.y);
         OnToolMoveToInventoryFinish(name);
         return;
     }
-    FlyTo(info.m_tool, oakVector(info.m_tool->GetX(), info.m_tool->GetY()), slotPosition, duration);
-    if (info.m_icon)
+    FlyTo(tool, oakVector(tool->GetX(), tool->GetY()), slotPosition, duration);
+    if (icon)
     {
-        const oakVector iconStart(info.m_icon->GetScrX() - GetScrX(), info.m_icon->GetScrY() - GetScrY());
-        FlyTo(info.m_icon, iconStart, iconTarget, duration);
+        const oakVector iconStart(icon->GetScrX() - GetScrX(), icon->GetScrY() - GetScrY());
+        FlyTo(icon, iconStart, iconTarget, duration);
     }
     m_movingTools[name] =
         GetTimer().Add([this, name] { OnToolMoveToInventoryFinish(name); }, duration, OAK_ACTION_NAME());
@@ -342,17 +404,21 @@ void CInventory::MoveToolToFreeSlot(const std::string& name, float duration)
 void CInventory::OnToolMoveToInventoryFinish(const std::string& name)
 {
     m_movingTools[name].reset();
+    ForgetDeletedObjects();
     const auto record = m_tools.find(name);
     if (record == m_tools.end())
         return;
-    const ToolInfo info = record->second;
-    m_lockedTools.erase(info.m_tool);
-    if (info.m_tool->GetParent() != m_toolsAnchor)
-        info.m_tool->AttachTo(m_toolsAnchor);
-    if (info.m_icon)
+    m_lockedTools.erase(name);
+    CGameObject* tool = record->second.m_tool.Get();
+    CGameObject* icon = record->second.m_icon.Get();
+    if (!tool)
+        return;
+    if (CGameObject* anchor = m_toolsAnchor.Get(); anchor && tool->GetParent() != anchor)
+        tool->AttachTo(anchor);
+    if (icon)
     {
-        info.m_tool->SetVisible(false);
-        info.m_icon->SetVisible(true);
+        tool->SetVisible(false);
+        icon->SetVisible(true);
     }
     oakVector slotPosition(0.0f, 0.0f); // no slot was free: the anchor's own position
     for (const ToolSlot& slot : m_slots)
@@ -360,11 +426,10 @@ void CInventory::OnToolMoveToInventoryFinish(const std::string& name)
         if (slot.m_toolName == name)
             slotPosition = slot.m_position;
     }
-    info.m_tool->SetXY(slotPosition.x, slotPosition.y);
-    CGameLog::Instance()->Debug("info.m_tool->GetScrPosY() = " + FloatText(info.m_tool->GetScrY()));
-    CGameLog::Instance()->Debug("info.m_tool->GetPosY() = " + FloatText(info.m_tool->GetY()));
+    tool->SetXY(slotPosition.x, slotPosition.y);
+    CGameLog::Instance()->Debug("info.m_tool->GetScrPosY() = " + FloatText(tool->GetScrY()));
+    CGameLog::Instance()->Debug("info.m_tool->GetPosY() = " + FloatText(tool->GetY()));
     // The flight's effector may write its last key after this step: the slot position is set once more.
-    CGameObject* tool = info.m_tool;
     GetTimer().Add(
         [this, name, tool, slotPosition]
         {
@@ -393,7 +458,10 @@ void CInventory::SetToolsVisible(bool visible, float duration)
         fade->SetMode(CAnimationEffector::MODE_ONCE);
         fade->SetKey(CAnimationEffector::CHANNEL_OPACITY, 0.0f, visible ? 0.0f : 1.0f);
         fade->SetKey(CAnimationEffector::CHANNEL_OPACITY, duration, visible ? 1.0f : 0.0f);
-        fade->AttachTo(record.second.m_icon ? record.second.m_icon : record.second.m_tool);
+        CGameObject* faded = record.second.m_icon ? record.second.m_icon.Get() : record.second.m_tool.Get();
+        if (!faded)
+            continue;
+        fade->AttachTo(faded);
         fade->Play();
     }
 }

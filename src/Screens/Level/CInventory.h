@@ -3,6 +3,7 @@
 #include "src/Screens/Level/CGameScreen.h"
 
 #include "framework/services/CLifeToken.h"
+#include "framework/tarn/CEntityRef.h"
 #include "engine/oakVector.h"
 
 #include <map>
@@ -18,7 +19,9 @@ class IAction;
 //! script "data/Scripts/screens/inventory.lua" ("InventoryOnSceneLoad", "InventoryOnUpdate",
 //! "InventoryOnObjectMouseDown", "InventoryOnButtonPress"). The tools the player picks up ride on an anchor object
 //! that the script names (SetToolsAnchor), each in a slot of a ring of twelve around it; a tool flies into the
-//! first free slot, and when one is taken out the tools behind it close up.
+//! first free slot, and when one is taken out the tools behind it close up. A tool whose object is deleted by a
+//! script leaves the inventory (its slot is freed, the player no longer holds it), and a deleted anchor is
+//! forgotten; both are logged once.
 class CInventory : public CGameScreen
 {
 public:
@@ -26,12 +29,12 @@ public:
     //! once it has reached its slot.
     struct ToolInfo
     {
-        ToolInfo(CGameObject* tool = nullptr, CGameObject* icon = nullptr) : m_tool(tool), m_icon(icon) {}
+        ToolInfo(CGameObject* tool = nullptr, CGameObject* icon = nullptr);
         //! True until the tool leaves the inventory; a script's reference to the record learns of that by it.
         std::shared_ptr<const bool> LifeToken() const { return m_life.Get(); }
 
-        CGameObject* m_tool; //!< not owned
-        CGameObject* m_icon; //!< not owned; null when the tool has none
+        TarnFramework::CEntityRef<CGameObject> m_tool;
+        TarnFramework::CEntityRef<CGameObject> m_icon; //!< empty when the tool has none
         Bellwright::CLifeToken m_life;
     };
 
@@ -81,6 +84,8 @@ public:
     unsigned int GetNTools() const;
     //! The record of a tool the inventory holds (check with IsTool first); an unknown name gives an empty record.
     ToolInfo& GetToolInfo(const std::string& name);
+    //! The tool object of a tool the inventory holds; null (logged) for an unknown name.
+    CGameObject* GetToolObject(const std::string& name);
     //! The name of the first tool (in name order) whose tool or icon is object; empty when none.
     std::string GetToolName(const CGameObject* object) const;
     //! Sends the tool into the first free slot (or the one it holds already) in duration seconds, at once for 0.
@@ -95,14 +100,18 @@ public:
     bool IsToolsVisible() const { return m_toolsVisible; }
     //! The object that carries the tools; twelve more slots are laid out around it. Null is refused (logged).
     void SetToolsAnchor(CGameObject* anchor);
-    CGameObject* GetToolsAnchor() const { return m_toolsAnchor; }
+    CGameObject* GetToolsAnchor() const { return m_toolsAnchor.Get(); }
     const std::vector<ToolSlot>& GetSlots() const { return m_slots; }
 
     //! The inventory object under the mouse; null when none.
-    CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse; }
+    CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse.Get(); }
     CLevelScreen* GetLevelScreen() const { return m_levelScreen; }
 
 private:
+    //! Forgets, with a line in the game log, the anchor and every tool whose object a script has deleted.
+    void ForgetDeletedObjects();
+    //! Frees the tool's slot; the tools in later slots move down into the first free one at once.
+    void FreeSlot(const std::string& name);
     //! Takes object out of the level's object map into this screen's and lets the play field ignore it.
     void TakeOver(CGameObject* object);
     //! Where a slot's offset lies in the anchor's parent frame.
@@ -114,8 +123,8 @@ private:
     std::map<std::string, ToolInfo> m_tools;
     std::map<std::string, std::shared_ptr<IAction>> m_movingTools; //!< the pending end of each tool's flight
     std::vector<ToolSlot> m_slots;
-    CGameObject* m_objectUnderMouse; //!< not owned; null when none
-    CGameObject* m_toolsAnchor;      //!< not owned; null until the script names one
+    TarnFramework::CEntityRef<CGameObject> m_objectUnderMouse; //!< empty when none
+    TarnFramework::CEntityRef<CGameObject> m_toolsAnchor;      //!< empty until the script names one
     bool m_toolsVisible;
-    std::set<const CGameObject*> m_lockedTools; //!< not owned; tools on their way into a slot
+    std::set<std::string> m_lockedTools; //!< names of the tools on their way into a slot
 };

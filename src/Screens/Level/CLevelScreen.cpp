@@ -79,16 +79,7 @@ CLevelScreen::~CLevelScreen()
     // An open veil would tell this level its answer when it closes.
     m_pauseVeils.DestroyAll();
     // Found objects are off the level's tree: they would outlive it, their tails still burning.
-    for (const std::set<CGameObject*>* objects : {&m_flyingObjects, &m_fadingObjects})
-    {
-        for (CGameObject* object : *objects)
-        {
-            object->ResetParticleSystem();
-            object->Destroy();
-        }
-    }
-    m_flyingObjects.clear();
-    m_fadingObjects.clear();
+    DestroyFoundObjects();
     m_objectTasks.clear();
     m_tasks.clear();
 }
@@ -108,15 +99,15 @@ void CLevelScreen::OnFocusGained()
 {
     CScreenEntity::OnFocusGained();
     GetTimer().m_paused = false;
-    for (TarnFramework::CEntity* part :
-         {static_cast<TarnFramework::CEntity*>(m_playField), static_cast<TarnFramework::CEntity*>(m_panel),
-          static_cast<TarnFramework::CEntity*>(m_inventory)})
+    for (TarnFramework::CEntity* part : {static_cast<TarnFramework::CEntity*>(GetPlayField()),
+                                         static_cast<TarnFramework::CEntity*>(GetPanel()),
+                                         static_cast<TarnFramework::CEntity*>(GetInventory())})
     {
         if (part)
             part->Go();
     }
-    for (CGameObject* object : m_flyingObjects)
-        SetFlightGoing(object, true);
+    for (const FoundObject& found : m_foundObjects)
+        SetFlightGoing(*found, true);
 }
 
 void CLevelScreen::OnFocusLost()
@@ -133,18 +124,19 @@ void CLevelScreen::OnFocusLost()
         m_inventory->OnFocusLost();
         m_inventory->Stop();
     }
-    for (CGameObject* object : m_flyingObjects)
-        SetFlightGoing(object, false);
+    for (const FoundObject& found : m_foundObjects)
+        SetFlightGoing(*found, false);
     GetTimer().m_paused = true;
     CScreenEntity::OnFocusLost();
 }
 
-void CLevelScreen::SetFlightGoing(CGameObject* object, bool going)
+void CLevelScreen::SetFlightGoing(const SFoundObject& found, bool going)
 {
+    if (found.arrived)
+        return;
     // The tail is no child of the object: it is frozen with the flight, or its particles would drift on.
-    CParticleSystemEntity* tail = object->GetParticleSystem();
-    for (TarnFramework::CEntity* entity :
-         {static_cast<TarnFramework::CEntity*>(object), static_cast<TarnFramework::CEntity*>(tail)})
+    for (TarnFramework::CEntity* entity : {static_cast<TarnFramework::CEntity*>(found.object.Get()),
+                                           static_cast<TarnFramework::CEntity*>(found.tail.Get())})
     {
         if (entity && going)
             entity->Go();
@@ -206,23 +198,37 @@ void CLevelScreen::Close()
 void CLevelScreen::DestroySelf()
 {
     Destroy();
-    if (m_playField)
+    if (CPlayField* field = GetPlayField())
     {
-        for (CGameObject* object : m_playField->GetObjects())
+        for (CGameObject* object : field->GetObjects())
             object->ResetParticleSystem();
     }
-    for (const std::set<CGameObject*>* objects : {&m_flyingObjects, &m_fadingObjects})
+    for (const FoundObject& found : m_foundObjects)
     {
-        for (CGameObject* object : *objects)
-        {
+        if (CGameObject* object = found->object.Get())
             object->SetOpacity(0.0f);
+    }
+    DestroyFoundObjects();
+}
+
+void CLevelScreen::DestroyFoundObjects()
+{
+    for (const FoundObject& found : m_foundObjects)
+    {
+        if (CParticleSystemEntity* tail = found->tail.Get())
+            tail->Destroy();
+        if (CGameObject* object = found->object.Get())
+        {
             object->ResetParticleSystem();
             object->Destroy();
         }
     }
-    // Destroyed now, they are deleted with the level and must not be touched again by its destructor.
-    m_flyingObjects.clear();
-    m_fadingObjects.clear();
+    m_foundObjects.clear();
+}
+
+bool CLevelScreen::IsGone(const SFoundObject& found)
+{
+    return !found.object || !found.object->IsAlive();
 }
 
 void CLevelScreen::ExitToMenu()
@@ -318,6 +324,11 @@ void CLevelScreen::OnObjectFound(CGameObject* object)
     if (!object)
         return;
     const std::string name = object->GetName();
+    if (IsObjectFound(object))
+    {
+        CGameLog::Instance()->Error("Failed to send object \"" + name + "\" to the panel: it was found already");
+        return;
+    }
     CTask* task = GetTask(name);
     if (!task)
     {
@@ -325,18 +336,44 @@ void CLevelScreen::OnObjectFound(CGameObject* object)
         return;
     }
     task->OnObjectFound(name);
+    auto found = std::make_shared<SFoundObject>();
+    found->object = object;
+    found->name = name;
+    m_foundObjects.push_back(found);
     StartFlight(object, *task);
+    GetTimer().Add([this, found] { AttachTail(found); }, kPulseEnd, OAK_ACTION_NAME());
     ++m_objectsInFlight;
-    GetTimer().Add([this, object] { OnObjectAddToPanel(object); }, kArrival, OAK_ACTION_NAME());
-    m_flyingObjects.insert(object);
+    GetTimer().Add([this, found] { OnObjectAddToPanel(found); }, kArrival, OAK_ACTION_NAME());
     if (!HasTaskObjects())
         m_script.Call("OnLastItemFound", name);
 }
 
+std::vector<CGameObject*> CLevelScreen::GetFlyingObjects() const
+{
+    std::vector<CGameObject*> flying;
+    for (const FoundObject& found : m_foundObjects)
+    {
+        if (!found->arrived && found->object)
+            flying.push_back(found->object.Get());
+    }
+    return flying;
+}
+
+bool CLevelScreen::IsObjectFound(const CGameObject* object) const
+{
+    for (const FoundObject& found : m_foundObjects)
+    {
+        if (object && found->object == object)
+            return true;
+    }
+    return false;
+}
+
 void CLevelScreen::StartFlight(CGameObject* object, const CTask& task)
 {
-    CGameObject* background = m_panel ? m_panel->GetObject("background") : nullptr;
-    CGameObject* cornice = m_panel ? m_panel->GetObject("cornice") : nullptr;
+    CPanel* panel = GetPanel();
+    CGameObject* background = panel ? panel->GetObject("background") : nullptr;
+    CGameObject* cornice = panel ? panel->GetObject("cornice") : nullptr;
     if (background)
         object->SetLayer(background->GetLayer());
     else
@@ -355,7 +392,7 @@ void CLevelScreen::StartFlight(CGameObject* object, const CTask& task)
         flight->SetKey(CAnimationEffector::CHANNEL_SCALE, key[0], key[1] * scale);
 
     const oakVector start(object->GetScrX(), object->GetScrY());
-    const oakVector target = m_panel ? m_panel->GetTaskTextPos(task.GetTextSingular()) : start;
+    const oakVector target = panel ? panel->GetTaskTextPos(task.GetTextSingular()) : start;
     CEngineReference oak;
     const float r1 = oak ? oak->Random_Float(-kPathSpread, kPathSpread) : 0.0f;
     const float r2 = oak ? oak->Random_Float(-kPathSpread, kPathSpread) : 0.0f;
@@ -366,35 +403,60 @@ void CLevelScreen::StartFlight(CGameObject* object, const CTask& task)
                                             kArrival - kPulseEnd, kPulseEnd);
     TarnFramework::AddToEntityManager(flight);
     flight->Play();
-
-    GetTimer().Add([object] { object->AddParticleSystem(kTailFile, kTailSprite, true); }, kPulseEnd, OAK_ACTION_NAME());
 }
 
-void CLevelScreen::OnObjectAddToPanel(CGameObject* object)
+void CLevelScreen::AttachTail(const FoundObject& found)
 {
-    const std::string name = object->GetName();
-    CTask* task = GetTask(name);
-    task->OnObjectArrived(name);
-    if (m_panel)
-        m_panel->UpdateTaskText(*task);
+    if (IsGone(*found))
+        return;
+    found->object->AddParticleSystem(kTailFile, kTailSprite, true);
+    found->tail = found->object->GetParticleSystem();
+}
+
+void CLevelScreen::OnObjectAddToPanel(const FoundObject& found)
+{
+    const std::string& name = found->name;
+    if (CTask* task = GetTask(name))
+    {
+        task->OnObjectArrived(name);
+        if (CPanel* panel = GetPanel())
+            panel->UpdateTaskText(*task);
+    }
     CGameLog::Instance()->Debug("Object added to panel: " + name);
     --m_objectsInFlight;
-    object->ResetParticleSystem();
+    if (CParticleSystemEntity* tail = found->tail.Get())
+    {
+        // The object's own release below covers a tail it still holds; this one it may have forgotten.
+        if (!IsGone(*found) && found->object->GetParticleSystem() == tail)
+            found->object->ResetParticleSystem();
+        else
+            tail->Destroy();
+    }
+    found->tail.Reset();
 
-    TarnFramework::CAnimationEffector* fade = NewEffector(object);
-    fade->SetKey(TarnFramework::CAnimationEffector::CHANNEL_OPACITY, 0.0f, object->GetOpacity());
-    fade->SetKey(TarnFramework::CAnimationEffector::CHANNEL_OPACITY, kFadeTime, 0.0f);
-    TarnFramework::AddToEntityManager(fade);
-    fade->Play();
-
-    m_flyingObjects.erase(object);
-    m_fadingObjects.insert(object);
-    GetTimer().Add([this, object] { DestroyArrived(object); }, kFadeTime, OAK_ACTION_NAME());
-    m_script.Call("OnObjectReachPanel", object);
+    if (IsGone(*found))
+    {
+        CGameLog::Instance()->Warning("Found object \"" + name +
+                                      "\" was destroyed during its flight: the flight ends without it");
+        m_foundObjects.remove(found);
+    }
+    else
+    {
+        CGameObject* object = found->object.Get();
+        TarnFramework::CAnimationEffector* fade = NewEffector(object);
+        fade->SetKey(TarnFramework::CAnimationEffector::CHANNEL_OPACITY, 0.0f, object->GetOpacity());
+        fade->SetKey(TarnFramework::CAnimationEffector::CHANNEL_OPACITY, kFadeTime, 0.0f);
+        TarnFramework::AddToEntityManager(fade);
+        fade->Play();
+        found->arrived = true;
+        GetTimer().Add([this, found] { DestroyArrived(found); }, kFadeTime, OAK_ACTION_NAME());
+        m_script.Call("OnObjectReachPanel", object);
+    }
 
     if (!HasTaskObjects() && m_objectsInFlight == 0)
     {
-        if (CGameObject* back = m_panel ? m_panel->GetObject("button_down_r") : nullptr)
+        CPanel* panel = GetPanel();
+        if (CGameObject* back = panel ? panel->GetObject("button_down_r") : nullptr)
             back->Hide();
         else
             CGameLog::Instance()->Error("Failed to hide the panel's \"button_down_r\": the panel has none");
@@ -402,10 +464,14 @@ void CLevelScreen::OnObjectAddToPanel(CGameObject* object)
     }
 }
 
-void CLevelScreen::DestroyArrived(CGameObject* object)
+void CLevelScreen::DestroyArrived(const FoundObject& found)
 {
-    if (m_fadingObjects.erase(object) != 0)
+    if (CGameObject* object = found->object.Get())
         object->Destroy();
+    else
+        CGameLog::Instance()->Warning("Found object \"" + found->name +
+                                      "\" was deleted before its time on the panel ended");
+    m_foundObjects.remove(found);
 }
 
 void CLevelScreen::CheckAllItemsFound()

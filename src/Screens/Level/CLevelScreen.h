@@ -6,13 +6,18 @@
 #include "src/Screens/Level/CTask.h"
 #include "src/Screens/CScreenExDelegate.h"
 
+#include "framework/tarn/CEntityRef.h"
+
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class CInventory;
+class CParticleSystemEntity;
 class CPanel;
 class CPlayField;
 
@@ -28,6 +33,8 @@ class CPlayField;
 //! A found object's flight, in seconds after the click: it pulses in place until 1.1, then flies to its task's
 //! line on the panel with a particle tail, arrives at 1.85 (the task's line is updated, the object fades) and is
 //! destroyed at 2.15. The flight runs on the level's own timer, so it waits while the level has lost the focus.
+//! A script may rename or delete a found object on its way: a deleted object's flight ends at its arrival time
+//! without it (the task's line is updated all the same), and the level never touches it again.
 class CLevelScreen : public CGameScreen, public CQuestionListener
 {
 public:
@@ -64,9 +71,10 @@ public:
     //! (DestroySelf) and its play field stops. The current screen stays as it is.
     void ExitToMenu();
 
-    CPanel* GetPanel() const { return m_panel; }             //!< not owned; a child entity
-    CInventory* GetInventory() const { return m_inventory; } //!< not owned; a child entity
-    CPlayField* GetPlayField() const { return m_playField; } //!< not owned; a child entity
+    //! The level's parts, child entities; null once a script has deleted one.
+    CPanel* GetPanel() const { return m_panel.Get(); }
+    CInventory* GetInventory() const { return m_inventory.Get(); }
+    CPlayField* GetPlayField() const { return m_playField.Get(); }
     CLevelScriptObject& GetScriptObject() { return m_script; }
     //! The level's script file failed to run, or its level function is missing or failed: the level cannot be
     //! played. (A level function that returns nothing is no failure: such a level simply has no callbacks.)
@@ -95,16 +103,17 @@ public:
 
     // ---- The found-object flight ----
     //! The object was found: it pulses and flies to its task's line on the panel. Raises "OnLastItemFound" when
-    //! no task object remains. An object of no task is logged and left alone.
+    //! no task object remains. An object of no task, or one found already (flying or fading), is logged and left
+    //! alone.
     void OnObjectFound(CGameObject* object);
-    //! The object reached the panel: the task's line is updated, the tail released, the object fades and is
-    //! destroyed 0.3 s later; "OnObjectReachPanel", and "OnAllItemsFound" when nothing remains or flies.
-    void OnObjectAddToPanel(CGameObject* object);
     //! Raises "OnAllItemsFound" when no task object remains and nothing flies.
     void CheckAllItemsFound();
     //! Flights started and not yet arrived.
     int GetObjectsInFlight() const { return m_objectsInFlight; }
-    const std::set<CGameObject*>& GetFlyingObjects() const { return m_flyingObjects; }
+    //! The found objects still flying to the panel, in the order found.
+    std::vector<CGameObject*> GetFlyingObjects() const;
+    //! The object has been found and is still with the level: flying to the panel or fading there.
+    bool IsObjectFound(const CGameObject* object) const;
 
 private:
     //! The pause veils the level opened that have not finished: each reports its finish and its deletion here,
@@ -122,19 +131,38 @@ private:
         std::set<CScreenEx*> m_open; //!< not owned
     };
 
-    //! Stops the flying object with its tail, or sets both going again.
-    void SetFlightGoing(CGameObject* object, bool going);
-    void StartFlight(CGameObject* object, const CTask& task);
-    //! Destroys object (deleted by the entity manager's next update) unless the level destroyed it already.
-    void DestroyArrived(CGameObject* object);
+    //! A found object on its way to the panel, then fading there. The name is the one it had when it was found:
+    //! the task's bookkeeping ends under it whatever a script renames the object to meanwhile.
+    struct SFoundObject
+    {
+        TarnFramework::CEntityRef<CGameObject> object;
+        std::string name;
+        TarnFramework::CEntityRef<CParticleSystemEntity> tail; //!< from the start of the flight proper
+        bool arrived = false;                                  //!< fading on the panel
+    };
+    using FoundObject = std::shared_ptr<SFoundObject>;
 
-    CPlayField* m_playField; //!< not owned (the entity manager's); a child of the level
-    CPanel* m_panel;         //!< not owned; a child of the level
-    CInventory* m_inventory; //!< not owned; a child of the level
+    //! Stops the flying object with its tail, or sets both going again.
+    static void SetFlightGoing(const SFoundObject& found, bool going);
+    void StartFlight(CGameObject* object, const CTask& task);
+    void AttachTail(const FoundObject& found);
+    //! The found object reached the panel: the task's line is updated, the tail released, the object fades and is
+    //! destroyed 0.3 s later; "OnObjectReachPanel", and "OnAllItemsFound" when nothing remains or flies. A
+    //! deleted object's flight ends here without it.
+    void OnObjectAddToPanel(const FoundObject& found);
+    //! Destroys the arrived object (deleted by the entity manager's next update) and forgets it.
+    void DestroyArrived(const FoundObject& found);
+    //! Destroys every found object that is still there, with its tail, and forgets them all.
+    void DestroyFoundObjects();
+    //! The object is gone (deleted, or flagged for deletion): the record is only kept for its bookkeeping.
+    static bool IsGone(const SFoundObject& found);
+
+    TarnFramework::CEntityRef<CPlayField> m_playField; //!< a child of the level, owned by the entity manager
+    TarnFramework::CEntityRef<CPanel> m_panel;
+    TarnFramework::CEntityRef<CInventory> m_inventory;
     std::list<CTask> m_tasks;
     std::map<std::string, std::list<CTask>::iterator> m_objectTasks; //!< object name to its task
-    std::set<CGameObject*> m_flyingObjects;                          //!< not owned; found, not yet arrived
-    std::set<CGameObject*> m_fadingObjects; //!< not owned; arrived, waiting for their destruction
+    std::list<FoundObject> m_foundObjects; //!< found, flying or fading, in the order found
     int m_objectsInFlight;
     CLevelScriptObject m_script;
     bool m_scriptFailed;

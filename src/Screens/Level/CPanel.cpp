@@ -97,9 +97,7 @@ float GetStartMiniGameTimer()
 }
 
 CPanel::CPanel(CLevelScreen* level)
-    : CGameScreen(""), m_background(nullptr), m_dropCurtain(nullptr), m_levelScreen(level), m_taskTextsVisible(true),
-      m_objectUnderMouse(nullptr), m_delayTimer(0.0f), m_backCaption(nullptr), m_leftCaption(nullptr),
-      m_inMiniGame(false), m_mode(PANEL_MODE_NONE), m_backY(0.0f), m_sidesOut(false), m_centreLowered(false)
+    : CGameScreen(""), m_levelScreen(level), m_taskTextsVisible(true), m_delayTimer(0.0f), m_inMiniGame(false), m_mode(PANEL_MODE_NONE), m_backY(0.0f), m_sidesOut(false), m_centreLowered(false)
 {
     Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
     scripts->RunFile("data/Scripts/screens/panel.lua");
@@ -160,23 +158,26 @@ void CPanel::Update(float dt)
     Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
     scripts->CallFunction<void>("PanelOnUpdate", dt);
 
-    CGameObject* previous = m_objectUnderMouse;
-    m_objectUnderMouse = FindGameObjectAt(oakVector(x, y), GetObjectList(), m_ignoreOnTestPoint);
-    if (previous && previous != m_objectUnderMouse)
+    if (m_objectUnderMouse.ResetIfCleared())
+        CGameLog::Instance()->Warning("The panel object under the mouse was deleted: it gets no mouse-leave");
+    CGameObject* previous = m_objectUnderMouse.Get();
+    CGameObject* current = FindGameObjectAt(oakVector(x, y), GetObjectList(), m_ignoreOnTestPoint);
+    m_objectUnderMouse = current;
+    if (previous && previous != current)
     {
         scripts->CallFunction<void>("PanelOnObjectMouseLeave", previous);
         if (m_objectUnderMouse)
-            scripts->CallFunction<void>("PanelOnObjectMouseEnter", m_objectUnderMouse);
+            scripts->CallFunction<void>("PanelOnObjectMouseEnter", m_objectUnderMouse.Get());
     }
-    else if (!previous && m_objectUnderMouse)
+    else if (!previous && current)
     {
-        scripts->CallFunction<void>("PanelOnObjectMouseEnter", m_objectUnderMouse);
+        scripts->CallFunction<void>("PanelOnObjectMouseEnter", current);
     }
     // Each callback may change the panel: the object under the mouse is read afresh.
     if (oak && oak->Input_KeyDown(kLeftButton) && m_objectUnderMouse)
-        scripts->CallFunction<void>("PanelOnObjectMouseDown", m_objectUnderMouse);
+        scripts->CallFunction<void>("PanelOnObjectMouseDown", m_objectUnderMouse.Get());
     if (oak && oak->Input_KeyUp(kLeftButton) && m_objectUnderMouse)
-        scripts->CallFunction<void>("PanelOnObjectMouseUp", m_objectUnderMouse);
+        scripts->CallFunction<void>("PanelOnObjectMouseUp", m_objectUnderMouse.Get());
     if (oak && oak->Input_KeyDown(kEscape))
         scripts->CallFunction("StartIngameMenu");
 }
@@ -187,10 +188,10 @@ void CPanel::OnFocusGained() {}
 
 void CPanel::OnFocusLost()
 {
-    if (!m_objectUnderMouse)
+    CGameObject* object = m_objectUnderMouse.Get();
+    m_objectUnderMouse.Reset();
+    if (!object)
         return;
-    CGameObject* object = m_objectUnderMouse;
-    m_objectUnderMouse = nullptr;
     Bellwright::CScriptManager::Instance()->CallFunction<void>("PanelOnObjectMouseLeave", object);
 }
 

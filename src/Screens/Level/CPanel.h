@@ -3,6 +3,8 @@
 #include "src/Base/CQuestionListener.h"
 #include "src/Screens/Level/CGameScreen.h"
 
+#include "framework/tarn/CEntityRef.h"
+
 #include "engine/oakVector.h"
 
 #include <deque>
@@ -79,7 +81,7 @@ public:
     void DoNotIgnoreOnTestPoint(const std::string& name);
 
     //! The panel object under the mouse as found by the last update; null when none.
-    CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse; }
+    CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse.Get(); }
     CLevelScreen* GetLevelScreen() const { return m_levelScreen; }
     bool IsInMiniGame() const { return m_inMiniGame; }
 
@@ -131,15 +133,15 @@ private:
     void StoreDelayInPlayerState();
     void ShowDelayFill(float seconds, float fullLength);
 
-    CGameObject* m_background;   //!< not owned; the object "background", parent of the task entries
-    CGameObject* m_dropCurtain;  //!< not owned
+    TarnFramework::CEntityRef<CGameObject> m_background; //!< the object "background", parent of the task entries
+    TarnFramework::CEntityRef<CGameObject> m_dropCurtain;
     CLevelScreen* m_levelScreen; //!< not owned
-    std::map<std::string, Bellwright::CTextEntity*> m_taskTexts; //!< not owned; task name to its entry
+    std::map<std::string, TarnFramework::CEntityRef<Bellwright::CTextEntity>> m_taskTexts; //!< task name to its entry
     bool m_taskTextsVisible;
-    CGameObject* m_objectUnderMouse;        //!< not owned; null when none
-    float m_delayTimer;                     //!< seconds of hint or skip delay left
-    Bellwright::CTextEntity* m_backCaption; //!< not owned; on "button_down_r"
-    Bellwright::CTextEntity* m_leftCaption; //!< not owned; on "left"
+    TarnFramework::CEntityRef<CGameObject> m_objectUnderMouse; //!< empty when none
+    float m_delayTimer;                                        //!< seconds of hint or skip delay left
+    TarnFramework::CEntityRef<Bellwright::CTextEntity> m_backCaption; //!< on "button_down_r"
+    TarnFramework::CEntityRef<Bellwright::CTextEntity> m_leftCaption; //!< on "left"
     bool m_inMiniGame;
     std::list<const CTask*> m_taskOrder; //!< not owned (the level's tasks); display order
     std::deque<float> m_columnWidths;

@@ -44,7 +44,7 @@ Bellwright::CTextEntity* NewEntry(const std::string& name)
 Bellwright::CTextEntity* CPanel::GetTaskText(const std::string& name) const
 {
     const auto entry = m_taskTexts.find(name);
-    return entry != m_taskTexts.end() ? entry->second : nullptr;
+    return entry != m_taskTexts.end() ? entry->second.Get() : nullptr;
 }
 
 oakVector CPanel::GetTaskTextPos(const std::string& name) const
@@ -120,6 +120,8 @@ void CPanel::SetTaskTextsVisible(bool show)
     m_taskTextsVisible = show;
     for (const auto& entry : m_taskTexts)
     {
+        if (!entry.second)
+            continue;
         if (show)
             entry.second->Show();
         else
@@ -177,7 +179,10 @@ void CPanel::MeasureTaskOrder()
 void CPanel::FillTaskList()
 {
     for (const auto& entry : m_taskTexts)
-        entry.second->Destroy();
+    {
+        if (entry.second)
+            entry.second->Destroy();
+    }
     m_taskTexts.clear();
     if (!m_levelScreen || m_levelScreen->GetTasks().empty())
         return;
@@ -202,7 +207,7 @@ void CPanel::FillTaskList()
             entry->Hide();
         entry->SetZ(1.0f);
         entry->SetTextAlignment(0);
-        entry->AttachTo(m_background);
+        entry->AttachTo(m_background.Get());
         TarnFramework::AddToEntityManager(entry);
         m_taskTexts.emplace(task->GetTextSingular(), entry);
         UpdateTaskTexts("");

@@ -6,11 +6,31 @@ namespace
 {
 
 using TarnFramework::CButtonListener;
+using Info = CInventory::ToolInfo;
+
+CGameObject* GetTool(const Info& info)
+{
+    return info.m_tool.Get();
+}
+
+void SetTool(Info& info, CGameObject* tool)
+{
+    info.m_tool = tool;
+}
+
+CGameObject* GetIcon(const Info& info)
+{
+    return info.m_icon.Get();
+}
+
+void SetIcon(Info& info, CGameObject* icon)
+{
+    info.m_icon = icon;
+}
 
 void RegisterInventory()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-    using Info = CInventory::ToolInfo;
     luabind::module(
         L)[luabind::class_<CInventory, luabind::bases<CGameScreen, CButtonListener>>("CInventory")
                .def("HasTools", &CInventory::HasTools)
@@ -33,8 +53,8 @@ void RegisterInventory()
                .def("GetObjectUnderMouse", &CInventory::GetObjectUnderMouse)
                .scope[luabind::class_<Info>("ToolInfo")
                           .def(luabind::constructor<CGameObject*, CGameObject*>())
-                          .def_readwrite("m_tool", &Info::m_tool)
-                          .def_readwrite("m_icon", &Info::m_icon)]];
+                          .property("m_tool", &GetTool, &SetTool)
+                          .property("m_icon", &GetIcon, &SetIcon)]];
 }
 
 const bool s_registered = Bellwright::AddScriptBinding(&RegisterInventory, Bellwright::EScriptBindingOrder::Inventory);

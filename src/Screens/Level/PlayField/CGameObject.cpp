@@ -10,6 +10,7 @@
 #include "framework/tarn/EntityGeometry.h"
 #include "framework/tarn/SEngineServices.h"
 #include "framework/services/CEngineReference.h"
+#include "framework/services/CGameLog.h"
 #include "engine/oakResourceManager.h"
 
 #include <algorithm>
@@ -36,14 +37,31 @@ int UpperBound(float size, float hot)
     return static_cast<int>(std::floor(size - hot));
 }
 
+//! The animations that game objects own: a script may hand one animation to two objects. Never freed, as objects
+//! may still be deleted while the process's statics go.
+std::set<const Bellwright::CAnimation*>& OwnedAnimations()
+{
+    static auto* s_owned = new std::set<const Bellwright::CAnimation*>();
+    return *s_owned;
+}
+
 } // namespace
 
 CGameObject::CGameObject(const std::string& name, Bellwright::CAnimation* animation, float x, float y, float z,
                          float angle, float scaleX, float scaleY)
-    : m_animation(animation), m_particleSystem(nullptr), m_particleFollows(false), m_maxOpacity(1.0f),
-      m_screen(nullptr), m_playField(nullptr)
+    : m_particleFollows(false), m_maxOpacity(1.0f), m_screen(nullptr), m_playField(nullptr)
 {
     SetName(name);
+    if (IsAnimationOwned(animation))
+    {
+        CGameLog::Instance()->Warning("The animation given to object \"" + name +
+                                      "\" belongs to another object already: the object draws a copy of it");
+        TakeAnimation(std::make_unique<Bellwright::CAnimation>(*animation));
+    }
+    else
+    {
+        TakeAnimation(std::unique_ptr<Bellwright::CAnimation>(animation));
+    }
     if (m_animation && m_animation->GetSpeed() > 0.0f)
         m_animation->Play();
     SetXY(x, y);
@@ -61,12 +79,31 @@ CGameObject::~CGameObject()
         m_screen->UnregisterObject(this);
     if (m_playField)
         m_playField->ForgetObject(this);
+    TakeAnimation(nullptr);
+}
+
+bool CGameObject::IsAnimationOwned(const Bellwright::CAnimation* animation)
+{
+    return animation && OwnedAnimations().count(animation) != 0;
+}
+
+void CGameObject::TakeAnimation(std::unique_ptr<Bellwright::CAnimation> animation)
+{
+    OwnedAnimations().erase(m_animation.get());
+    m_animation = std::move(animation);
+    if (m_animation)
+        OwnedAnimations().insert(m_animation.get());
 }
 
 void CGameObject::Update(float dt)
 {
     if (m_animation && IsVisible())
         m_animation->Update(dt);
+    if (m_particleSystem.ResetIfCleared())
+    {
+        m_particleFollows = false;
+        CGameLog::Instance()->Warning("The particle effect of object \"" + GetName() + "\" was deleted: forgotten");
+    }
     if (m_particleSystem && m_particleFollows)
         FollowWithParticleSystem();
 }
@@ -103,7 +140,7 @@ void CGameObject::Render()
 
 void CGameObject::SetAnimation(const Bellwright::CAnimation& animation)
 {
-    m_animation = std::make_unique<Bellwright::CAnimation>(animation);
+    TakeAnimation(std::make_unique<Bellwright::CAnimation>(animation));
 }
 
 void CGameObject::AddParticleSystem(const std::string& fileName, const std::string& spriteName, bool follow)
@@ -122,15 +159,16 @@ void CGameObject::AddParticleSystem(const std::string& fileName, const std::stri
 
 void CGameObject::ResetParticleSystem()
 {
-    if (!m_particleSystem)
-        return;
-    if (oakParticleSystem* system = m_particleSystem->GetParticleSystem())
-        system->Stop(true);
-    m_particleSystem->SetVisible(false);
-    m_particleSystem->Stop();
-    m_particleSystem->Destroy();
-    m_particleSystem = nullptr;
+    CParticleSystemEntity* effect = m_particleSystem.Get();
+    m_particleSystem.Reset();
     m_particleFollows = false;
+    if (!effect)
+        return;
+    if (oakParticleSystem* system = effect->GetParticleSystem())
+        system->Stop(true);
+    effect->SetVisible(false);
+    effect->Stop();
+    effect->Destroy();
 }
 
 void CGameObject::SetMaxOpacity(float opacity)

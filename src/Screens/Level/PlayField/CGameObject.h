@@ -3,6 +3,7 @@
 #include "game/entities/CAutoRegisterEntity.h"
 
 #include "framework/bellwright/CRenderClipper.h"
+#include "framework/tarn/CEntityRef.h"
 
 #include "engine/oakVector.h"
 
@@ -27,7 +28,8 @@ class CGameObject : public CAutoRegisterEntity, public Bellwright::CRenderClippe
 {
 public:
     //! Takes animation over (null: the object draws nothing and is never hit) and starts it when it moves (more
-    //! than 0 frames per second). angle: radians.
+    //! than 0 frames per second). An animation that another game object owns already is not taken: this object
+    //! draws a copy of it (logged). angle: radians.
     CGameObject(const std::string& name, Bellwright::CAnimation* animation, float x, float y, float z, float angle,
                 float scaleX, float scaleY);
     //! Leaves the game screen it is registered with and the play field that holds it. The particle effect stays
@@ -49,9 +51,9 @@ public:
     //! effect jumps every frame to a random point of this object's sprite. An earlier effect is forgotten, not
     //! destroyed.
     void AddParticleSystem(const std::string& fileName, const std::string& spriteName, bool follow);
-    bool HasParticleSystem() const { return m_particleSystem != nullptr; }
-    //! Null when none; not owned.
-    CParticleSystemEntity* GetParticleSystem() const { return m_particleSystem; }
+    bool HasParticleSystem() const { return static_cast<bool>(m_particleSystem); }
+    //! Null when none (or deleted since); not owned.
+    CParticleSystemEntity* GetParticleSystem() const { return m_particleSystem.Get(); }
     //! Kills the effect's particles, hides, stops and destroys it, and forgets it. Nothing without an effect.
     void ResetParticleSystem();
 
@@ -60,14 +62,19 @@ public:
     //! Clamped to 0..1.
     void SetMaxOpacity(float opacity);
 
+    //! Some game object owns animation (and will delete it).
+    static bool IsAnimationOwned(const Bellwright::CAnimation* animation);
+
 private:
     friend class CGameScreen;
     friend class CPlayField;
 
     void FollowWithParticleSystem();
+    //! Owns animation (null for none) in place of the current one.
+    void TakeAnimation(std::unique_ptr<Bellwright::CAnimation> animation);
 
-    std::unique_ptr<Bellwright::CAnimation> m_animation; //!< owned; null only when made without one
-    CParticleSystemEntity* m_particleSystem;             //!< not owned (the entity manager's); null when none
+    std::unique_ptr<Bellwright::CAnimation> m_animation;              //!< owned; null only when made without one
+    TarnFramework::CEntityRef<CParticleSystemEntity> m_particleSystem; //!< the entity manager's; empty when none
     bool m_particleFollows;
     float m_maxOpacity;
     CGameScreen* m_screen;   //!< not owned; the screen whose indexes hold the object, kept by it; null when none

@@ -103,7 +103,7 @@ void CPlayField::Update(float dt)
 {
     UpdateObjectUnderMouse();
     if (m_objectUnderMouse)
-        Raise("OnObjectMouseEnter", m_objectUnderMouse);
+        Raise("OnObjectMouseEnter", m_objectUnderMouse.Get());
     Raise("OnUpdate", dt);
     CEngineReference oak;
     if (oak && oak->Input_KeyDown(kLeftButton))
@@ -136,17 +136,18 @@ void CPlayField::OnMouseButton(bool down)
 {
     if (!down)
     {
-        Raise("OnObjectMouseUp", m_objectUnderMouse);
+        Raise("OnObjectMouseUp", m_objectUnderMouse.Get());
         return;
     }
-    if (!m_objectUnderMouse)
+    CGameObject* object = m_objectUnderMouse.Get();
+    if (!object)
         return;
-    if (m_objectUnderMouse == m_lastHintObject && m_hint)
+    if (m_lastHintObject == object && m_hint)
         m_hint->Finish();
     if (!m_heldTool.empty())
-        Raise("OnToolApply", m_heldTool, m_objectUnderMouse);
+        Raise("OnToolApply", m_heldTool, object);
     else if (!IsPaused())
-        Raise("OnObjectMouseDown", m_objectUnderMouse);
+        Raise("OnObjectMouseDown", object);
 }
 
 void CPlayField::OnMouseOver(bool) {}
@@ -164,8 +165,9 @@ CGameObject* CPlayField::CreateObject(const std::string& name, Bellwright::CAnim
         CGameLog::Instance()->Error("Trying to create object with dublicating name, \t\t\t\t\t\t reference to existing "
                                     "object returned instead - " +
                                     name);
-        // The object would have owned the animation; no one else will.
-        delete animation;
+        // The object would have owned the animation; no one else will, unless another object owns it already.
+        if (!CGameObject::IsAnimationOwned(animation))
+            delete animation;
         return *existing->second;
     }
     const auto angle = static_cast<float>(angleDegrees * 3.1415927410125732 / 180.0);
@@ -208,11 +210,11 @@ void CPlayField::DetachObject(const std::string& name)
     CGameObject* object = GetObject(name);
     if (!object)
         return;
-    if (object == m_objectUnderMouse)
+    if (m_objectUnderMouse == object)
     {
         Raise("OnObjectMouseLeave", object);
-        if (object == m_objectUnderMouse)
-            m_objectUnderMouse = nullptr;
+        if (m_objectUnderMouse == object)
+            m_objectUnderMouse.Reset();
     }
     // The callback may have taken the object off the field already.
     const auto entry = m_objectsByName.find(name);
@@ -228,13 +230,26 @@ void CPlayField::DetachObject(const std::string& name)
 
 void CPlayField::ForgetObject(CGameObject* object)
 {
-    if (object == m_objectUnderMouse)
-        m_objectUnderMouse = nullptr;
-    const auto entry = m_objectsByName.find(object->GetName());
-    if (entry == m_objectsByName.end() || *entry->second != object)
+    const auto listed = FindListed(object);
+    if (listed == m_objects.end())
         return;
-    m_objects.erase(entry->second);
-    m_objectsByName.erase(entry);
+    for (auto entry = m_objectsByName.begin(); entry != m_objectsByName.end(); ++entry)
+    {
+        if (entry->second == listed)
+        {
+            m_objectsByName.erase(entry);
+            break;
+        }
+    }
+    m_objects.erase(listed);
+}
+
+std::list<CGameObject*>::iterator CPlayField::FindListed(const CGameObject* object)
+{
+    const auto named = m_objectsByName.find(object->GetName());
+    if (named != m_objectsByName.end() && *named->second == object)
+        return named->second;
+    return std::find(m_objects.begin(), m_objects.end(), object);
 }
 
 CGameObject* CPlayField::FindObjectByPos(oakVector point) const
@@ -248,17 +263,18 @@ void CPlayField::UpdateObjectUnderMouse()
 {
     const oakVector position = CurrentMousePosition();
     Raise("OnMouseMove", m_lastMousePos, position);
-    CGameObject* previous = m_objectUnderMouse;
-    m_objectUnderMouse = IsMouseHeldElsewhere() ? nullptr : FindObjectByPos(position);
-    if (previous && previous != m_objectUnderMouse)
+    CGameObject* previous = m_objectUnderMouse.Get();
+    CGameObject* current = IsMouseHeldElsewhere() ? nullptr : FindObjectByPos(position);
+    m_objectUnderMouse = current;
+    if (previous && previous != current)
     {
         Raise("OnObjectMouseLeave", previous);
-        if (m_objectUnderMouse)
-            RaiseObjectMouseEnter(m_objectUnderMouse);
+        if (current)
+            RaiseObjectMouseEnter(current);
     }
-    else if (!previous && m_objectUnderMouse)
+    else if (!previous && current)
     {
-        RaiseObjectMouseEnter(m_objectUnderMouse);
+        RaiseObjectMouseEnter(current);
     }
     m_lastMousePos = position;
 }
@@ -291,6 +307,12 @@ void CPlayField::OnObjectFound(CGameObject* object)
         CGameLog::Instance()->Error("Failed to take a found object off the play field: no object given");
         return;
     }
+    if (m_levelScreen && m_levelScreen->IsObjectFound(object))
+    {
+        CGameLog::Instance()->Error("OnObjectFound refused for object \"" + object->GetName() +
+                                    "\": it was found already");
+        return;
+    }
     Raise("OnObjectMouseLeave", object);
     Raise("OnObjectFound", object);
     const std::string name = object->GetName();
@@ -306,20 +328,20 @@ void CPlayField::SetTool(const std::string& name)
     CInventory* inventory = m_levelScreen ? m_levelScreen->GetInventory() : nullptr;
     if (name.empty())
     {
-        if (inventory && !m_heldTool.empty() && inventory->IsTool(m_heldTool))
-        {
-            CGameObject* tool = inventory->GetToolInfo(m_heldTool).m_tool;
+        CGameObject* tool =
+            inventory && !m_heldTool.empty() && inventory->IsTool(m_heldTool) ? inventory->GetToolObject(m_heldTool)
+                                                                               : nullptr;
+        if (tool)
             tool->SetLayer(tool->GetLayer() - 1.0f);
-        }
         m_heldTool.clear();
         return;
     }
-    if (!inventory || !inventory->IsTool(name))
+    CGameObject* tool = inventory && inventory->IsTool(name) ? inventory->GetToolObject(name) : nullptr;
+    if (!tool)
     {
         CGameLog::Instance()->Error("Failed to take tool \"" + name + "\": the inventory holds no such tool");
         return;
     }
-    CGameObject* tool = inventory->GetToolInfo(name).m_tool;
     tool->SetLayer(tool->GetLayer() + 1.0f);
     m_heldTool = name;
     tool->Detach();
@@ -342,7 +364,16 @@ void CPlayField::OnToolFound(const std::string& name, CGameObject* tool, CGameOb
         Raise("OnToolFound", tool);
         return;
     }
-    m_timer.Add([this, tool] { Raise("OnToolFound", tool); }, 0.0f, OAK_ACTION_NAME());
+    const TarnFramework::CEntityRef<CGameObject> found(tool);
+    m_timer.Add(
+        [this, found, name]
+        {
+            if (found)
+                Raise("OnToolFound", found.Get());
+            else
+                CGameLog::Instance()->Warning("Tool \"" + name + "\" was deleted before \"OnToolFound\": not raised");
+        },
+        0.0f, OAK_ACTION_NAME());
 }
 
 // ---- The hint ----
@@ -389,14 +420,15 @@ void CPlayField::ShowHint()
     {
         CEngineReference oak;
         chosen = candidates[oak ? oak->Random_Int(0, static_cast<int>(candidates.size()) - 1) : 0];
-        if (chosen == m_lastHintObject)
+        if (m_lastHintObject == chosen)
         {
             candidates.erase(std::find(candidates.begin(), candidates.end(), chosen));
             chosen = candidates[oak ? oak->Random_Int(0, static_cast<int>(candidates.size()) - 1) : 0];
         }
     }
     m_lastHintObject = chosen;
-    m_hint->ShowAt(chosen);
+    if (m_hint)
+        m_hint->ShowAt(chosen);
     if (const TarnFramework::CEngine* engine = TarnFramework::CEngine::GetInstance())
     {
         if (TarnFramework::CAudioManager* audio = engine->GetAudioManager())

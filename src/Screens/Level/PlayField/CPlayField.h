@@ -3,6 +3,7 @@
 #include "src/Base/Timer/Timer.h"
 
 #include "framework/tarn/CEntity.h"
+#include "framework/tarn/CEntityRef.h"
 
 #include "engine/oakVector.h"
 
@@ -67,7 +68,7 @@ public:
     CGameObject* FindObjectByPos(oakVector point) const;
     //! Finds the object under the mouse now and raises the enter and leave callbacks of the change.
     void UpdateObjectUnderMouse();
-    CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse; }
+    CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse.Get(); }
     CLevelScreen* GetLevelScreen() const { return m_levelScreen; }
 
     //! The name of the tool the player holds; empty when none.
@@ -83,10 +84,11 @@ public:
     //! Points the hint at a task object still in the scene (the script function "GetAdditionalHintObjects" may
     //! exclude objects or name others), avoiding the last target when another one qualifies, and plays "hint".
     void ShowHint();
-    Hint* GetHint() const { return m_hint; }
+    Hint* GetHint() const { return m_hint.Get(); }
 
     //! The level script accepted a click on object: "OnObjectMouseLeave", "OnObjectFound", the flight to the panel,
-    //! and the object leaves the field.
+    //! and the object leaves the field. An object found already (flying to the panel or fading there) is refused
+    //! with an error in the game log.
     void OnObjectFound(CGameObject* object);
 
     //! The object search skips objects of that name.
@@ -102,8 +104,10 @@ private:
     friend class CGameObject;
 
     //! A held object is being deleted (destroyed by someone else than the play field): it leaves the play field
-    //! without callbacks.
+    //! without callbacks, found by identity, as a script may have renamed it.
     void ForgetObject(CGameObject* object);
+    //! The entry of the list that holds object; the list's end when none does.
+    std::list<CGameObject*>::iterator FindListed(const CGameObject* object);
     //! The objects a hint may point at, in creation order.
     std::vector<CGameObject*> HintCandidates();
     //! Raises a callback on the level's script object, when there is one.
@@ -114,12 +118,12 @@ private:
 
     std::list<CGameObject*> m_objects; //!< not owned; creation order
     std::map<std::string, std::list<CGameObject*>::iterator> m_objectsByName;
-    CLevelScreen* m_levelScreen;         //!< not owned; may be null
-    CGameObject* m_objectUnderMouse;     //!< not owned; null when none
-    oakVector m_lastMousePos;            //!< of the previous update
-    std::string m_heldTool;              //!< empty when no tool is held
-    Hint* m_hint;                        //!< not owned (the entity manager's); a child of the play field
-    const CGameObject* m_lastHintObject; //!< only compared, never followed; null before the first hint
+    CLevelScreen* m_levelScreen; //!< not owned; may be null
+    TarnFramework::CEntityRef<CGameObject> m_objectUnderMouse; //!< empty when none
+    oakVector m_lastMousePos;                                  //!< of the previous update
+    std::string m_heldTool;                                    //!< empty when no tool is held
+    TarnFramework::CEntityRef<Hint> m_hint;                    //!< a child of the play field
+    TarnFramework::CEntityRef<const CGameObject> m_lastHintObject; //!< empty before the first hint
     std::set<std::string> m_ignoredNames;
     Timer m_timer;
 };

@@ -139,7 +139,9 @@ TEST_F(AtticLevelTest, OneClickFindsTheKeyWhichPulsesFliesToThePanelFadesAndGoes
         game.OnGameThread(
             [&]
             {
-                const bool flying = level->GetFlyingObjects().count(keyObject) != 0;
+                const std::vector<CGameObject*> flyingObjects = level->GetFlyingObjects();
+                const bool flying =
+                    std::find(flyingObjects.begin(), flyingObjects.end(), keyObject) != flyingObjects.end();
                 if (!keyObject->IsAlive())
                 {
                     destroyedFrame = frame;

@@ -45,7 +45,7 @@ protected:
         game.OnGameThread(
             [&]
             {
-                const CGameObject* tool = inventory->GetToolInfo(name).m_tool;
+                const CGameObject* tool = inventory->GetToolInfo(name).m_tool.Get();
                 position = oakVector(tool->GetScrX(), tool->GetScrY());
             });
         return position;
@@ -86,7 +86,7 @@ TEST_F(InventoryTest, ToolsFlyIntoTheRingAreTakenAppliedAndTheRestCloseUp)
         [&]
         {
             EXPECT_TRUE(inventory->IsToolMoving("crank"));
-            EXPECT_TRUE(inventory->IsToolLocked(inventory->GetToolInfo("crank").m_tool));
+            EXPECT_TRUE(inventory->IsToolLocked(inventory->GetToolInfo("crank").m_tool.Get()));
             EXPECT_FALSE(inventory->HasTools());
             EXPECT_EQ(level->GetPlayField()->FindObjectByPos(start), nullptr) << "the play field ignores it now";
         });
@@ -97,7 +97,7 @@ TEST_F(InventoryTest, ToolsFlyIntoTheRingAreTakenAppliedAndTheRestCloseUp)
         [&]
         {
             EXPECT_FALSE(inventory->IsToolMoving("crank"));
-            EXPECT_FALSE(inventory->IsToolLocked(inventory->GetToolInfo("crank").m_tool));
+            EXPECT_FALSE(inventory->IsToolLocked(inventory->GetToolInfo("crank").m_tool.Get()));
             EXPECT_EQ(inventory->GetSlots()[0].m_toolName, "crank");
         });
     EXPECT_NEAR(ToolOnScreen("crank").x, slot0.x, 0.01f);
@@ -148,7 +148,7 @@ TEST_F(InventoryTest, AToolRemovedDuringItsFlightLeavesNothingBehind)
     game.Click(x, y);
     ASSERT_TRUE(game.Step(10));
     CGameObject* crank = nullptr;
-    game.OnGameThread([&] { crank = inventory->GetToolInfo("crank").m_tool; });
+    game.OnGameThread([&] { crank = inventory->GetToolInfo("crank").m_tool.Get(); });
     ASSERT_EQ(game.RunLua("CurrentInventory():RemoveTool('crank')"), "");
     float left = 0.0f;
     game.OnGameThread([&] { left = crank->GetScrX(); });

@@ -184,7 +184,7 @@ bool InventoryPoint(testing_support::GameDriver& game, const std::string& name, 
         [&]
         {
             inventory = CurrentLevel()->GetInventory();
-            tool = inventory->IsTool(name) ? inventory->GetToolInfo(name).m_tool : nullptr;
+            tool = inventory->IsTool(name) ? inventory->GetToolInfo(name).m_tool.Get() : nullptr;
         });
     return tool &&
            FindClickablePoint(
