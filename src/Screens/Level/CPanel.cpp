@@ -189,9 +189,9 @@ void CPanel::OnFocusLost()
 {
     if (!m_objectUnderMouse)
         return;
-    CGameObject* object = m_objectUnderMouse;
+    // The script still finds the object under the mouse while it hears that the mouse leaves it.
+    Bellwright::CScriptManager::Instance()->CallFunction<void>("PanelOnObjectMouseLeave", m_objectUnderMouse);
     m_objectUnderMouse = nullptr;
-    Bellwright::CScriptManager::Instance()->CallFunction<void>("PanelOnObjectMouseLeave", object);
 }
 
 // ---- Buttons and answers ----
