@@ -469,6 +469,10 @@ void GameDriver::ForgetTheRun()
     Bellwright::CScriptManager::Instance()->RunString(
         "GM = nil\nAPP = nil\nMouseHolder = nil\ncollectgarbage(\"collect\")\n");
     Bellwright::CResourceManager::Instance()->ReleaseAll();
+    // A run that ended before its start-up script made no console, which is made here then: without the
+    // scripts' hook its making would report an error that no run showed.
+    Bellwright::CScriptManager::Instance()->RunString(
+        "if not RegisterConsoleCommands then function RegisterConsoleCommands() end end\n");
     Bellwright::CConsole* console = Bellwright::CConsole::GetInstance();
     m_trouble->NoteConsoleLines(console->GetLines());
     console->SetVisible(false);
