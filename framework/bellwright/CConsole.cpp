@@ -163,6 +163,13 @@ void CConsole::ClearHistory()
 
 void CConsole::Update(float)
 {
+    // Outside a block the console only shows its lines: the keys belong to the screens beneath it.
+    if (m_executionBlocked)
+        TakeInput();
+}
+
+void CConsole::TakeInput()
+{
     CEngineReference oak;
     if (!oak)
         return;

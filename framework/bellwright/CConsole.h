@@ -16,8 +16,8 @@ namespace Bellwright
 //! The script console: output lines, an input line with history, completion and clipboard paste, every entered
 //! line handed to the script function "ProcessConsoleCommand", and a way for a script to wait until the user
 //! confirms. The scripts define every command. One console per process ("Console" in scripts), created on first
-//! use and attached to the application's element tree, so it is drawn on top of everything and, while shown,
-//! takes every event of the engine's input queue.
+//! use and attached to the application's element tree, so that, while shown, it is drawn on top of everything.
+//! It reads the keyboard only while a script waits in BlockExecution; otherwise the keys go to the screens.
 class CConsole : public CElement, private boost::noncopyable
 {
 public:
@@ -36,8 +36,10 @@ public:
     //! A console whose history lives in the file historyPath (read now; written after every stored line).
     explicit CConsole(const std::string& historyPath);
 
-    //! Takes every queued engine event: key-downs edit the input, everything else is dropped.
+    //! While a script waits in BlockExecution: TakeInput. Otherwise nothing.
     void Update(float dt) override;
+    //! Takes every queued engine event: key-downs edit the input, everything else is dropped.
+    void TakeInput();
     //! Backdrop, lines (newest lowest) and the input line, with "SystemFont".
     void Render(std::uint64_t frame) override;
     //! Unpauses the console and empties the input.

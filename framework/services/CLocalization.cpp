@@ -1,5 +1,8 @@
 #include "framework/services/CLocalization.h"
 
+#include "framework/services/CGameLog.h"
+#include "framework/services/ResourceFile.h"
+
 #include "engine/oakStringTable.h"
 
 #include <cstdlib>
@@ -43,6 +46,9 @@ void CLocalization::DeleteInstance()
 
 void CLocalization::Load(const std::string& file)
 {
+    // Without its table every text reads "$ NO STRING $"; the log says why.
+    if (!ResourceFileExists(file))
+        CGameLog::Instance()->Error("Failed to load the string table \"" + file + "\": the file is missing");
     m_table.reset(new oakStringTable(file.c_str()));
     // Added entries hide the file's own ones of the same key, so these always read as built in.
     m_table->AddString(kNoSoundCardKey, kNoSoundCardText);

@@ -2,6 +2,7 @@
 
 #include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
+#include "framework/services/ResourceFile.h"
 #include "framework/services/TextureLoader.h"
 
 #include "engine/oakFont.h"
@@ -87,6 +88,9 @@ CFontHandle CResourceManager::GetFont(const std::string& name, bool keep)
     CFontHolder*& holder = m_fonts[name];
     if (holder == nullptr)
     {
+        // A font without its file still serves, drawing nothing; the log says why the texts are gone.
+        if (!ResourceFileExists(name))
+            CGameLog::Instance()->Error("Failed to load the font \"" + name + "\": the file is missing");
         holder = new CFontHolder(new oakFont(name.c_str()));
         if (keep)
             holder->AddRef();

@@ -153,9 +153,8 @@ bool CRegionEntity::Intersect(float x, float y) const
     case EExtent::None:
         return false;
     case EExtent::Point:
-        // Three coinciding corners make a triangle of every position; the region is that one position.
-        return q == Truncate(m_points.front());
     case EExtent::Line:
+        // Coinciding corners make triangles that contain every position; corners on one line, their whole line.
         return FansContain(m_points, q);
     case EExtent::Area:
         // The fans alone also take in parts of a concave polygon's notches.

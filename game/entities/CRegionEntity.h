@@ -19,7 +19,7 @@ public:
     //! True when the position lies inside the polygon or on its boundary. Coordinates are truncated to whole
     //! pixels first, so the test is exact. A region of fewer than two corners contains nothing, one whose corners
     //! all lie on one line contains that whole line (beyond the corners too), and one whose corners all coincide
-    //! contains that position.
+    //! contains every position. A concave polygon leaves out its notches.
     bool Intersect(float x, float y) const;
 
     //! Stored points, the closing copy of the first corner included.

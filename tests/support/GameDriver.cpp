@@ -8,10 +8,13 @@
 #include "framework/bellwright/CConsole.h"
 #include "framework/bellwright/CRunLoop.h"
 #include "framework/bellwright/CSingleton.h"
+#include "framework/bellwright/CTextEntity.h"
+#include "framework/bellwright/CTextField.h"
 #include "framework/bellwright/SaveFolder.h"
 #include "framework/services/CResourceManager.h"
 #include "framework/services/CScriptManager.h"
 #include "framework/tarn/CEngine.h"
+#include "framework/tarn/CEntityManager.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Paths.h"
 #include "platform/audio/Audio.h"
@@ -30,8 +33,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include <unistd.h>
@@ -131,6 +136,124 @@ private:
     std::optional<int> m_exitCode;
 };
 
+// ---- What the player sees of trouble ----
+
+//! Collects the signs of trouble of one run: texts on the screen drawn from a missing string (looked for by the
+//! game's thread before every frame) and the console lines the run added; the log rows are read at the end.
+class GameDriver::CTroubleWatch
+{
+public:
+    void Expect(const std::string& fragment)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_expected.push_back(fragment);
+    }
+
+    //! Game's thread, between two frames.
+    void LookAtTheScreen()
+    {
+        const TarnFramework::CEngine* owner = TarnFramework::CEngine::GetInstance();
+        const TarnFramework::CEntityManager* entities = owner ? owner->GetEntityManager() : nullptr;
+        if (!entities)
+            return;
+        for (const TarnFramework::CEntity* entity : entities->GetEntities())
+        {
+            if (!entity->IsVisible() || entity->GetScrOpacity() <= 0.0f)
+                continue;
+            if (const auto* text = dynamic_cast<const Bellwright::CTextEntity*>(entity))
+                NoteIfMissing(text->GetText());
+            else if (const auto* field = dynamic_cast<const Bellwright::CTextField*>(entity))
+                NoteIfMissing(field->GetText());
+        }
+    }
+
+    //! Game's thread, when the program has ended: the console's lines now and at the end of the run before.
+    void NoteConsoleLines(const std::list<std::string>& now)
+    {
+        static std::list<std::string> s_atTheLastEnd;
+        const std::vector<std::string> lines(now.begin(), now.end());
+        const std::vector<std::string> before(s_atTheLastEnd.begin(), s_atTheLastEnd.end());
+        // The run's lines stand in front of the earlier ones, of which the oldest may have been pushed out.
+        std::size_t added = 0;
+        while (added < lines.size() && !(lines.size() - added <= before.size() &&
+                                         std::equal(lines.begin() + added, lines.end(), before.begin())))
+            ++added;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_consoleLines.assign(lines.begin(), lines.begin() + added);
+        s_atTheLastEnd = now;
+    }
+
+    //! Every sign of trouble that no expected fragment covers, with what it is. A script error's console line
+    //! is covered by what covers its log row.
+    std::vector<std::string> Unexpected(const std::string& log) const
+    {
+        static const std::string kScriptError = "Lua error: ";
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> found;
+        std::set<std::string> expectedScriptErrors;
+        for (const std::string& row : ErrorRows(log))
+        {
+            if (!IsExpected(row))
+                found.push_back("a log row: " + row);
+            else if (row.rfind(kScriptError, 0) == 0)
+                expectedScriptErrors.insert(row.substr(kScriptError.size()));
+        }
+        for (const std::string& line : m_consoleLines)
+            if (!IsExpected(line) && !expectedScriptErrors.count(line))
+                found.push_back("a console line: " + line);
+        for (const std::string& text : m_missingTexts)
+            if (!IsExpected(text))
+                found.push_back("a text from a missing string: " + text);
+        return found;
+    }
+
+private:
+    static constexpr const char* kMissingString = "$ NO STRING $";
+
+    void NoteIfMissing(const std::string& text)
+    {
+        if (text.find(kMissingString) == std::string::npos)
+            return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_missingTexts.insert(text);
+    }
+
+    //! The messages of the log's Error rows and of every row that reports a script error.
+    static std::vector<std::string> ErrorRows(const std::string& log)
+    {
+        static const std::string kRowStart = "<TR>";
+        static const std::string kErrorLabel = "color=\"red\">Error:</FONT>";
+        static const std::string kLabelEnd = "</STRONG></FONT>";
+        static const std::string kMessageEnd = "\t</FONT></TD>";
+        std::vector<std::string> rows;
+        for (std::size_t at = log.find(kRowStart); at != std::string::npos;)
+        {
+            const std::size_t next = log.find(kRowStart, at + kRowStart.size());
+            const std::string row = log.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            at = next;
+            const std::size_t label = row.find(kLabelEnd);
+            if (label == std::string::npos)
+                continue;
+            const std::size_t begin = label + kLabelEnd.size();
+            const std::string message = row.substr(begin, row.find(kMessageEnd, begin) - begin);
+            if (row.find(kErrorLabel) != std::string::npos || message.find("Lua error") != std::string::npos)
+                rows.push_back(message);
+        }
+        return rows;
+    }
+
+    bool IsExpected(const std::string& text) const
+    {
+        return std::any_of(m_expected.begin(), m_expected.end(),
+                           [&text](const std::string& fragment) { return text.find(fragment) != std::string::npos; });
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_expected;
+    std::set<std::string> m_missingTexts;
+    std::vector<std::string> m_consoleLines;
+};
+
 // ---- The platform the game sees ----
 
 //! SDL's headless platform with injected input, a clock that moves by one frame time per frame, the gate at the
@@ -138,8 +261,9 @@ private:
 class GameDriver::CGamePlatform final : public CInjectingPlatform
 {
 public:
-    CGamePlatform(platform::Platform& real, CGate& gate, const SGameRunOptions& options)
-        : CInjectingPlatform(real), m_gate(gate), m_frameMs(options.frameMs), m_windowFails(options.windowFails)
+    CGamePlatform(platform::Platform& real, CGate& gate, CTroubleWatch& trouble, const SGameRunOptions& options)
+        : CInjectingPlatform(real), m_gate(gate), m_trouble(trouble), m_frameMs(options.frameMs),
+          m_windowFails(options.windowFails)
     {
     }
 
@@ -158,6 +282,7 @@ public:
     {
         if (!m_passStarted && Bellwright::CRunLoop::GetCurrent())
         {
+            m_trouble.LookAtTheScreen();
             m_gate.Arrive();
             m_now += m_frameMs;
         }
@@ -185,6 +310,7 @@ public:
 
 private:
     CGate& m_gate;
+    CTroubleWatch& m_trouble;
     const std::uint32_t m_frameMs;
     const bool m_windowFails;
     std::uint32_t m_now = 1000;
@@ -267,7 +393,8 @@ void CGameFolder::Unfold(const std::string& relativePath)
 // ---- The driver ----
 
 GameDriver::GameDriver(SGameRunOptions options)
-    : m_options(std::move(options)), m_gate(std::make_unique<CGate>()), m_saved(std::make_unique<SSavedState>())
+    : m_options(std::move(options)), m_gate(std::make_unique<CGate>()), m_trouble(std::make_unique<CTroubleWatch>()),
+      m_saved(std::make_unique<SSavedState>())
 {
     char pattern[] = "/tmp/oak_game_XXXXXX";
     m_root = ::mkdtemp(pattern);
@@ -287,6 +414,7 @@ GameDriver::~GameDriver()
         }
         m_saved->game.join();
         RestoreProcessState();
+        ReportTrouble();
     }
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
@@ -308,7 +436,7 @@ bool GameDriver::Start()
         platform::SetExecutableFolder(m_options.gameFolder + "/");
 
     Sdl().SetHeadlessDesktop(m_options.desktop);
-    m_platform = std::make_unique<CGamePlatform>(Sdl(), *m_gate, m_options);
+    m_platform = std::make_unique<CGamePlatform>(Sdl(), *m_gate, *m_trouble, m_options);
     platform::SetPlatform(m_platform.get());
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
     CGamePlatform* gamePlatform = m_platform.get();
@@ -341,7 +469,12 @@ void GameDriver::ForgetTheRun()
     Bellwright::CScriptManager::Instance()->RunString(
         "GM = nil\nAPP = nil\nMouseHolder = nil\ncollectgarbage(\"collect\")\n");
     Bellwright::CResourceManager::Instance()->ReleaseAll();
+    // A run that ended before its start-up script made no console, which is made here then: without the
+    // scripts' hook its making would report an error that no run showed.
+    Bellwright::CScriptManager::Instance()->RunString(
+        "if not RegisterConsoleCommands then function RegisterConsoleCommands() end end\n");
     Bellwright::CConsole* console = Bellwright::CConsole::GetInstance();
+    m_trouble->NoteConsoleLines(console->GetLines());
     console->SetVisible(false);
     console->Pause();
 }
@@ -400,6 +533,17 @@ int GameDriver::Close(int maxFrames)
     {
     }
     return HasEnded() ? ExitCode() : -1;
+}
+
+void GameDriver::ExpectTrouble(const std::string& fragment)
+{
+    m_trouble->Expect(fragment);
+}
+
+void GameDriver::ReportTrouble()
+{
+    for (const std::string& trouble : m_trouble->Unexpected(ReadSaveFile("Log.html")))
+        ADD_FAILURE() << "The run showed " << trouble;
 }
 
 bool GameDriver::HasEnded() const

@@ -16,6 +16,11 @@
 // Everything that touches the game's objects (pixels, scripts, the game manager) runs on the game's thread
 // between two frames (OnGameThread); the test's thread only waits meanwhile.
 //
+// What the player would see of trouble fails the test when the driver goes: every Error row of the run's
+// "Log.html" (script errors, "Lua error: ...", among them), every line the run added to the console, and every
+// text drawn from a missing string ("$ NO STRING $", looked for on the screen's text entities and text fields
+// before each frame), unless the test declared it with ExpectTrouble.
+//
 //     testing_support::GameDriver game;
 //     ASSERT_TRUE(game.Start());
 //     game.Step(10);
@@ -85,6 +90,9 @@ public:
     //! Returns the exit code; -1 when the program did not end.
     int Close(int maxFrames = 10);
 
+    //! Log rows, console lines and drawn texts that contain fragment are expected of this run: they fail nothing.
+    void ExpectTrouble(const std::string& fragment);
+
     bool HasEnded() const;
     //! GameMain's result once the program has ended.
     int ExitCode() const;
@@ -122,15 +130,19 @@ public:
 private:
     class CGate;
     class CGamePlatform;
+    class CTroubleWatch;
 
     void RunGame();
     void ForgetTheRun();
+    //! Fails the test on each sign of trouble the run showed that it did not expect.
+    void ReportTrouble();
     void RestoreProcessState();
 
     SGameRunOptions m_options;
     std::string m_root; //!< the run's temporary folder
     std::unique_ptr<CGate> m_gate;
     std::unique_ptr<CGamePlatform> m_platform;
+    std::unique_ptr<CTroubleWatch> m_trouble;
     struct SSavedState;
     std::unique_ptr<SSavedState> m_saved;
 };

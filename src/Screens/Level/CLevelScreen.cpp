@@ -152,6 +152,9 @@ void CLevelScreen::ButtonPress(const std::string& name)
         m_script.Call("OnButtonPress", name);
         return;
     }
+    // A veil that is shown or fading out takes the press itself (Escape both opens and closes one).
+    if (!m_pauseVeils.IsEmpty())
+        return;
     auto* veil = new CPauseScreen(this);
     veil->SetLayer(50000.0f);
     m_pauseVeils.Add(veil);

@@ -52,8 +52,8 @@ public:
     void OnFocusGained() override;
     //! The play field, panel, inventory and flying objects stop and the level's timer pauses.
     void OnFocusLost() override;
-    //! "Pause" opens the pause veil over the level (the level runs on under it); every other name goes to the
-    //! script's "OnButtonPress".
+    //! "Pause" opens the pause veil over the level (the level runs on under it) unless one is shown or fading
+    //! out; every other name goes to the script's "OnButtonPress".
     void ButtonPress(const std::string& name) override;
     void OnButtonPressed(const std::string& name) override;
     void OnButtonReleased(const std::string& name) override;
@@ -124,8 +124,10 @@ private:
         void Add(CScreenEx* veil);
         //! Every open veil stops reporting and is destroyed before it can answer.
         void DestroyAll();
-        void ScreenDidFinish(CScreenEx* veil) override { m_open.erase(veil); }
+        //! A closing veil stays listed until it is deleted: the key that closed it must not open the next one.
+        void ScreenDidFinish(CScreenEx*) override {}
         void RemoveScreen(CScreenEx* veil) override { m_open.erase(veil); }
+        bool IsEmpty() const { return m_open.empty(); }
 
     private:
         std::set<CScreenEx*> m_open; //!< not owned

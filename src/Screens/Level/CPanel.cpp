@@ -189,10 +189,12 @@ void CPanel::OnFocusGained() {}
 void CPanel::OnFocusLost()
 {
     CGameObject* object = m_objectUnderMouse.Get();
+    if (object)
+    {
+        // The script still finds the object under the mouse while it hears that the mouse leaves it.
+        Bellwright::CScriptManager::Instance()->CallFunction<void>("PanelOnObjectMouseLeave", object);
+    }
     m_objectUnderMouse.Reset();
-    if (!object)
-        return;
-    Bellwright::CScriptManager::Instance()->CallFunction<void>("PanelOnObjectMouseLeave", object);
 }
 
 // ---- Buttons and answers ----

@@ -111,6 +111,8 @@ private:
     //! The panel object of that name, or null after logging that the panel script made none.
     CGameObject* Part(const std::string& name) const;
     Bellwright::CTextEntity* CreateCaption(const std::string& text, float x, float y, TarnFramework::CEntity* parent);
+    //! The count with the plural text, or the singular text; a task whose text is empty is logged.
+    static std::string TaskText(const CTask& task);
     void SetTaskText(const CTask& task, Bellwright::CTextEntity* entry);
     void CrossOutTaskText(Bellwright::CTextEntity* entry);
     //! The display order and column widths, measured at the first fill.

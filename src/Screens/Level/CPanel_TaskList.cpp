@@ -58,19 +58,24 @@ oakVector CPanel::GetTaskTextPos(const std::string& name) const
     return oakVector(entry->GetScrX(), entry->GetScrY());
 }
 
-void CPanel::SetTaskText(const CTask& task, Bellwright::CTextEntity* entry)
+std::string CPanel::TaskText(const CTask& task)
 {
     const std::size_t count = task.GetNumberOfObjects() + task.GetNumberOfFlyingObjects();
     CLocalization* texts = CLocalization::Instance();
     if (count > 1)
-        entry->SetText(std::to_string(count) + " " + texts->GetString(task.GetTextPlural()));
-    else
-        entry->SetText(texts->GetString(task.GetTextSingular()));
-    if (count == 0)
+        return std::to_string(count) + " " + texts->GetString(task.GetTextPlural());
+    const std::string text = texts->GetString(task.GetTextSingular());
+    if (text.empty())
+        CGameLog::Instance()->Warning("Task text is empty for " + task.GetTextSingular());
+    return text;
+}
+
+void CPanel::SetTaskText(const CTask& task, Bellwright::CTextEntity* entry)
+{
+    entry->SetText(TaskText(task));
+    if (task.GetNumberOfObjects() + task.GetNumberOfFlyingObjects() == 0)
         CrossOutTaskText(entry);
     entry->SetFontScale(kEntryScale);
-    if (entry->GetText().empty())
-        CGameLog::Instance()->Warning("Task text is empty for " + task.GetTextSingular());
 }
 
 void CPanel::CrossOutTaskText(Bellwright::CTextEntity* entry)
@@ -136,10 +141,7 @@ void CPanel::MeasureTaskOrder()
     {
         // Measured on an entry of its own that never joins the scene.
         std::unique_ptr<Bellwright::CTextEntity> probe(NewEntry(task.GetTextSingular()));
-        CLocalization* texts = CLocalization::Instance();
-        const std::size_t count = task.GetNumberOfObjects() + task.GetNumberOfFlyingObjects();
-        probe->SetText(count > 1 ? std::to_string(count) + " " + texts->GetString(task.GetTextPlural())
-                                 : texts->GetString(task.GetTextSingular()));
+        probe->SetText(TaskText(task));
         byWidth.emplace(probe->GetWidth() * kEntryScale, &task);
     }
     if (byWidth.size() >= kMeasuredColumns * kEntriesPerColumn)

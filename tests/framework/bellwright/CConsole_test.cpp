@@ -72,14 +72,15 @@ protected:
         owner.reset();
     }
 
-    //! The console updates and draws inside the frame, as the application's element tree does for it.
+    //! The console reads the keys of the frame as it does while a script waits on it, and draws as the
+    //! application's element tree has it drawn.
     void Drive(CConsole& console)
     {
         afterUpdate = [&console]
         {
             CConsole::ToggleOnConsoleKey();
             if (!console.IsPaused())
-                console.Update(0.0f);
+                console.TakeInput();
         };
         afterRender = [&console]
         {
@@ -141,25 +142,32 @@ TEST_F(CConsoleTest, TheGraveKeyShowsTheConsoleAndAnEnteredLineRunsWithItsAnswer
     EXPECT_TRUE(console->IsPaused());
 }
 
-TEST_F(CConsoleTest, WhileShownTheConsoleTakesTheWholeInputQueue)
+TEST_F(CConsoleTest, OnlyAScriptWaitingOnTheConsoleLetsItTakeTheInputQueue)
 {
-    CConsole console(historyPath);
-    console.SetVisible(true);
-    console.Activate();
-    Drive(console);
+    CConsole* console = CConsole::GetInstance();
+    console->SetVisible(true);
+    console->Activate();
     int seenByOthers = 0;
-    const auto update = afterUpdate;
+    bool called = false;
     afterUpdate = [&]
     {
-        update();
+        console->Update(0.0f);
         oakInputEvent event{};
         while (oak->Input_GetEvent(&event))
             ++seenByOthers;
+        if (!called && seenByOthers > 0)
+        {
+            called = true;
+            RunLua("Console:BlockExecution(); TestNote('released')");
+        }
     };
     Inject({gui_test::KeyDown('A', 'a'), gui_test::MouseMove(5, 5), gui_test::KeyDown('B', 'b')});
+    Inject({gui_test::KeyDown('Y', 'y'), gui_test::MouseMove(6, 6), gui_test::KeyDown(kEnter, 13)});
     Frame();
-    EXPECT_EQ(console.GetInput(), "ab");
-    EXPECT_EQ(seenByOthers, 0);
+    EXPECT_EQ(seenByOthers, 3) << "a shown console leaves the keys to the screens";
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"released"})) << "the waiting console took y and Enter";
+    EXPECT_EQ(console->GetInput(), "");
+    console->Toggle();
 }
 
 TEST_F(CConsoleTest, TypingKeepsPrintableCharactersUpToTheClosingBrace)
@@ -414,7 +422,7 @@ protected:
     }
 };
 
-TEST_F(CConsoleInApplicationTest, TheShownConsoleSitsOnTopOfTheTreeAndTakesTheInputQueue)
+TEST_F(CConsoleInApplicationTest, TheShownConsoleSitsOnTopOfTheTreeAndLeavesTheInputToTheApplication)
 {
     WriteIni("[SYSTEM]\nWindowed=1\n");
     CCountingApp app(save, 1024.0f, 768.0f);
@@ -430,8 +438,8 @@ TEST_F(CConsoleInApplicationTest, TheShownConsoleSitsOnTopOfTheTreeAndTakesTheIn
 
     Bellwright::ShowConsole();
     TypeAndClick(app);
-    EXPECT_EQ(console->GetInput(), "a");
-    EXPECT_EQ(app.mouseDowns, 1) << "the shown console took the click from the queue";
+    EXPECT_EQ(console->GetInput(), "") << "no script waits on it, so the shown console reads no keys";
+    EXPECT_EQ(app.mouseDowns, 2) << "the click reached the application";
     app.RemoveChild(console);
 }
 

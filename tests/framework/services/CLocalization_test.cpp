@@ -1,5 +1,8 @@
 #include "framework/services/CLocalization.h"
 
+#include "framework/services/CGameLog.h"
+#include "tests/support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,8 +26,18 @@ protected:
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = fs::temp_directory_path() / (std::string("oak_localization_") + test->name());
         fs::create_directories(m_folder);
+        CGameLog* log = CGameLog::Instance();
+        log->SetMachineDescriber([] { return SMachineDescription{}; });
+        log->SetFileName((m_folder / "Log.html").string());
+        log->Start();
     }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void TearDown() override
+    {
+        CGameLog::Instance()->SetFileName("");
+        fs::remove_all(m_folder);
+    }
+
+    std::string GameLog() const { return test_support::ReadFile(m_folder / "Log.html"); }
 
     //! Loads a table file with the given entries into the text table.
     void LoadTable(const std::string& entries)
@@ -57,6 +70,7 @@ TEST_F(CLocalizationTest, LooksUpTheFileAndMarksMissingKeys)
     EXPECT_EQ(texts->GetString("EXIT_TO_MENU"), kMissing + "EXIT_TO_MENU");
     EXPECT_FALSE(texts->HasString("EXIT_TO_MENU"));
     EXPECT_EQ(texts->GetString(""), kMissing);
+    EXPECT_EQ(GameLog().find("Failed to load"), std::string::npos) << "a table whose file is there";
 }
 
 TEST_F(CLocalizationTest, BuiltInMessagesShadowTheFileExceptItsWarning)
@@ -85,7 +99,12 @@ TEST_F(CLocalizationTest, LoadingAgainReplacesTheTable)
 
 TEST_F(CLocalizationTest, AMissingFileStillGivesTheBuiltInMessages)
 {
-    CLocalization::Instance()->Load((fs::temp_directory_path() / "oak_no_such_table.txt").string());
+    const std::string file = (fs::temp_directory_path() / "oak_no_such_table.txt").string();
+    CLocalization::Instance()->Load(file);
+    EXPECT_NE(GameLog().find("Error:</FONT>\n\t\t</STRONG></FONT>Failed to load the string table \"" + file +
+                             "\": the file is missing"),
+              std::string::npos)
+        << GameLog();
     CLocalization* texts = CLocalization::Instance();
     EXPECT_EQ(texts->GetString("CANNOT_SWITCH_WINDOWED"), kCannotSwitch);
     EXPECT_EQ(texts->GetString("WARNING"), "Warning!");

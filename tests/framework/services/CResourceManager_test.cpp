@@ -123,9 +123,18 @@ TEST_F(CResourceManagerTest, FontsStayCachedAndAMissingFileStillGivesAFont)
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(font->GetStringWidth("abc"), 0.0f);
     }
+    const std::string logged = "Error:</FONT>\n\t\t</STRONG></FONT>Failed to load the font \"" + name +
+                               "\": the file is missing";
+    EXPECT_NE(GameLog().find(logged), std::string::npos) << GameLog();
     const CFontHandle again = cache->GetFont(name, false);
     EXPECT_EQ(again.GetValue(), font);
     EXPECT_EQ(again.GetHolder()->GetRefCount(), 1);
+    EXPECT_EQ(GameLog().find(logged), GameLog().rfind(logged)) << "the cached font is not looked for again";
+
+    WritePng("present.png", 4, 4);
+    std::ofstream(Texture("present.fnt"), std::ios::binary) << "[OAKFONT]\nBitmap=present.png\n";
+    const CFontHandle present = cache->GetFont(Texture("present.fnt"), false);
+    EXPECT_EQ(GameLog().find("present.fnt"), std::string::npos) << "a font whose file is there";
 }
 
 } // namespace

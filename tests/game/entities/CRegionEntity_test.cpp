@@ -121,10 +121,10 @@ TEST(CRegionEntity, DegenerateCornersKeepTheRegionToItsOutlineOrLine)
     AddCorners(line, {{0, 0}, {50, 0}, {100, 0}});
     ExpectProbes(line, {{25, 0, true}, {100, 0, true}, {-40, 0, true}, {50, 1, false}});
 
-    // Corners that all coincide make triangles that contain every position; the region is that one position.
+    // Corners that all coincide make triangles that contain every position.
     CRegionEntity spot;
     AddCorners(spot, {{5, 5}, {5.5f, 5}, {5, 5}});
-    ExpectProbes(spot, {{5, 5, true}, {6, 5, false}, {100, 100, false}});
+    ExpectProbes(spot, {{5, 5, true}, {6, 5, true}, {100, -100, true}});
 }
 
 TEST(CRegionEntity, HugeOrInvalidCoordinatesGiveAnAnswer)

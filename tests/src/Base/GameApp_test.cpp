@@ -40,12 +40,16 @@ CGameManager* Manager()
     return Bellwright::CSingleton<CGameManager>::Find();
 }
 
-//! A run on the game's data with GameInit.lua replaced by script.
+//! A run on the game's data with GameInit.lua replaced by script, after empty start-up functions that the
+//! script may define again.
 struct ScriptedGame
 {
     explicit ScriptedGame(const std::string& script, SGameRunOptions options = SGameRunOptions())
     {
-        folder.Replace("data/Scripts/GameInit.lua", script);
+        folder.Replace("data/Scripts/GameInit.lua", "function RegisterConsoleCommands() end\n"
+                                                    "function PreloadSounds() end\n"
+                                                    "function StartApplication() end\n" +
+                                                        script);
         options.gameFolder = folder.Path();
         game = std::make_unique<GameDriver>(options);
     }
@@ -117,6 +121,7 @@ TEST(GameAppTest, ScriptErrorsDuringTheStartUpAreLoggedAndTheGameGoesOn)
 {
     ScriptedGame run("this is not a script\n");
     GameDriver& game = *run.game;
+    game.ExpectTrouble("Lua error");
     ASSERT_TRUE(game.Start());
     EXPECT_TRUE(game.Step(2));
     EXPECT_EQ(game.EvalLua("GM ~= nil and APP ~= nil and MouseHolder ~= nil"), "true");
@@ -130,6 +135,7 @@ TEST(GameAppTest, WhenTheEngineCannotStartNoScriptRunsAndTheProgramEndsWithAnErr
     options.windowFails = true;
     ScriptedGame run("initRan = true\n", options);
     GameDriver& game = *run.game;
+    game.ExpectTrouble("Error OAK creating.");
     EXPECT_FALSE(game.Start());
     EXPECT_EQ(game.ExitCode(), 1);
     EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{"Initialization fail.: Error OAK creating."});

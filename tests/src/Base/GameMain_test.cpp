@@ -75,6 +75,7 @@ TEST(GameMainTest, AMissingResourceScriptEndsTheStartUpWithItsMessage)
     options.gameFolder = folder.Path();
     options.desktop = {1600, 1200, 32};
     GameDriver game(options);
+    game.ExpectTrouble("Script 'data\\Resource\\main.res' not found.");
     EXPECT_FALSE(game.Start());
     EXPECT_EQ(game.ExitCode(), 1);
     const std::string message = "Script 'data\\Resource\\main.res' not found.";

@@ -33,7 +33,10 @@ std::string Text(const std::string& key)
 TEST(GameManagerTest, GMNamesTheManagerWhileTheStartUpScriptRunsAndIsNeverBuiltTwice)
 {
     CGameFolder folder;
-    folder.Replace("data/Scripts/GameInit.lua", "managerAtInit = GM\n"
+    folder.Replace("data/Scripts/GameInit.lua", "function RegisterConsoleCommands() end\n"
+                                                "function PreloadSounds() end\n"
+                                                "function StartApplication() end\n"
+                                                "managerAtInit = GM\n"
                                                 "sameAtInit = GetGameManager() == GM\n");
     SGameRunOptions options;
     options.gameFolder = folder.Path();

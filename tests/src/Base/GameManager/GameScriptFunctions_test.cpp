@@ -98,7 +98,10 @@ struct ScriptedGame
 {
     ScriptedGame()
     {
-        folder.Replace("data/Scripts/GameInit.lua", "function ScreenDidFinish(screen) end\n"
+        folder.Replace("data/Scripts/GameInit.lua", "function RegisterConsoleCommands() end\n"
+                                                    "function PreloadSounds() end\n"
+                                                    "function StartApplication() end\n"
+                                                    "function ScreenDidFinish(screen) end\n"
                                                     "calls = 0\n"
                                                     "function Count() calls = calls + 1 end\n");
         folder.Replace("data/Sounds/probe.wav", SilentWav(22050, 11025));
@@ -330,6 +333,7 @@ TEST(GameScriptFunctionsTest, ATextureMissingAsPngIsTakenAsDds)
 {
     ScriptedGame run;
     GameDriver& game = *run.game;
+    game.ExpectTrouble("TextureLoad: Specified wrong texture file name");
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.RunLua("probe = CreateAnimation('data/Textures/Probe.PNG', 0, 0, 4, 4, 1, 1) "
                           "lost = CreateAnimation('data/Textures/nothing.png', 0, 0, 4, 4, 1, 1)"),
@@ -351,7 +355,7 @@ TEST(GameScriptFunctionsTest, BadCallsAreLoggedAndTheGameRunsOn)
     struct SBadCall
     {
         const char* code;
-        const char* logged;
+        const char* logged; //!< null: a quiet no-op, which logs nothing
     };
     const SBadCall calls[] = {
         {"PlaySound()", "Lua error"},
@@ -369,15 +373,23 @@ TEST(GameScriptFunctionsTest, BadCallsAreLoggedAndTheGameRunsOn)
         {"fix_angle(1 / 0)", "fix_angle: inf"},
         {"GetAnimation('NoSuchAnimation')", "NoSuchAnimation"},
         {"Vector(1, 2):Angle('sideways')", "Lua error"},
-        {"RestartMusic('no such music') StopMusic('no such music', false) SetMusicFadeRate('no such music', 1)", ""},
-        {"Timer('NoSuchFunction', 0, nil)", ""},
+        {"RestartMusic('no such music') StopMusic('no such music', false) SetMusicFadeRate('no such music', 1)",
+         nullptr},
+        {"Timer('NoSuchFunction', 0, nil)", "the script defines no function \"NoSuchFunction\""},
     };
     for (const SBadCall& call : calls)
+    {
+        const std::string before = run.Log();
         run.RunAsGame(call.code);
+        if (call.logged)
+            game.ExpectTrouble(call.logged);
+        else
+            EXPECT_EQ(run.Log(), before) << call.code << " should log nothing";
+    }
     ASSERT_TRUE(game.Step(2));
     const std::string log = run.Log();
     for (const SBadCall& call : calls)
-        EXPECT_TRUE(Contains(log, call.logged)) << call.code << " should log " << call.logged;
+        EXPECT_TRUE(!call.logged || Contains(log, call.logged)) << call.code << " should log " << call.logged;
     // Far-out angles end as well.
     EXPECT_EQ(game.EvalLua("fix_angle(1e30) < 6.2831855"), "true");
     EXPECT_TRUE(game.Step());

@@ -121,6 +121,15 @@ public:
         SGameRunOptions options;
         options.gameFolder = folder.Path();
         game = std::make_unique<GameDriver>(options);
+        for (const std::vector<std::string>* texts : {&broken.reported, &broken.logged, &broken.once})
+            for (const std::string& text : *texts)
+                game->ExpectTrouble(text);
+        // A broken script shows script errors, and the panel or the inventory it should have built goes without
+        // its parts.
+        for (const char* consequence :
+             {"Lua error", "the panel script made none", "the panel has no", "Failed to find the panel's entry",
+              "Failed to update the panel's entry", "the inventory has no anchor"})
+            game->ExpectTrouble(consequence);
         ASSERT_TRUE(game->Start());
         ASSERT_TRUE(game->Step());
         ASSERT_TRUE(game->SkipOpening());

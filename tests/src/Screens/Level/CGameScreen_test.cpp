@@ -106,8 +106,10 @@ TEST_F(GameScreenTest, DeletedObjectsLeaveAtOnceAndTheTreeOnTheNextUpdate)
 
 TEST_F(GameScreenTest, DestroyingTheScreenLeavesNoObjectOwnedByIt)
 {
+    // Owned and listed, but not a child: it outlives the screen and must not keep pointing at it.
     CGameObject* listedOnly = new CGameObject("listed", nullptr, 0, 0, 0, 0, 1, 1);
     screen->RegisterObject(listedOnly);
+    listedOnly->SetOwner(screen);
     Create("owned");
     DestroyScreen();
     EXPECT_EQ(listedOnly->GetOwner(), nullptr);

@@ -150,6 +150,7 @@ TEST_F(LevelScreenTest, AnObjectNameSharedByTwoTasksIsRefusedSoTheLevelCanBeComp
                     "    self.screen:AddTask(second)\n"));
     EXPECT_TRUE(Logged("Failed to add object \"a\" to task \"ATTIC_COINS\": it belongs to task \"ATTIC_COIN\""))
         << Log();
+    game->ExpectTrouble("Failed to add object \"a\" to task \"ATTIC_COINS\"");
     game->OnGameThread([&] { EXPECT_EQ(level->GetTask("a")->GetTextSingular(), "ATTIC_COIN"); });
     Click(100, 100);
     Click(300, 100);
@@ -160,6 +161,7 @@ TEST_F(LevelScreenTest, AnObjectNameSharedByTwoTasksIsRefusedSoTheLevelCanBeComp
 TEST_F(LevelScreenTest, TaskKeysAreCheckedAgainstTheStringTable)
 {
     Open(CoinsLevel("    self.screen:AddTask(CTask('NO_SUCH_KEY', ''))\n"));
+    game->ExpectTrouble("NO_SUCH_KEY");
     EXPECT_TRUE(OnConsole("ERROR: String \"NO_SUCH_KEY\" was not found in localization"));
     EXPECT_FALSE(OnConsole("String \"\"")) << "an empty plural key is not checked";
     ASSERT_EQ(game->RunLua("CTask('ATTIC_COIN', 'ATTIC_COINS')"), "");
@@ -170,6 +172,8 @@ TEST_F(LevelScreenTest, ScriptErrorsInCallbacksAreReportedAndThePlayGoesOn)
 {
     Open(CoinsLevel(kOneTaskOfTwo, "    function self:OnObjectMouseDown() error('broken click') end\n"
                                    "    function self:OnDestroy() error('broken end') end\n"));
+    game->ExpectTrouble("broken click");
+    game->ExpectTrouble("broken end");
     Click(100, 100);
     EXPECT_TRUE(Logged("broken click"));
     ASSERT_EQ(game->RunLua("TestLevel.screen:DestroySelf()"), "");
@@ -188,6 +192,8 @@ TEST_F(LevelScreenTest, ALevelWithoutAScriptObjectSkipsItsCallbacks)
     ASSERT_TRUE(game->Step(5));
     EXPECT_EQ(Log().size(), before.size()) << "no callback, no error: " << Log().substr(before.size());
     ASSERT_EQ(game->RunLua("load_level('Missing', 'data/Scripts/levels/no_such_level.lua')"), "");
+    game->ExpectTrouble("no_such_level.lua");
+    game->ExpectTrouble("the level's script defines no function \"Missing\"");
     ASSERT_TRUE(game->Step(2));
     EXPECT_TRUE(Logged("Lua error")) << "the missing file and function are reported";
     EXPECT_EQ(game->Close(), 0);
@@ -259,6 +265,8 @@ TEST_F(LevelScreenTest, TheLevelsDestructorReleasesTheTailsOfObjectsInFlight)
 TEST_F(LevelScreenTest, ThePlayFieldLogsUnknownAndDuplicateNamesAndSurvivesObjectsDestroyedByScripts)
 {
     Open(CoinsLevel(kOneTaskOfTwo));
+    game->ExpectTrouble("Failed to find object \"ghost\" in the play field");
+    game->ExpectTrouble("Trying to create object with dublicating name");
     EXPECT_EQ(game->EvalLua("play_field:GetObject('ghost')"), "nil");
     EXPECT_EQ(game->RunLua("play_field:DeleteObject('ghost')"), "");
     EXPECT_TRUE(Logged("Failed to find object \"ghost\" in the play field"));
@@ -307,6 +315,23 @@ TEST_F(LevelScreenTest, WithoutACurrentPlayerNoTaskStateIsWritten)
 
 namespace
 {
+
+TEST_F(LevelScreenTest, ATaskWhoseTextIsEmptyIsLoggedByTheMeasureOfTheListAndByItsEntry)
+{
+    folder.Replace("data/text/english.txt",
+                   test_support::ReadFile(platform::ExecutableFolder() + "data/text/english.txt") +
+                       "\nTEST_EMPTY = \"\"\n");
+    Open(CoinsLevel("    local task = CTask('TEST_EMPTY', 'ATTIC_COINS')\n"
+                    "    task:AddObject('a')\n"
+                    "    self.screen:AddTask(task)\n"));
+    game->ExpectTrouble("\"TEST_EMPTY\" has empty localization");
+    const std::string log = Log();
+    const std::string warning = "Task text is empty for TEST_EMPTY";
+    int count = 0;
+    for (std::size_t at = log.find(warning); at != std::string::npos; at = log.find(warning, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2) << "once when the list measures the entry, once when the entry gets its text";
+}
 
 TEST_F(LevelScreenTest, PauseOpensTheVeilOverARunningLevelAndOtherButtonsGoToTheScript)
 {

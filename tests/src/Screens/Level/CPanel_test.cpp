@@ -228,24 +228,96 @@ TEST_F(PanelTest, EveryPartComesBackToWhereItStartedWhateverTheModes)
 
 TEST_F(PanelTest, InModesTwoAndFiveTheButtonsAreSkippedByTheHitTest)
 {
+    const auto under = [&](int x, int y)
+    {
+        game.MoveMouse(x, y);
+        EXPECT_TRUE(game.Step());
+        std::string name = "(none)";
+        game.OnGameThread(
+            [&]
+            {
+                if (const CGameObject* object = panel->GetObjectUnderMouse())
+                    name = object->GetName();
+            });
+        return name;
+    };
+    EXPECT_EQ(under(92, 692), "hint");
+    for (const int mode : {5, 2})
+    {
+        ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(" + std::to_string(mode) + ")"), "");
+        ASSERT_TRUE(game.Step(20));
+        // A point of the button where it stands now, where the hit test would find it if it were not skipped.
+        int x = 0;
+        int y = 0;
+        CGameObject* button = nullptr;
+        game.OnGameThread([&] { button = panel->GetObject("button_r"); });
+        ASSERT_TRUE(FindClickablePoint(game, button,
+                                       [&](const oakVector& point)
+                                       { return FindGameObjectAt(point, panel->GetObjectList(), {}); },
+                                       x, y))
+            << mode;
+        EXPECT_NE(under(x, y), "button_r") << "mode " << mode;
+        ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(1)"), "");
+        ASSERT_TRUE(game.Step(20));
+    }
+}
+
+TEST_F(PanelTest, LosingTheFocusTellsTheScriptWhichObjectTheMouseLeaves)
+{
+    ASSERT_EQ(game.RunLua("left = {}\n"
+                          "local original = PanelOnObjectMouseLeave\n"
+                          "function PanelOnObjectMouseLeave(object)\n"
+                          "    local under = CurrentPanel():GetObjectUnderMouse()\n"
+                          "    table.insert(left, (object and object:GetName() or 'nil') .. '/' ..\n"
+                          "                       (under and under:GetName() or 'nil'))\n"
+                          "    original(object)\n"
+                          "end\n"),
+              "");
     game.MoveMouse(92, 692);
     ASSERT_TRUE(game.Step());
-    game.OnGameThread([&] { ASSERT_NE(panel->GetObjectUnderMouse(), nullptr); });
-    EXPECT_EQ(panel->GetObjectUnderMouse()->GetName(), "hint");
-    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(5)"), "");
-    ASSERT_TRUE(game.Step(20));
-    game.MoveMouse(986, 636);
-    ASSERT_TRUE(game.Step());
-    game.OnGameThread(
-        [&]
-        {
-            const CGameObject* under = panel->GetObjectUnderMouse();
-            EXPECT_TRUE(!under || under->GetName() != "button_r");
-        });
+    game.OnGameThread([&] { panel->OnFocusLost(); });
+    EXPECT_EQ(game.EvalLua("table.concat(left, ' ')"), "hint/hint") << "the object, still the one under the mouse";
+    game.OnGameThread([&] { EXPECT_EQ(panel->GetObjectUnderMouse(), nullptr); });
+}
+
+TEST_F(PanelTest, EscapePausesTheLevelAndTheNextKeyOfAnyKindGoesOnWithIt)
+{
+    constexpr int kEscape = 0x1B;
+    const auto veils = [&]
+    {
+        int count = 0;
+        game.OnGameThread(
+            [&]
+            {
+                for (const TarnFramework::CEntity* entity : Entities()->GetEntities())
+                    count += entity->GetName() == "PauseScreen" ? 1 : 0;
+            });
+        return count;
+    };
+    const auto brightness = [&]
+    {
+        long sum = 0;
+        for (const DWORD pixel : game.Pixels(300, 200, 400, 300))
+            sum += GETR(pixel) + GETG(pixel) + GETB(pixel);
+        return sum;
+    };
+    const long open = brightness();
+    for (const int key : {kEscape, 0x20, int('A')})
+    {
+        game.PressKey(kEscape);
+        ASSERT_TRUE(game.Step(40));
+        EXPECT_EQ(veils(), 1) << key;
+        EXPECT_LT(brightness(), open * 3 / 4) << "the veil darkens the level";
+        game.PressKey(key, key == 'A' ? 'a' : key);
+        ASSERT_TRUE(game.Step(60));
+        EXPECT_EQ(veils(), 0) << "the key " << key << " closes the veil, and opens no other";
+        EXPECT_GT(brightness(), open * 9 / 10) << key;
+    }
 }
 
 TEST_F(PanelTest, AScriptNumberThatNamesNoModeIsRefusedAndTheModeStays)
 {
+    game.ExpectTrouble("is not a panel mode");
     ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(5)"), "");
     for (const char* number : {"0/0", "1/0", "-1/0", "2.5", "6", "-2", "1e300", "2^31"})
     {
