@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/CodePage.h"
+#include "platform/sdl/HangupSignal.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/UrlOpener.h"
 
@@ -81,6 +82,7 @@ bool SdlPlatform::StartVideo() const
         return false;
     }
     m_videoStarted = true;
+    CatchHangup();
     return true;
 }
 
@@ -256,7 +258,15 @@ void SdlPlatform::BackBufferViewport(int& x, int& y, int& width, int& height) co
 
 bool SdlPlatform::PollMessage(Message& message)
 {
-    return m_window && m_events.Next(message);
+    if (!m_window)
+        return false;
+    if (TakeHangup())
+    {
+        message = Message();
+        message.type = MessageType::Close;
+        return true;
+    }
+    return m_events.Next(message);
 }
 
 void SdlPlatform::GetKeyboardState(std::uint8_t keys[256]) const
