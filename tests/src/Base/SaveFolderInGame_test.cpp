@@ -70,23 +70,25 @@ bool OtherProcessCanLock(const std::string& path)
 
 TEST(SaveFolderInGameTest, ASecondCopyOnTheSameSaveFolderSaysSoAndEndsTouchingNothing)
 {
-    GameDriver second;
-    const std::string folder = second.SaveFolder();
-    fs::create_directories(folder + "data");
-    test_support::WriteFile(folder + "data/users.xml", "the first copy's players");
-    test_support::WriteFile(folder + "Log.html", "the first copy's log");
-    const pid_t first = StartLockHolder(folder);
+    {
+        GameDriver second;
+        const std::string folder = second.SaveFolder();
+        fs::create_directories(folder + "data");
+        test_support::WriteFile(folder + "data/users.xml", "the first copy's players");
+        test_support::WriteFile(folder + "Log.html", "the first copy's log");
+        const pid_t first = StartLockHolder(folder);
 
-    EXPECT_FALSE(second.Start());
-    EXPECT_EQ(second.ExitCode(), 1);
-    ASSERT_EQ(second.MessageBoxes().size(), 1u);
-    EXPECT_TRUE(Contains(second.MessageBoxes()[0], "Another copy of the game is running and saving to " + folder))
-        << second.MessageBoxes()[0];
-    EXPECT_EQ(second.ReadSaveFile("data/users.xml"), "the first copy's players");
-    EXPECT_EQ(second.ReadSaveFile("Log.html"), "the first copy's log");
-    EXPECT_FALSE(fs::exists(folder + "app.ini"));
-    ::kill(first, SIGKILL);
-    ::waitpid(first, nullptr, 0);
+        EXPECT_FALSE(second.Start());
+        EXPECT_EQ(second.ExitCode(), 1);
+        ASSERT_EQ(second.MessageBoxes().size(), 1u);
+        EXPECT_TRUE(Contains(second.MessageBoxes()[0], "Another copy of the game is running and saving to " + folder))
+            << second.MessageBoxes()[0];
+        EXPECT_EQ(second.ReadSaveFile("data/users.xml"), "the first copy's players");
+        EXPECT_EQ(second.ReadSaveFile("Log.html"), "the first copy's log");
+        EXPECT_FALSE(fs::exists(folder + "app.ini"));
+        ::kill(first, SIGKILL);
+        ::waitpid(first, nullptr, 0);
+    }
 
     // A running game holds the lock of its folder until it ends.
     GameDriver game;
@@ -112,13 +114,14 @@ TEST(SaveFolderInGameTest, SaveFolderFilesThatAreNoRegularFilesNeverStopTheGame)
         const char* logLine;
     };
     const std::string outside = fs::temp_directory_path() / ("precious_" + std::to_string(::getpid()));
+    // The console is made once per process and reads its history then: its case comes first.
     const Case cases[] = {
+        {"ConsoleHistory.txt", "a FIFO", fifo, true, "it is not a regular file that can be read; it is left as it is"},
         {"Log.html", "a FIFO", fifo, false, "is not a regular file that can be read; a new log replaces it"},
         {"Log.html", "a link to an endless device",
          [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, false,
          "is not a regular file that can be read; a new log replaces it"},
         {"app.ini", "a FIFO", fifo, true, "cannot be read: the game runs on the default settings and leaves it"},
-        {"ConsoleHistory.txt", "a FIFO", fifo, true, "it is not a regular file that can be read; it is left as it is"},
         {"writetest.dat", "a FIFO", fifo, false, ""},
         {"writetest.dat", "a link to a file elsewhere",
          [&](const std::string& path) { fs::create_symlink(outside, path); }, false, ""},

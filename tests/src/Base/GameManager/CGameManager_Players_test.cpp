@@ -475,11 +475,12 @@ TEST_F(PlayersTest, PlayersWhoseNamesDifferOnlyInCaseAreSetAsideWithTheirFiles)
             auto player = std::make_shared<XMLDocument::XMLElement>("Player");
             player->AddAttribute("Name", name);
             profiles->AddElement(player);
-            CGameState state(StateFile(name));
+            CGameState state(StateFile("new"));
             state.AddState("Owner", name);
             std::unique_ptr<XMLDocument> document = state.MakeDocument();
             AppendChecksum(*document, "Data");
-            ASSERT_TRUE(document->Save(StateFile(name)));
+            // Written by exact name: the game itself would find the first of them ignoring case.
+            WriteFile(StateFile(name), document->GetRoot()->GetString(std::string()));
         }
         list.GetRoot()->AddElement(profiles);
         AppendChecksum(list, "Profiles");
