@@ -163,7 +163,7 @@ void OAK_Impl::System_SetState(oakStringState state, const char* value)
         if (value)
         {
             const std::string path = platform::ResolvePath(Resource_MakePath(value));
-            if (std::FILE* file = std::fopen(path.c_str(), "w"))
+            if (std::FILE* file = platform::OpenRegularFile(path, "w"))
             {
                 std::fclose(file);
                 m_logFile = path;

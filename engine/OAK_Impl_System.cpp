@@ -277,7 +277,7 @@ void OAK_Impl::System_Log(const char* format, ...)
     va_end(args);
 
     // Opened and closed for every line, so the log survives a crash.
-    std::FILE* file = std::fopen(m_logFile.c_str(), "a");
+    std::FILE* file = platform::OpenRegularFile(m_logFile, "a");
     if (!file)
         return;
     std::fputs(text.c_str(), file);

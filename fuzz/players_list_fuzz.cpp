@@ -23,8 +23,8 @@
 // bytes), so that the list's contents are read and not only the damaged-list rebuild.
 //
 // Whatever was loaded must be a list the game can keep: names that form state file names, no two alike ignoring
-// case, the current player one of them; saved, a new manager loads it back whole, with the same players in the
-// same order and the same current player.
+// case, the current player one of them; saved (every file but an unreadable one), a new manager loads it back
+// whole, with the same players in the same order and the same current player.
 
 namespace
 {
@@ -154,15 +154,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<ListManager> first;
     LoadInto(first);
     CheckKeepable(*first);
-    if (!first->SavePlayers())
-        std::abort();
     const std::vector<std::string> names = Names(*first);
+    // A player whose state file cannot be read (Gamma's is a folder) stays, and its file is never written.
+    const auto unreadable = std::find_if(
+        names.begin(), names.end(), [](const std::string& name) { return platform::EqualIgnoringCase(name, "Gamma"); });
+    const bool keepsUnreadable = unreadable != names.end();
+    if (first->SavePlayers() == keepsUnreadable)
+        std::abort();
     const std::string current = CurrentName(*first);
     first.reset();
 
     std::optional<ListManager> second;
-    if (!LoadInto(second) || !second->GetLastPlayersLoadResult().empty() || Names(*second) != names ||
-        CurrentName(*second) != current)
+    const std::string result = keepsUnreadable ? "profile corrupted:" + *unreadable : std::string();
+    if (LoadInto(second) == keepsUnreadable || second->GetLastPlayersLoadResult() != result ||
+        Names(*second) != names || CurrentName(*second) != current)
         std::abort();
     return 0;
 }

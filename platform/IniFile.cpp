@@ -3,7 +3,6 @@
 #include "platform/Paths.h"
 #include "platform/TextHelpers.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -13,12 +12,12 @@ namespace
 {
 
 // The file's lines without their line ends (LF or CR LF) and without a leading UTF-8 byte-order mark, which goes
-// to bom when given; false when the file cannot be read.
-bool ReadLines(const std::string& file, std::vector<std::string>& lines, std::string* bom = nullptr)
+// to bom when given. A missing file has no lines.
+FileState ReadLines(const std::string& file, std::vector<std::string>& lines, std::string* bom = nullptr)
 {
-    std::ifstream in(ResolvePath(file), std::ios::binary);
-    if (!in)
-        return false;
+    std::string text;
+    const FileState state = ReadRegularFile(file, text);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
     {
@@ -32,7 +31,7 @@ bool ReadLines(const std::string& file, std::vector<std::string>& lines, std::st
         if (bom)
             *bom = "\xEF\xBB\xBF";
     }
-    return true;
+    return state;
 }
 
 // "[name]" gives name; anything else is no section header.
@@ -112,7 +111,7 @@ Location Find(const std::vector<std::string>& lines, const std::string& section,
 std::string IniRead(const std::string& file, const std::string& section, const std::string& key, const std::string& def)
 {
     std::vector<std::string> lines;
-    if (!ReadLines(file, lines))
+    if (ReadLines(file, lines) != FileState::Read)
         return def;
     const Location where = Find(lines, section, key);
     if (where.key == std::string::npos)
@@ -127,7 +126,9 @@ bool IniWrite(const std::string& file, const std::string& section, const std::st
 {
     std::vector<std::string> lines;
     std::string text; // the file keeps its byte-order mark, or a second one would become its first
-    ReadLines(file, lines, &text); // a missing file is created
+    // A missing file is created; one that is there but cannot be read may hold the player's settings: it stays.
+    if (ReadLines(file, lines, &text) == FileState::Unreadable)
+        return false;
     const std::string entry = key + "=" + value;
     const Location where = Find(lines, section, key);
     if (where.key != std::string::npos)

@@ -12,7 +12,8 @@ namespace platform
 std::string IniRead(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& def);
 
-//! Sets key in section (creating file, section and key as needed); false when the file cannot be written.
+//! Sets key in section (creating file, section and key as needed); false when the file cannot be written, or
+//! is there but cannot be read (it is then left as it is).
 bool IniWrite(const std::string& file, const std::string& section, const std::string& key, const std::string& value);
 
 } // namespace platform

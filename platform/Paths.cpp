@@ -76,6 +76,18 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The open(2) flags of a stdio mode; -1 for a mode not served here.
+int OpenFlags(const std::string& mode)
+{
+    if (mode == "r" || mode == "rb")
+        return O_RDONLY;
+    if (mode == "a" || mode == "ab")
+        return O_WRONLY | O_CREAT | O_APPEND;
+    if (mode == "w" || mode == "wb")
+        return O_WRONLY | O_CREAT;
+    return -1;
+}
+
 } // namespace
 
 std::string ResolvePath(const std::string& path)
@@ -148,6 +160,52 @@ std::string ExecutableFolder()
 void SetExecutableFolder(const std::string& folder)
 {
     ExecutableFolderOverride() = folder;
+}
+
+std::FILE* OpenRegularFile(const std::string& path, const char* mode)
+{
+    const std::string how = mode ? mode : "";
+    const int flags = OpenFlags(how);
+    if (flags < 0)
+    {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Without O_NONBLOCK opening a FIFO waits for its other end; with it, writing to one without a reader fails.
+    const int fd = ::open(ResolvePath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // Truncated only once known to be a regular file.
+    const bool truncate = (flags & O_CREAT) != 0 && (flags & O_APPEND) == 0;
+    const bool ready =
+        regular && ::fcntl(fd, F_SETFL, flags & O_APPEND) == 0 && (!truncate || ::ftruncate(fd, 0) == 0);
+    std::FILE* file = ready ? ::fdopen(fd, how.c_str()) : nullptr;
+    if (!file)
+    {
+        const int why = regular ? errno : EINVAL;
+        ::close(fd);
+        errno = why;
+    }
+    return file;
+}
+
+FileState ReadRegularFile(const std::string& path, std::string& data)
+{
+    data.clear();
+    std::FILE* file = OpenRegularFile(path, "rb");
+    if (!file)
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    char buffer[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        data.clear();
+    return failed ? FileState::Unreadable : FileState::Read;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data)

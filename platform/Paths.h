@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // Data paths in the code and in data files are written Windows-style ("data\\Font\\a.fnt", any letter case).
@@ -20,6 +21,23 @@ std::string ExecutableFolder();
 //! Makes ExecutableFolder answer folder (which ends in "/"); the empty text brings back the real one. For tests
 //! that run the game on a game folder of their own.
 void SetExecutableFolder(const std::string& folder);
+
+//! What is at a path when a file is to be read from it.
+enum class FileState
+{
+    Missing,    //!< nothing is there
+    Unreadable, //!< something is there, but not a regular file that can be read (a folder, a FIFO, a device, no
+                //!< read permission)
+    Read        //!< a regular file, read
+};
+
+//! Opens path (resolved) as a stdio file with mode "r", "rb", "a", "ab", "w" or "wb", but only when it is a
+//! regular file (or, for writing, missing and so created): a FIFO, a device or a folder is never opened in a way
+//! that could block or read without end. Null otherwise, errno telling why (EINVAL for a file that is not regular).
+std::FILE* OpenRegularFile(const std::string& path, const char* mode);
+
+//! The regular file at path (resolved) read whole into data; data is left empty unless the result is Read.
+FileState ReadRegularFile(const std::string& path, std::string& data);
 
 //! Writes data to a temporary file beside path, flushes it and renames it over path; false on any failure,
 //! leaving the old file whole.

@@ -15,7 +15,6 @@
 #include "platform/Platform.h"
 #include "platform/TextHelpers.h"
 
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -383,9 +382,17 @@ bool CConsole::BlockedFrameFunc()
 
 void CConsole::LoadHistory()
 {
-    std::ifstream in(platform::ResolvePath(m_historyFile), std::ios::binary);
-    if (!in)
+    std::string text;
+    const platform::FileState state = platform::ReadRegularFile(m_historyFile, text);
+    if (state == platform::FileState::Unreadable)
+    {
+        CGameLog::Instance()->Warning("Failed to read console history \"" + m_historyFile +
+                                      "\": it is not a regular file that can be read; it is left as it is");
+        m_historyFileKept = true;
+    }
+    if (state != platform::FileState::Read)
         return;
+    std::istringstream in(text);
     std::string first;
     std::getline(in, first);
     StripCarriageReturn(first);
@@ -410,6 +417,8 @@ void CConsole::LoadHistory()
 
 void CConsole::SaveHistory() const
 {
+    if (m_historyFileKept)
+        return;
     std::string text = std::to_string(m_historyPosition) + "\n";
     for (const std::string& entry : m_history)
         text += entry + "\n";

@@ -98,6 +98,7 @@ private:
     std::vector<std::string> m_commands; //!< registration order, no duplicates
     unsigned m_historyPosition = 0;      //!< 0 to the number of entries
     std::string m_historyFile;
+    bool m_historyFileKept = false; //!< the file was there but could not be read: it is never written over
 };
 
 //! Adds the text as a console line (creating the console when needed).

@@ -3,8 +3,13 @@
 #include "framework/services/CGameLog.h"
 #include "platform/Paths.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +40,17 @@ bool IsFolder(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
+}
+
+const char* const kWriteTestName = "writetest.dat";
+
+// A candidate as the log names it: where it is, or where it would be.
+std::string DescribeCandidate(int folderId, const std::string& subPath, const std::string& found)
+{
+    if (!found.empty())
+        return found;
+    const std::string base = GetShellFolderBase(folderId);
+    return base.empty() ? std::string("a user folder (HOME is not set)") : platform::ResolvePath(base + "/" + subPath);
 }
 
 bool IsUserFolder(int folderId)
@@ -102,28 +118,45 @@ std::string CreateFolderPath(const std::string& path)
     return result;
 }
 
-bool TestFolderWritable(const std::string& folder)
+std::string GetFolderWriteFault(const std::string& folder)
 {
-    const std::string path = platform::ResolvePath(folder + "writetest.dat");
-    std::FILE* file = std::fopen(path.c_str(), "wb"); // replaces a stale test file
-    if (!file)
-        return false;
+    const std::string path = platform::ResolvePath(folder + kWriteTestName);
+    // A test file left by a run that stopped half-way is removed first; a link of that name goes as a link, its
+    // target untouched.
+    struct stat stale;
+    if (::lstat(path.c_str(), &stale) == 0 && !S_ISDIR(stale.st_mode))
+        ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::string("a file cannot be created there: ") + std::strerror(errno);
     const char data[5] = {};
-    bool written = std::fwrite(data, 1, sizeof data, file) == sizeof data && std::fflush(file) == 0;
-    written = std::fclose(file) == 0 && written;
-    std::remove(path.c_str());
-    return written;
+    std::string fault;
+    if (::write(fd, data, sizeof data) != static_cast<ssize_t>(sizeof data) || ::fsync(fd) != 0)
+        fault = std::string("a file cannot be written there: ") + std::strerror(errno);
+    if (::close(fd) != 0 && fault.empty())
+        fault = std::string("a file cannot be written there: ") + std::strerror(errno);
+    ::unlink(path.c_str());
+    return fault;
 }
 
 std::string FindSaveFolder(const std::string& subPath, const std::string& fallback)
 {
+    std::string passedOver; // the folders not taken, each with why, for the log
     for (const int folderId : {CSIDL_APPDATA, CSIDL_COMMON_APPDATA, CSIDL_LOCAL_APPDATA})
     {
         const std::string candidate = GetShellFolderPath(folderId, subPath);
-        if (!candidate.empty() && TestFolderWritable(candidate))
+        const std::string fault =
+            candidate.empty() ? "the folder is missing and cannot be made" : GetFolderWriteFault(candidate);
+        if (fault.empty())
+        {
+            if (!passedOver.empty())
+                CGameLog::Instance()->Warning("Saving to " + candidate + " instead of" + passedOver);
             return candidate;
+        }
+        passedOver += " " + DescribeCandidate(folderId, subPath, candidate) + " (" + fault + ")";
     }
     CGameLog::Instance()->Warning("Unable to find suitable folder to save data.");
+    CGameLog::Instance()->Warning("No save folder can be used:" + passedOver);
     if (fallback.empty() || fallback == ".")
         return "./";
     const char last = fallback.back();

@@ -12,7 +12,8 @@ constexpr int CSIDL_COMMON_APPDATA = 0x23; //!< application data of all users
 constexpr int CSIDL_LOCAL_APPDATA = 0x1C;  //!< the user's local application data
 
 //! The first writable of the three shell folders followed by subPath (e.g. "Maker\\Product\\"), ending in "/";
-//! when none is, logs a warning and returns fallback ending in "/" ("./" for "." or the empty text).
+//! when none is, logs a warning and returns fallback ending in "/" ("./" for "." or the empty text). Every folder
+//! passed over is logged with the reason.
 std::string FindSaveFolder(const std::string& subPath, const std::string& fallback);
 
 //! The shell folder + "/" + subPath + "/" with every level of subPath created; empty when the shell folder is
@@ -26,9 +27,10 @@ std::string GetShellFolderBase(int folderId);
 //! For tests, which must not write to system folders.
 void SetCommonDataFolder(const std::string& folder);
 
-//! True when a test file "writetest.dat" could be created and written in folder. Only a file the test created
-//! is deleted.
-bool TestFolderWritable(const std::string& folder);
+//! Why folder cannot take the game's files; empty when a test file "writetest.dat" could be created there anew
+//! (never through a link) and written. Whatever stood under that name before, other than a folder, is removed
+//! first (a link as a link: its target is never touched), and so is the test file.
+std::string GetFolderWriteFault(const std::string& folder);
 
 //! path with a final "/", each of its levels created where missing (folders that exist with another letter
 //! case are used as they are).

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -31,6 +30,8 @@ const char* const kRunMarker = "Computername:";
 const std::string kCellEnd = "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
 const std::size_t kPageHeadLines = 7;
 const int kRunsKept = 5;
+//! Rows kept until the log starts; a program that never starts its log holds no more than these.
+const std::size_t kMostRowsBeforeStart = 1000;
 
 const char* const kInfoLabel = "\t\t<STRONG><FONT color=\"black\">Info:</FONT>\n\t\t</STRONG></FONT>";
 const char* const kDebugLabel = "\t\t<STRONG><FONT color=\"green\">Debug:</FONT>\n\t\t</STRONG></FONT>";
@@ -97,8 +98,9 @@ bool EndsWith(const std::string& text, const std::string& end)
 
 std::string ReadWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    platform::ReadRegularFile(path, text);
+    return text;
 }
 
 // A run that crashed while writing leaves a file without its closing tags, perhaps ending inside a row: keep
@@ -179,20 +181,28 @@ void CGameLog::SetMachineDescriber(MachineDescriber describer)
 
 void CGameLog::Start()
 {
+    m_trailer.clear();
     if (m_fileName.empty())
         return;
     const std::string path = platform::ResolvePath(m_fileName);
-    const std::string oldText = RepairedLog(ReadWholeFile(path));
+    // Anything but a regular file there (a FIFO, a link to a device) is not read; the new log takes its place.
+    std::string oldText;
+    const bool oldLogRead = platform::ReadRegularFile(path, oldText) != platform::FileState::Unreadable;
+    oldText = RepairedLog(oldText);
     const SMachineDescription machine = m_describeMachine ? m_describeMachine() : DescribeMachine();
     const std::string kept = kPageHead + KeptRows(oldText);
     std::size_t videoAt = 0;
-    const std::string content = kept + StartBlock(LocalTimeNow(), machine, videoAt) + kTrailer;
+    const std::string content = kept + StartBlock(LocalTimeNow(), machine, videoAt) + m_rowsBeforeStart + kTrailer;
     // The new file replaces the old one whole, so a crash during the start never leaves a broken log.
     if (!platform::WriteFileAtomically(path, content))
         return;
+    m_rowsBeforeStart.clear();
+    m_rowCountBeforeStart = 0;
     m_trailer = kTrailer;
     m_videoAt = kept.size() + videoAt;
     m_video = machine.video;
+    if (!oldLogRead)
+        Warning("The old log " + path + " is not a regular file that can be read; a new log replaces it");
 }
 
 void CGameLog::SetVideo(const std::string& text)
@@ -233,7 +243,12 @@ void CGameLog::Warning(const std::string& message)
 
 void CGameLog::WriteEntry(const char* label, const std::string& message)
 {
-    if (m_fileName.empty() || m_trailer.empty())
+    if (m_trailer.empty())
+    {
+        KeepUntilStart(EntryRow(LocalTimeNow(), label, message));
+        return;
+    }
+    if (m_fileName.empty())
         return;
     std::fstream file(platform::ResolvePath(m_fileName), std::ios::in | std::ios::out | std::ios::binary);
     if (!file)
@@ -255,4 +270,12 @@ void CGameLog::WriteEntry(const char* label, const std::string& message)
     file.clear();
     file.seekp(position);
     file << EntryRow(LocalTimeNow(), label, message) << m_trailer;
+}
+
+void CGameLog::KeepUntilStart(const std::string& row)
+{
+    if (m_rowCountBeforeStart == kMostRowsBeforeStart)
+        return;
+    m_rowsBeforeStart += row;
+    ++m_rowCountBeforeStart;
 }

@@ -33,15 +33,17 @@ public:
     //! Where Start takes the machine description from (DescribeMachine unless set; tests install fakes).
     void SetMachineDescriber(MachineDescriber describer);
 
-    //! Rewrites the file for a new run: page head, the rows of at most five earlier runs, a new start block.
-    //! Nothing is written when the file cannot be created.
+    //! Rewrites the file for a new run: page head, the rows of at most five earlier runs, a new start block and
+    //! the rows written since the last start. Nothing is written when the file cannot be created; the log then
+    //! counts as not started.
     void Start();
 
     //! Replaces the video text of this run's start block: the graphics device is made after the log starts.
     //! Nothing happens before Start, or when the file no longer holds the block Start wrote.
     void SetVideo(const std::string& text);
 
-    // One row each; dropped before Start, without a file name, or when the file cannot be opened.
+    // One row each. Rows written while the log is not started are kept (the first thousand) and written by the
+    // next Start; after a Start they are dropped without a file name, or when the file cannot be opened.
     void Info(const std::string& message);
     void Debug(const std::string& message);
     void Error(const std::string& message);
@@ -51,12 +53,15 @@ private:
     CGameLog() = default;
 
     void WriteEntry(const char* label, const std::string& message);
+    void KeepUntilStart(const std::string& row);
 
     std::string m_fileName; //!< full path of the log file; empty until set
     std::string m_trailer;  //!< closing tags of the page; empty until Start
     MachineDescriber m_describeMachine;
-    std::size_t m_videoAt = 0; //!< where the start block's video text begins in the file
-    std::string m_video;       //!< the video text the file holds there
+    std::size_t m_videoAt = 0;     //!< where the start block's video text begins in the file
+    std::string m_video;           //!< the video text the file holds there
+    std::string m_rowsBeforeStart; //!< rows written while the log was not started
+    std::size_t m_rowCountBeforeStart = 0;
 };
 
 //! value as a standard text stream writes it (numbers in the classic locale).

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -118,8 +119,16 @@ XMLDocument::XMLDocument(const std::string& rootName) : m_root(std::make_shared<
 
 bool XMLDocument::Load(const std::string& path)
 {
+    // Only a regular file is read: a FIFO would never answer, a device never end.
+    std::FILE* file = platform::OpenRegularFile(path, "rb");
+    if (!file)
+    {
+        m_errorId = TiXmlBase::TIXML_ERROR_OPENING_FILE;
+        return false;
+    }
     TiXmlDocument document;
-    const bool loaded = document.LoadFile(platform::ResolvePath(path));
+    const bool loaded = document.LoadFile(file);
+    std::fclose(file);
     m_errorId = document.ErrorId();
     const TiXmlElement* root = document.RootElement();
     if (!loaded || !root)

@@ -155,14 +155,28 @@ void CEngine::TakeEngine()
 
 void CEngine::PrepareIniFile()
 {
-    // An existing copy in the save folder is the player's and is never overwritten; a failed copy is ignored.
-    const std::string copy = platform::ResolvePath(m_saveDataPath + m_iniFileName);
-    std::error_code error;
-    if (!std::filesystem::exists(copy, error))
-        std::filesystem::copy_file(platform::ResolvePath(m_iniFileName), copy, error);
+    // An existing copy in the save folder is the player's: it is never replaced, least of all when it cannot be read.
+    const std::string copy = m_saveDataPath + m_iniFileName;
+    std::string text;
+    const platform::FileState state = platform::ReadRegularFile(copy, text);
+    if (state == platform::FileState::Missing)
+        CopyIniFile(copy);
+    else if (state == platform::FileState::Unreadable)
+        CGameLog::Instance()->Error("The settings file " + copy +
+                                    " cannot be read: the game runs on the default settings and leaves it as it is");
 
-    m_oak->System_SetState(OAK_INIFILE, EnginePath(m_saveDataPath + m_iniFileName).c_str());
+    m_oak->System_SetState(OAK_INIFILE, EnginePath(copy).c_str());
     m_oak->System_SetState(OAK_LOGFILE, EnginePath(m_saveDataPath + m_logFileName).c_str());
+}
+
+// The copy is written whole or not at all: a full disk never leaves a cut or empty settings file behind.
+void CEngine::CopyIniFile(const std::string& copy) const
+{
+    std::string text;
+    if (platform::ReadRegularFile(m_iniFileName, text) != platform::FileState::Read)
+        CGameLog::Instance()->Warning("The game's settings file " + m_iniFileName + " cannot be read; none is copied");
+    else if (!platform::WriteFileAtomically(copy, text))
+        CGameLog::Instance()->Error("Failed to copy the settings file to " + copy);
 }
 
 void CEngine::ConfigureEngine()

@@ -111,6 +111,8 @@ private:
     void StartGameLog();
     void TakeEngine();
     void PrepareIniFile();
+    //! Copies the game's ini file to copy in the save folder, whole or not at all.
+    void CopyIniFile(const std::string& copy) const;
     void ConfigureEngine();
     void LogAudioState();
     bool AttachPack();

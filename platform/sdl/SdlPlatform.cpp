@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/sdl/GrantedSize.h"
+#include "platform/sdl/HangupSignal.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/UrlOpener.h"
 #include "platform/sdl/XConnectionWatch.h"
@@ -84,6 +85,7 @@ bool SdlPlatform::StartVideo() const
     }
     m_videoStarted = true;
     WatchXConnection();
+    CatchHangup();
     return true;
 }
 
@@ -264,6 +266,12 @@ bool SdlPlatform::PollMessage(Message& message)
 {
     if (!m_window)
         return false;
+    if (TakeHangup())
+    {
+        message = Message();
+        message.type = MessageType::Close;
+        return true;
+    }
     if (!m_polling)
         FollowWindowSize();
     m_polling = m_events.Next(message);

@@ -2,6 +2,7 @@
 
 #include "src/Base/GameApp.h"
 #include "framework/bellwright/DisplayCheck.h"
+#include "framework/bellwright/SaveFolderLock.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
@@ -25,6 +26,18 @@ bool EnterGameFolder(const std::string& gameFolder)
     return false;
 }
 
+//! A second copy of the game on the same save folder would write over what the first one saves: it ends before
+//! touching any file there.
+bool LockSaveFolder(SaveFolderLock& lock, const std::string& saveFolder)
+{
+    if (lock.Acquire(saveFolder))
+        return true;
+    platform::GetPlatform().ShowMessageBox("Initialization fail.",
+                                           "Another copy of the game is running and saving to " + saveFolder +
+                                               ": close it first.");
+    return false;
+}
+
 } // namespace
 
 int GameMain()
@@ -33,7 +46,10 @@ int GameMain()
         return kExitFailure;
     if (!CheckScreenResolution(static_cast<int>(GameApp::kScreenWidth), static_cast<int>(GameApp::kScreenHeight)))
         return kExitFailure;
+    SaveFolderLock lock; // outlives the application, which saves while it ends
     GameApp app;
+    if (!LockSaveFolder(lock, app.GetSaveDataPath()))
+        return kExitFailure;
     if (!app.Initialize())
         return kExitFailure;
     app.Run();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 using platform::IniRead;
 using platform::IniWrite;
 
@@ -81,4 +85,31 @@ TEST_F(IniFileTest, WritesKeepEveryOtherLine)
 TEST_F(IniFileTest, WriteIntoAMissingFolderFails)
 {
     EXPECT_FALSE(IniWrite(m_temp.Path() + "/none/app.ini", "A", "b", "c"));
+}
+
+// A file that is there but cannot be read may hold the player's settings: it reads as defaults, without waiting on
+// it, and a write leaves it as it is.
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const std::string ini = m_temp.Path() + "/app.ini";
+    struct Case
+    {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
+        {"a link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(ini);
+        c.make(ini);
+        const std::filesystem::file_status before = std::filesystem::symlink_status(ini);
+        EXPECT_EQ(IniRead(ini, "SYSTEM", "Windowed", "def"), "def");
+        EXPECT_FALSE(IniWrite(ini, "SYSTEM", "Windowed", "1"));
+        EXPECT_EQ(std::filesystem::symlink_status(ini).type(), before.type());
+    }
 }

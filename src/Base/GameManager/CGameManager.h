@@ -108,5 +108,7 @@ private:
     std::string last_players_load_result_;
     //! Every profile ever made, deleted ones too: pointers held by scripts stay valid while the manager lives.
     std::vector<std::shared_ptr<SPlayer>> m_profileRecords;
+    //! Player files found at loading that could not be read or set aside: never written over.
+    std::vector<std::string> m_keptFiles;
     std::unique_ptr<Timer> m_globalTimer; //!< never null
 };

@@ -16,7 +16,7 @@
 // holds the state records and the preferences. Each file is built in memory and replaced whole, state files first,
 // so that whenever the saving stops every file is either the old one or the new one. A damaged file costs only
 // itself: it is moved aside (never deleted), a damaged players list is rebuilt from the state files present, and
-// a file that is there but cannot be read is left alone and never written over.
+// a file that is there but cannot be read is left alone and never written over; its player keeps its place.
 
 namespace
 {
@@ -65,14 +65,28 @@ struct SLoadedPlayers
     std::string currentName;                       //!< the saved current player; empty for none
     std::string result;                            //!< for last_players_load_result_
     bool complete = true;                          //!< every file present was read and used
+    std::vector<std::string> keptFiles;            //!< files that could not be read or set aside
 };
 
-void DropPlayer(SLoadedPlayers& loaded, const std::string& name)
+void NoteTrouble(SLoadedPlayers& loaded, const std::string& name)
 {
     loaded.result = kProfileCorrupted + name;
     loaded.complete = false;
+}
+
+void DropPlayer(SLoadedPlayers& loaded, const std::string& name)
+{
+    NoteTrouble(loaded, name);
     if (loaded.currentName == name)
         loaded.currentName.clear();
+}
+
+// A file that cannot be read now may become readable again (permissions, a mount): the player keeps its place in
+// the list, so the name is neither lost nor free for a new player, and starts afresh for this run.
+void KeepUnreadPlayer(SLoadedPlayers& loaded, const std::string& name, const std::string& path)
+{
+    NoteTrouble(loaded, name);
+    loaded.players.push_back(std::make_shared<SPlayer>(name, path));
 }
 
 void ReadStateFile(SLoadedPlayers& loaded, const std::string& name)
@@ -81,12 +95,16 @@ void ReadStateFile(SLoadedPlayers& loaded, const std::string& name)
     switch (GetFileAccess(path))
     {
     case EFileAccess::Missing:
-        CGameLog::Instance()->Warning("Left out player " + name + ": the state file is missing (" + path + ")");
-        DropPlayer(loaded, name);
+        CGameLog::Instance()->Warning("Player " + name + " starts afresh: the state file is missing (" + path + ")");
+        KeepUnreadPlayer(loaded, name, path);
         return;
     case EFileAccess::Unreadable:
-        CGameLog::Instance()->Error("Left out player " + name + ": the state file cannot be read (" + path + ")");
-        DropPlayer(loaded, name);
+        CGameLog::Instance()->Error("Player " + name +
+                                    " keeps its place but starts afresh: the state file cannot be read and is left "
+                                    "as it is (" +
+                                    path + ")");
+        loaded.keptFiles.push_back(path);
+        KeepUnreadPlayer(loaded, name, path);
         return;
     case EFileAccess::Readable:
         break;
@@ -96,7 +114,8 @@ void ReadStateFile(SLoadedPlayers& loaded, const std::string& name)
     if (!document.Load(path) || !VerifyChecksum(document, kDataName))
     {
         CGameLog::Instance()->Error("Left out player " + name + ": the state file is damaged (" + path + ")");
-        MoveFileAside(path);
+        if (!MoveFileAside(path))
+            loaded.keptFiles.push_back(path);
         DropPlayer(loaded, name);
         return;
     }
@@ -105,53 +124,108 @@ void ReadStateFile(SLoadedPlayers& loaded, const std::string& name)
     loaded.players.push_back(player);
 }
 
-// Names from the files are outside input: they must form a state file name, and one file cannot serve two
-// players whose names differ only in letter case (paths are resolved ignoring it).
+// Names from the files are outside input: they must form a state file name.
 bool AcceptName(SLoadedPlayers& loaded, const std::string& name)
 {
     const std::string fault = GetPlayerNameFault(name);
-    if (!fault.empty())
+    if (fault.empty())
+        return true;
+    CGameLog::Instance()->Error("Left out a player: " + fault + " (\"" + name + "\")");
+    DropPlayer(loaded, name);
+    return false;
+}
+
+// The state file of exactly that name; a file whose name differs in letter case belongs to another player.
+bool HasOwnStateFile(const std::string& name)
+{
+    const std::string resolved = platform::ResolvePath(StatePath(name));
+    const std::string file = name + kStateFileSuffix;
+    return resolved.size() >= file.size() && resolved.compare(resolved.size() - file.size(), file.size(), file) == 0 &&
+           GetFileAccess(StatePath(name)) != EFileAccess::Missing;
+}
+
+void SetTwinAside(SLoadedPlayers& loaded, const std::string& name, const std::string& keptName)
+{
+    loaded.complete = false;
+    if (!HasOwnStateFile(name))
     {
-        CGameLog::Instance()->Error("Left out a player: " + fault + " (\"" + name + "\")");
-        DropPlayer(loaded, name);
-        return false;
+        CGameLog::Instance()->Warning("Set player " + name + " aside: the name differs only in letter case from " +
+                                      keptName + "'s, and it has no state file of its own");
+        return;
     }
-    if (const SPlayer* other = FindIgnoringCase(loaded.players, name))
+    CGameLog::Instance()->Warning("Set player " + name + " aside with its state file: the name differs only in " +
+                                  "letter case from " + keptName + "'s");
+    if (!MoveFileAside(StatePath(name), kTwinAsideSuffix))
+        loaded.keptFiles.push_back(StatePath(name));
+}
+
+// Two players whose names differ only in letter case cannot both stay: on a file system that ignores case they
+// would share one state file. The saved current player stays, else the first in list order; the others are set
+// aside with their state files, so that nothing of theirs is lost.
+std::vector<std::string> SetCaseTwinsAside(SLoadedPlayers& loaded, const std::vector<std::string>& names)
+{
+    std::vector<std::string> kept;
+    for (const std::string& name : names)
     {
-        CGameLog::Instance()->Warning("Left out player " + name + ": the name is taken by player " + other->name);
-        return false;
+        const auto twin = std::find_if(kept.begin(), kept.end(),
+                                       [&](const std::string& k) { return platform::EqualIgnoringCase(k, name); });
+        if (twin == kept.end())
+        {
+            kept.push_back(name);
+        }
+        else if (*twin == name)
+        {
+            CGameLog::Instance()->Warning("Skipped a second entry of player " + name + " in the players list");
+            loaded.complete = false;
+        }
+        else if (name == loaded.currentName && *twin != name)
+        {
+            SetTwinAside(loaded, *twin, name);
+            *twin = name;
+        }
+        else
+        {
+            SetTwinAside(loaded, name, *twin);
+        }
     }
-    return true;
+    return kept;
+}
+
+void ReadStateFiles(SLoadedPlayers& loaded, const std::vector<std::string>& names)
+{
+    std::vector<std::string> accepted;
+    for (const std::string& name : names)
+    {
+        if (AcceptName(loaded, name))
+            accepted.push_back(name);
+    }
+    for (const std::string& name : SetCaseTwinsAside(loaded, accepted))
+        ReadStateFile(loaded, name);
 }
 
 void ReadProfiles(SLoadedPlayers& loaded, const Element& profiles)
 {
     if (const auto current = profiles.FindAttribute(kCurrentPlayerAttribute))
         loaded.currentName = current->GetValue();
+    std::vector<std::string> names;
     for (const auto& child : profiles.GetChildren())
     {
         if (child->GetName() != kPlayerName)
             continue;
-        const auto name = child->FindAttribute(kNameAttribute);
-        if (!name)
+        if (const auto name = child->FindAttribute(kNameAttribute))
         {
-            CGameLog::Instance()->Warning("Skipped a player without a name in the players list");
-            loaded.complete = false;
+            names.push_back(name->GetValue());
+            continue;
         }
-        else if (AcceptName(loaded, name->GetValue()))
-        {
-            ReadStateFile(loaded, name->GetValue());
-        }
+        CGameLog::Instance()->Warning("Skipped a player without a name in the players list");
+        loaded.complete = false;
     }
+    ReadStateFiles(loaded, names);
 }
 
 void RebuildFromStateFiles(SLoadedPlayers& loaded)
 {
-    for (const std::string& name : FindStateFileNames(SaveFolder() + kDataFolder))
-    {
-        if (AcceptName(loaded, name))
-            ReadStateFile(loaded, name);
-    }
+    ReadStateFiles(loaded, FindStateFileNames(SaveFolder() + kDataFolder));
     loaded.result = kListCorrupted;
     loaded.complete = false;
     CGameLog::Instance()->Warning("Rebuilt the players list from " + ToString(loaded.players.size()) + " state files");
@@ -166,6 +240,7 @@ SLoadedPlayers ReadPlayerFiles(const std::string& listPath)
         return loaded;
     case EFileAccess::Unreadable:
         CGameLog::Instance()->Error("The players list cannot be read; it is left as it is (" + listPath + ")");
+        loaded.keptFiles.push_back(listPath);
         RebuildFromStateFiles(loaded);
         return loaded;
     case EFileAccess::Readable:
@@ -178,7 +253,8 @@ SLoadedPlayers ReadPlayerFiles(const std::string& listPath)
     if (!VerifyChecksum(list, kProfilesName) || !profiles)
     {
         CGameLog::Instance()->Error("The players list is damaged (" + listPath + ")");
-        MoveFileAside(listPath);
+        if (!MoveFileAside(listPath))
+            loaded.keptFiles.push_back(listPath);
         RebuildFromStateFiles(loaded);
         return loaded;
     }
@@ -186,10 +262,16 @@ SLoadedPlayers ReadPlayerFiles(const std::string& listPath)
     return loaded;
 }
 
-// A file that is there but cannot be read may still hold what a player needs: it is never replaced.
-bool SaveDocument(const XMLDocument& document, const std::string& path)
+bool IsKept(const std::vector<std::string>& keptFiles, const std::string& path)
 {
-    if (GetFileAccess(path) == EFileAccess::Unreadable)
+    return std::find(keptFiles.begin(), keptFiles.end(), path) != keptFiles.end();
+}
+
+// A file that is there but cannot be read, or a damaged one that could not be set aside, may still hold what a
+// player needs: it is never replaced.
+bool SaveDocument(const XMLDocument& document, const std::string& path, const std::vector<std::string>& keptFiles)
+{
+    if (GetFileAccess(path) == EFileAccess::Unreadable || IsKept(keptFiles, path))
     {
         CGameLog::Instance()->Error("Failed to save " + path + ": the file there cannot be read, so it is kept");
         return false;
@@ -197,12 +279,12 @@ bool SaveDocument(const XMLDocument& document, const std::string& path)
     return document.Save(path);
 }
 
-bool SaveStateFile(const SPlayer& player)
+bool SaveStateFile(const SPlayer& player, const std::vector<std::string>& keptFiles)
 {
     const std::unique_ptr<XMLDocument> document = player.m_gameState.MakeDocument();
     player.m_preferences.Save(*document);
     AppendChecksum(*document, kDataName);
-    return SaveDocument(*document, player.m_gameState.GetPath());
+    return SaveDocument(*document, player.m_gameState.GetPath(), keptFiles);
 }
 
 bool DeleteFile(const std::string& path)
@@ -274,7 +356,7 @@ bool CGameManager::AddPlayer(const std::string& name)
     // A state file left from an earlier player of that name goes, so the new player starts afresh; one that
     // cannot be read is kept, and the name refused.
     const std::string path = GetStatePath(name);
-    if (GetFileAccess(path) == EFileAccess::Unreadable)
+    if (GetFileAccess(path) == EFileAccess::Unreadable || IsKept(m_keptFiles, path))
     {
         CGameLog::Instance()->Error("Failed to add player " + name + ": a state file that cannot be read is there (" +
                                     path + ")");
@@ -332,6 +414,7 @@ bool CGameManager::LoadPlayers()
         players_.push_back(player.get());
     }
     last_players_load_result_ = loaded.result;
+    m_keptFiles = loaded.keptFiles;
 
     if (!loaded.currentName.empty())
         SetCurrPlayer(loaded.currentName, true);
@@ -356,11 +439,11 @@ bool CGameManager::SavePlayers()
         auto entry = std::make_shared<Element>(kPlayerName);
         entry->AddAttribute(kNameAttribute, player->name);
         profiles->AddElement(entry);
-        saved = SaveStateFile(*player) && saved;
+        saved = SaveStateFile(*player, m_keptFiles) && saved;
     }
 
     XMLDocument list(kPlayersRootName);
     list.GetRoot()->AddElement(profiles);
     AppendChecksum(list, kProfilesName);
-    return SaveDocument(list, players_file_path_) && saved;
+    return SaveDocument(list, players_file_path_, m_keptFiles) && saved;
 }

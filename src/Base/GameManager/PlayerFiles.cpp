@@ -11,6 +11,7 @@
 namespace fs = std::filesystem;
 
 const char* const kStateFileSuffix = "_state.xml";
+const char* const kTwinAsideSuffix = ".case-twin";
 
 namespace
 {
@@ -32,9 +33,9 @@ bool EndsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-std::string AsideName(const std::string& path, int attempt)
+std::string AsideName(const std::string& path, const std::string& suffix, int attempt)
 {
-    return path + ".damaged" + (attempt == 1 ? std::string() : "-" + ToString(attempt));
+    return path + suffix + (attempt == 1 ? std::string() : "-" + ToString(attempt));
 }
 
 } // namespace
@@ -66,24 +67,24 @@ EFileAccess GetFileAccess(const std::string& path)
     return std::ifstream(resolved, std::ios::binary) ? EFileAccess::Readable : EFileAccess::Unreadable;
 }
 
-bool MoveFileAside(const std::string& path)
+bool MoveFileAside(const std::string& path, const std::string& suffix)
 {
     const std::string resolved = platform::ResolvePath(path);
     std::error_code error;
     for (int attempt = 1; attempt <= kMaxAsideNames; ++attempt)
     {
-        const std::string aside = AsideName(resolved, attempt);
+        const std::string aside = AsideName(resolved, suffix, attempt);
         if (fs::symlink_status(aside, error).type() != fs::file_type::not_found)
             continue;
         fs::rename(resolved, aside, error);
         if (error)
             break;
-        CGameLog::Instance()->Warning("Moved the damaged file " + resolved + " aside to " + aside);
+        CGameLog::Instance()->Warning("Moved the file " + resolved + " aside to " + aside);
         return true;
     }
-    CGameLog::Instance()->Error("Failed to move the damaged file aside: " +
-                                (error ? error.message() : std::string("every spare name is taken")) + " (" + resolved +
-                                ")");
+    CGameLog::Instance()->Error(
+        "Failed to move a file aside: " + (error ? error.message() : std::string("every spare name is taken")) + " (" +
+        resolved + ")");
     return false;
 }
 

@@ -23,9 +23,13 @@ enum class EFileAccess
 
 EFileAccess GetFileAccess(const std::string& path);
 
-//! Renames a damaged file to its name followed by ".damaged" (then ".damaged-2", ".damaged-3", ... so that no
-//! earlier one is replaced) and logs where it went. False (logged) when it could not be moved.
-bool MoveFileAside(const std::string& path);
+//! What follows the name of a file moved aside because its player's name differs only in letter case from a
+//! player that stays.
+extern const char* const kTwinAsideSuffix;
+
+//! Renames a file to its name followed by suffix (then suffix + "-2", "-3", ... so that no earlier one is
+//! replaced) and logs where it went. False (logged) when it could not be moved.
+bool MoveFileAside(const std::string& path, const std::string& suffix = ".damaged");
 
 //! The player names that the state files in folder stand for, in byte order; names that cannot be players' names
 //! are left out with a log line.

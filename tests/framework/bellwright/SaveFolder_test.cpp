@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -104,6 +107,29 @@ TEST_F(SaveFolderTest, AnUnwritableFolderPassesToTheNextButKeepsItsSubFolders)
 
     EXPECT_EQ(FindSaveFolder("Maker\\Product", "."), common.string() + "/Maker/Product/");
     EXPECT_TRUE(fs::is_regular_file(data / "Maker" / "Product"));
+    // The switch is logged with the folder passed over and why.
+    EXPECT_NE(GameLog().find("Saving to " + common.string() + "/Maker/Product/ instead of " + data.string() +
+                             "/Maker/Product/ (a file cannot be created there: Not a directory)"),
+              std::string::npos)
+        << GameLog();
+}
+
+TEST_F(SaveFolderTest, WhyNoFolderCouldBeUsedReachesTheLogThatStartsLater)
+{
+    // The save folder is looked for before the log can start, since the log lives in it.
+    CGameLog::Instance()->SetFileName((m_root / "not-yet" / "Log.html").string());
+    CGameLog::Instance()->Start();
+    unsetenv("HOME");
+    EXPECT_EQ(FindSaveFolder("Maker\\Product\\", "."), "./");
+
+    CGameLog::Instance()->SetFileName((m_root / "Log.html").string());
+    CGameLog::Instance()->Start();
+    EXPECT_NE(GameLog().find("Unable to find suitable folder to save data."), std::string::npos);
+    EXPECT_NE(GameLog().find("No save folder can be used: a user folder (HOME is not set) (the folder is missing "
+                             "and cannot be made) " +
+                             (m_root / "missing-common").string() + "/Maker/Product/ (the folder is missing"),
+              std::string::npos)
+        << GameLog();
 }
 
 TEST_F(SaveFolderTest, AFreshAccountGetsItsDataFolderMadeForTheOwnerOnly)
@@ -145,14 +171,38 @@ TEST_F(SaveFolderTest, UsesExistingSubFoldersWhateverTheirLetterCase)
     EXPECT_FALSE(fs::exists(data / "Maker"));
 }
 
-TEST_F(SaveFolderTest, TheWriteTestReplacesAndRemovesAStaleFile)
+TEST_F(SaveFolderTest, TheWriteTestCreatesItsOwnFileAndNeverWritesThroughALink)
 {
-    const fs::path folder = Folder("plain");
-    std::ofstream(folder / "writetest.dat") << "left by a crash";
-    EXPECT_TRUE(TestFolderWritable(folder.string() + "/"));
-    EXPECT_FALSE(fs::exists(folder / "writetest.dat"));
+    const fs::path target = m_root / "precious.txt";
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a file left by a crash", [](const fs::path& path) { std::ofstream(path) << "left by a crash"; }},
+        {"a link to a file elsewhere", [&](const fs::path& path) { fs::create_symlink(target, path); }},
+        {"a link to nowhere", [&](const fs::path& path) { fs::create_symlink(m_root / "nowhere", path); }},
+        {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(target, std::ios::trunc) << "precious";
+        const fs::path folder = Folder("plain");
+        c.make(folder / "writetest.dat");
+        EXPECT_EQ(GetFolderWriteFault(folder.string() + "/"), "");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "writetest.dat")));
+        EXPECT_EQ(test_support::ReadFile(target), "precious");
+        EXPECT_FALSE(fs::exists(m_root / "nowhere"));
+    }
 
-    EXPECT_FALSE(TestFolderWritable((m_root / "absent").string() + "/"));
+    // A folder of that name stays, and the folder cannot take the game's files.
+    fs::create_directories(m_root / "plain" / "writetest.dat" / "inside");
+    EXPECT_NE(GetFolderWriteFault((m_root / "plain").string() + "/"), "");
+    EXPECT_TRUE(fs::exists(m_root / "plain" / "writetest.dat" / "inside"));
+    EXPECT_EQ(GetFolderWriteFault((m_root / "absent").string() + "/"),
+              "a file cannot be created there: No such file or directory");
 }
 
 TEST_F(SaveFolderTest, CreateFolderPathMakesEveryLevel)

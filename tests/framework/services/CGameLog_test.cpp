@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -264,19 +265,70 @@ TEST_F(CGameLogTest, TheVideoTextOfThisRunIsFilledInLaterAndEntriesStay)
     EXPECT_EQ(Page(), "replaced");
 }
 
-TEST_F(CGameLogTest, EntriesBeforeStartOrWithoutFileAreDropped)
+TEST_F(CGameLogTest, EntriesBeforeTheStartAreWrittenByItAndEntriesWithoutAFileAreDropped)
 {
     CGameLog* log = CGameLog::Instance();
+    // A start that cannot write its file leaves the log not started.
     log->SetFileName((m_folder / "missing" / "Log.html").string());
     log->Start();
-    log->Error("dropped");
+    log->Error("before the start");
+    log->Warning("and another");
     EXPECT_FALSE(fs::exists(m_folder / "missing"));
 
     log->SetFileName(m_file.string());
     log->Start();
+    const std::string page = Page();
+    EXPECT_TRUE(IsCompletePage(page));
+    const std::size_t block = page.find("Memory status:");
+    const std::size_t first = page.find("before the start");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(block, first) << "after the start block";
+    EXPECT_LT(first, page.find("and another"));
+    log->Info("after the start");
+    EXPECT_EQ(Count(Page(), "before the start"), 1u);
+
+    // The next start has no such rows left to write.
+    log->Start();
+    EXPECT_EQ(Count(Page(), "before the start"), 1u) << "kept with the earlier run's rows only";
+
     fs::remove(m_file);
+    log->SetFileName(std::string());
+    log->Info("dropped");
+    log->SetFileName(m_file.string());
     log->Info("dropped as well");
     EXPECT_FALSE(fs::exists(m_file));
+}
+
+TEST_F(CGameLogTest, AnOldLogThatIsNoRegularFileIsReplacedWithoutBeingRead)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to an endless device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+        {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_file);
+        c.make(m_file);
+        m_log->Start();
+        m_log->Info("written");
+        if (std::string(c.what) == "a folder")
+        {
+            EXPECT_TRUE(fs::is_directory(m_file / "inside")) << "a folder is not replaced";
+            continue;
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_file)));
+        const std::string page = Page();
+        EXPECT_TRUE(IsCompletePage(page));
+        EXPECT_NE(page.find("is not a regular file that can be read; a new log replaces it"), std::string::npos);
+        EXPECT_NE(page.find("written"), std::string::npos);
+    }
 }
 
 TEST(MachineDescriptionTest, MemoryAbove4GiBDoesNotWrap)

@@ -13,9 +13,11 @@
 #include <chrono>
 #include <cstdio>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -332,46 +334,178 @@ TEST_F(PlayersTest, ADamagedStateFileCostsOnlyItsPlayer)
     }
 }
 
-TEST_F(PlayersTest, StateFilesThatAreMissingOrStrippedOfTheirChecksum)
+TEST_F(PlayersTest, AStateFileStrippedOfItsChecksumIsDamaged)
 {
     SaveTwoPlayers();
     ASSERT_TRUE(manager->AddPlayer("Gamma"));
     ASSERT_TRUE(manager->SavePlayers());
-    fs::remove(StateFile("Beta"));
     std::string gamma = ReadFile(StateFile("Gamma"));
     gamma.erase(gamma.find("    <Checksum"), gamma.find("</GameState>") - gamma.find("    <Checksum"));
     WriteFile(StateFile("Gamma"), gamma);
 
     Restart();
-    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "profile corrupted:Gamma") << "the later one";
-    EXPECT_EQ(PlayerNames(), Names{"Alpha"});
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "profile corrupted:Gamma");
+    EXPECT_EQ(PlayerNames(), (Names{"Alpha", "Beta"}));
     EXPECT_EQ(CurrentName(), "Alpha");
     EXPECT_TRUE(fs::exists(StateFile("Gamma") + ".damaged"));
 }
 
-TEST_F(PlayersTest, FilesThatCannotBeReadAreNeverWrittenOver)
+// A state file that cannot be read now is no damaged file: it may be readable again later. Its player keeps its
+// place (starting afresh for this run), the file is never written over, and the name is not free for a new player.
+TEST_F(PlayersTest, AStateFileThatCannotBeReadNowKeepsItsPlayerAndItsFile)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string&)> make; //!< puts it in place of the file at the path
+        bool kept;                                    //!< it stays as it is through saving
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string& path) { fs::remove(path); }, false},
+        {"a folder in its place",
+         [](const std::string& path)
+         {
+             fs::remove(path);
+             fs::create_directories(path);
+             WriteFile(fs::path(path) / "inside", "kept");
+         },
+         true},
+        {"a FIFO in its place",
+         [](const std::string& path)
+         {
+             fs::remove(path);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         true},
+        {"a link to a device",
+         [](const std::string& path)
+         {
+             fs::remove(path);
+             fs::create_symlink("/dev/zero", path);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        manager.reset();
+        manager = NewManager();
+        SaveTwoPlayers();
+        manager->SetCurrPlayer("Beta", true);
+        ASSERT_TRUE(manager->SavePlayers());
+        c.make(StateFile("Beta"));
+
+        Restart();
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(PlayerNames(), (Names{"Alpha", "Beta"}));
+        EXPECT_EQ(CurrentName(), "Beta");
+        EXPECT_FALSE(manager->GetCurrPlayer()->m_gameState.HasState("Scene"));
+        EXPECT_EQ(manager->GetLastPlayersLoadResult(), "profile corrupted:Beta");
+        EXPECT_FALSE(manager->AddPlayer("Beta")) << "the same name again never replaces the player";
+
+        EXPECT_EQ(manager->SavePlayers(), !c.kept);
+        Restart();
+        EXPECT_EQ(PlayerNames(), (Names{"Alpha", "Beta"})) << "the list still names the player";
+        EXPECT_EQ(CurrentName(), "Beta");
+        EXPECT_EQ(manager->GetPlayer("Alpha")->m_gameState.GetState("Scene").m_values, Names{"Hall"});
+        if (!c.kept)
+        {
+            EXPECT_TRUE(loaded) << "the missing file was written afresh";
+            continue;
+        }
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(StateFile("Beta"))));
+        EXPECT_NE(GameLog().find("Player Beta keeps its place but starts afresh: the state file cannot be read"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(PlayersTest, FilesThatCannotBeReadOrSetAsideAreNeverWrittenOver)
 {
     SaveTwoPlayers();
-    // Something that exists but cannot be read as a file (permissions do not stop a test run as root).
-    fs::remove(StateFile("Beta"));
-    fs::create_directories(StateFile("Beta"));
-    WriteFile(fs::path(StateFile("Beta")) / "inside", "kept");
-
-    Restart();
-    EXPECT_FALSE(loaded);
-    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "profile corrupted:Beta");
-    EXPECT_EQ(PlayerNames(), Names{"Alpha"});
-    EXPECT_FALSE(manager->AddPlayer("Beta"));
-    EXPECT_EQ(ReadFile(fs::path(StateFile("Beta")) / "inside"), "kept");
-
     fs::rename(data / "users.xml", data / "saved.xml");
     fs::create_directories(data / "users.xml");
     Restart();
     EXPECT_EQ(manager->GetLastPlayersLoadResult(), kListCorrupted);
-    EXPECT_EQ(PlayerNames(), Names{"Alpha"}) << "rebuilt from the state files";
+    EXPECT_EQ(PlayerNames(), (Names{"Alpha", "Beta"})) << "rebuilt from the state files";
     EXPECT_FALSE(manager->SavePlayers());
     EXPECT_TRUE(fs::is_directory(data / "users.xml"));
     EXPECT_NE(GameLog().find("the file there cannot be read, so it is kept"), std::string::npos);
+
+    // A damaged list or state file whose every spare name is taken stays where it is, unchanged.
+    fs::remove(data / "users.xml");
+    WriteFile(data / "users.xml", "damaged list");
+    WriteFile(StateFile("Beta"), "damaged state");
+    for (int attempt = 1; attempt <= 1000; ++attempt)
+    {
+        const std::string suffix = ".damaged" + (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
+        WriteFile(data / ("users.xml" + suffix), "older");
+        WriteFile(StateFile("Beta") + suffix, "older");
+    }
+    Restart();
+    EXPECT_EQ(PlayerNames(), Names{"Alpha"});
+    EXPECT_FALSE(manager->AddPlayer("Beta")) << "its file is kept";
+    ASSERT_TRUE(manager->AddPlayer("Gamma"));
+    EXPECT_FALSE(manager->SavePlayers());
+    EXPECT_EQ(ReadFile(data / "users.xml"), "damaged list");
+    EXPECT_EQ(ReadFile(StateFile("Beta")), "damaged state");
+    EXPECT_TRUE(fs::exists(StateFile("Gamma"))) << "the other files are saved";
+    EXPECT_NE(GameLog().find("Failed to move a file aside: every spare name is taken"), std::string::npos);
+}
+
+// Names that differ only in letter case (a list written by hand or by another build): one of them stays, the
+// saved current player when it is among them, and the others are set aside with their state files.
+TEST_F(PlayersTest, PlayersWhoseNamesDifferOnlyInCaseAreSetAsideWithTheirFiles)
+{
+    struct Case
+    {
+        const char* current;
+        const char* stays;
+    };
+    const Case cases[] = {{"Ann", "Ann"}, {"ann", "ann"}, {"ANN", "ANN"}, {"Ben", "Ann"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.current);
+        fs::remove_all(data);
+        XMLDocument list("Players");
+        auto profiles = std::make_shared<XMLDocument::XMLElement>("Profiles");
+        profiles->AddAttribute("CurrentPlayer", c.current);
+        for (const char* name : {"Ann", "Ben", "ann", "ANN"})
+        {
+            auto player = std::make_shared<XMLDocument::XMLElement>("Player");
+            player->AddAttribute("Name", name);
+            profiles->AddElement(player);
+            CGameState state(StateFile("new"));
+            state.AddState("Owner", name);
+            std::unique_ptr<XMLDocument> document = state.MakeDocument();
+            AppendChecksum(*document, "Data");
+            // Written by exact name: the game itself would find the first of them ignoring case.
+            WriteFile(StateFile(name), document->GetRoot()->GetString(std::string()));
+        }
+        list.GetRoot()->AddElement(profiles);
+        AppendChecksum(list, "Profiles");
+        ASSERT_TRUE(list.Save((data / "users.xml").string()));
+
+        Restart();
+        EXPECT_EQ(PlayerNames(), (Names{c.stays, "Ben"}));
+        EXPECT_EQ(manager->GetPlayer(c.stays)->m_gameState.GetState("Owner").m_values, Names{c.stays});
+        EXPECT_EQ(CurrentName(), c.current);
+        for (const char* name : {"Ann", "ann", "ANN"})
+        {
+            if (std::string(name) == c.stays)
+                continue;
+            EXPECT_FALSE(fs::exists(StateFile(name))) << name;
+            EXPECT_NE(ReadFile(StateFile(name) + ".case-twin").find("Value=\"" + std::string(name) + "\""),
+                      std::string::npos)
+                << name;
+            EXPECT_NE(GameLog().find("Set player " + std::string(name) + " aside with its state file"),
+                      std::string::npos);
+        }
+        ASSERT_TRUE(manager->SavePlayers());
+        Restart();
+        EXPECT_TRUE(loaded) << "nothing left to set aside";
+        EXPECT_EQ(PlayerNames(), (Names{c.stays, "Ben"}));
+    }
 }
 
 TEST_F(PlayersTest, NamesFromTheFilesCannotReachOutsideTheDataFolder)
@@ -489,9 +623,9 @@ int CheckedRoundOf(SPlayer& player)
         ++written;
     for (std::size_t k = 0; k < rounds.size(); ++k)
     {
-        const bool fits = k < written ? rounds[k] <= rounds[0] && rounds[k] >= rounds[0] - 1 &&
-                                            (k == 0 || rounds[k] <= rounds[k - 1])
-                                      : rounds[k] < first;
+        const bool fits =
+            k < written ? rounds[k] <= rounds[0] && rounds[k] >= rounds[0] - 1 && (k == 0 || rounds[k] <= rounds[k - 1])
+                        : rounds[k] < first;
         if (!fits)
             return ::testing::AssertionFailure() << "player " << k << " holds round " << rounds[k];
     }

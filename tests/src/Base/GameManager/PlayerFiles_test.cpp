@@ -59,10 +59,10 @@ TEST_F(PlayerFilesTest, DamagedFilesMoveAsideWithoutReplacingEarlierOnes)
     EXPECT_EQ(ReadFile(folder / "users.xml.damaged"), "first");
     EXPECT_EQ(ReadFile(folder / "users.xml.damaged-2"), "second");
     EXPECT_EQ(ReadFile(folder / "users.xml.damaged-3"), "third");
-    EXPECT_NE(GameLog().find("Moved the damaged file " + Path("users.xml") + " aside to "), std::string::npos);
+    EXPECT_NE(GameLog().find("Moved the file " + Path("users.xml") + " aside to "), std::string::npos);
 
     EXPECT_FALSE(MoveFileAside(Path("none.xml")));
-    EXPECT_NE(GameLog().find("Failed to move the damaged file aside"), std::string::npos);
+    EXPECT_NE(GameLog().find("Failed to move a file aside"), std::string::npos);
 }
 
 TEST_F(PlayerFilesTest, StateFilesNameTheirPlayers)

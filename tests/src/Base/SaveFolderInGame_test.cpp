@@ -1,0 +1,161 @@
+#include "tests/support/GameDriver.h"
+#include "framework/bellwright/SaveFolderLock.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The whole program on a save folder that another copy of the game uses, or that holds odd files: the game never
+// writes over what it did not write, never waits on a file, and says in its log what it found.
+
+using testing_support::GameDriver;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+//! A process that holds the lock of folder until killed (the other copy of the game); returns once it holds it.
+pid_t StartLockHolder(const std::string& folder)
+{
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close(ready[0]);
+        SaveFolderLock lock;
+        const char answer = lock.Acquire(folder) ? 'y' : 'n';
+        (void)::write(ready[1], &answer, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    EXPECT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(answer, 'y');
+    return child;
+}
+
+//! Whether another process could lock the file at path now. The child makes system calls only: the game's
+//! threads run in this process.
+bool OtherProcessCanLock(const std::string& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SaveFolderInGameTest, ASecondCopyOnTheSameSaveFolderSaysSoAndEndsTouchingNothing)
+{
+    {
+        GameDriver second;
+        const std::string folder = second.SaveFolder();
+        fs::create_directories(folder + "data");
+        test_support::WriteFile(folder + "data/users.xml", "the first copy's players");
+        test_support::WriteFile(folder + "Log.html", "the first copy's log");
+        const pid_t first = StartLockHolder(folder);
+
+        EXPECT_FALSE(second.Start());
+        EXPECT_EQ(second.ExitCode(), 1);
+        ASSERT_EQ(second.MessageBoxes().size(), 1u);
+        EXPECT_TRUE(Contains(second.MessageBoxes()[0], "Another copy of the game is running and saving to " + folder))
+            << second.MessageBoxes()[0];
+        EXPECT_EQ(second.ReadSaveFile("data/users.xml"), "the first copy's players");
+        EXPECT_EQ(second.ReadSaveFile("Log.html"), "the first copy's log");
+        EXPECT_FALSE(fs::exists(folder + "app.ini"));
+        ::kill(first, SIGKILL);
+        ::waitpid(first, nullptr, 0);
+    }
+
+    // A running game holds the lock of its folder until it ends.
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    const std::string lockFile = game.SaveFolder() + SaveFolderLock::kFileName;
+    EXPECT_FALSE(OtherProcessCanLock(lockFile));
+    EXPECT_TRUE(game.Step());
+    EXPECT_EQ(game.Close(), 0);
+    EXPECT_TRUE(OtherProcessCanLock(lockFile));
+}
+
+// Files of the save folder that are no regular files: the start never waits on them or reads them without end,
+// the game keeps its save folder, and what it cannot read it never writes over.
+TEST(SaveFolderInGameTest, SaveFolderFilesThatAreNoRegularFilesNeverStopTheGame)
+{
+    const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+    struct Case
+    {
+        const char* file;
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool keptByTheGame; //!< still the same thing after the run
+        const char* logLine;
+    };
+    const std::string outside = fs::temp_directory_path() / ("precious_" + std::to_string(::getpid()));
+    // The console is made once per process and reads its history then: its case comes first.
+    const Case cases[] = {
+        {"ConsoleHistory.txt", "a FIFO", fifo, true, "it is not a regular file that can be read; it is left as it is"},
+        {"Log.html", "a FIFO", fifo, false, "is not a regular file that can be read; a new log replaces it"},
+        {"Log.html", "a link to an endless device",
+         [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, false,
+         "is not a regular file that can be read; a new log replaces it"},
+        {"app.ini", "a FIFO", fifo, true, "cannot be read: the game runs on the default settings and leaves it"},
+        {"writetest.dat", "a FIFO", fifo, false, ""},
+        {"writetest.dat", "a link to a file elsewhere",
+         [&](const std::string& path) { fs::create_symlink(outside, path); }, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.what);
+        test_support::WriteFile(outside, "precious");
+        GameDriver game;
+        const std::string folder = game.SaveFolder();
+        fs::create_directories(folder);
+        c.make(folder + c.file);
+        const fs::file_type before = fs::symlink_status(folder + c.file).type();
+
+        ASSERT_TRUE(game.Start());
+        EXPECT_TRUE(game.Step(2));
+        EXPECT_EQ(game.RunLua("GM:AddPlayer('Ann')"), "");
+        EXPECT_EQ(game.Close(), 0);
+
+        EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"), "Name=\"Ann\"")) << "saved in its own folder";
+        EXPECT_EQ(test_support::ReadFile(outside), "precious");
+        const std::string log = game.ReadSaveFile("Log.html");
+        EXPECT_TRUE(Contains(log, "OAK is created.")) << "the log is in the save folder";
+        EXPECT_TRUE(Contains(log, c.logLine)) << log;
+        if (c.keptByTheGame)
+        {
+            EXPECT_EQ(fs::symlink_status(folder + c.file).type(), before);
+        }
+        else if (std::string(c.file) == "writetest.dat")
+        {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(folder + c.file)));
+        }
+    }
+    fs::remove(outside);
+}
+
+} // namespace
