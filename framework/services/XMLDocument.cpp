@@ -1,11 +1,14 @@
 #include "framework/services/XMLDocument.h"
 
 #include "framework/services/CGameLog.h"
+#include "framework/services/XMLNestingDepth.h"
 #include "platform/Paths.h"
 
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace
@@ -13,7 +16,8 @@ namespace
 
 const char* const kIndentStep = "    ";
 
-// Escaping &, <, >, " and carriage returns lets any text and attribute value come back unchanged through TinyXML.
+// Escaping &, <, >, ", carriage returns and zero bytes lets any text and attribute value come back unchanged through
+// TinyXML.
 std::string Escape(const std::string& text)
 {
     std::string out;
@@ -37,6 +41,9 @@ std::string Escape(const std::string& text)
         case '\r':
             out += "&#13;"; // the reader turns a raw carriage return into a line feed
             break;
+        case '\0':
+            out += "&#0;"; // the reader ends its text at a raw one, and the whole file with it
+            break;
         default:
             out += c;
         }
@@ -46,16 +53,28 @@ std::string Escape(const std::string& text)
 
 void ConvertTiXmlElement(XMLDocument::XMLElement& element, const TiXmlElement& source)
 {
-    if (const char* text = source.GetText())
-        element.GetText() = text;
+    // The text as TinyXML's GetText finds it (the first child, when it is text), zero bytes included.
+    if (const TiXmlText* text = source.FirstChild() ? source.FirstChild()->ToText() : nullptr)
+        element.GetText() = text->ValueStr();
     for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
-        element.AddAttribute(attribute->Name(), attribute->Value());
+        element.AddAttribute(attribute->NameTStr(), attribute->ValueStr()); // the whole value, zero bytes too
     for (const TiXmlElement* child = source.FirstChildElement(); child; child = child->NextSiblingElement())
     {
         auto converted = std::make_shared<XMLDocument::XMLElement>(child->Value());
         ConvertTiXmlElement(*converted, *child);
         element.AddElement(converted);
     }
+}
+
+//! The reader recurses into every element, so a file nested deeper than the limit is refused before it reads
+//! it. A file that cannot be opened passes: the reader reports that itself.
+bool NestsTooDeeply(const std::string& resolvedPath)
+{
+    std::ifstream file(resolvedPath, std::ios::binary);
+    if (!file)
+        return false;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return XMLNestingDepth(text, XMLDocument::kMaxDepth) > XMLDocument::kMaxDepth;
 }
 
 bool CreateFolderOf(const std::string& path)
@@ -118,8 +137,16 @@ XMLDocument::XMLDocument(const std::string& rootName) : m_root(std::make_shared<
 
 bool XMLDocument::Load(const std::string& path)
 {
+    const std::string resolved = platform::ResolvePath(path);
+    if (NestsTooDeeply(resolved))
+    {
+        m_errorId = TiXmlBase::TIXML_ERROR;
+        CGameLog::Instance()->Error("Failed to load XML document: its elements nest deeper than " +
+                                    std::to_string(kMaxDepth) + " levels (" + path + ")");
+        return false;
+    }
     TiXmlDocument document;
-    const bool loaded = document.LoadFile(platform::ResolvePath(path));
+    const bool loaded = document.LoadFile(resolved);
     m_errorId = document.ErrorId();
     const TiXmlElement* root = document.RootElement();
     if (!loaded || !root)
