@@ -22,10 +22,16 @@ std::string CalledFunctionName(lua_State* L)
     return "a bound function";
 }
 
+//! The number as the log shows it: every NaN as "nan", whatever its sign bit (0/0 gives "-nan" otherwise).
+std::string NumberText(double value)
+{
+    return std::isnan(value) ? std::string("nan") : ToString(value);
+}
+
 bool Refuse(lua_State* L, double value, const std::string& reason)
 {
     CGameLog::Instance()->Error("Failed to call " + CalledFunctionName(L) + " from a script: the number " +
-                                ToString(value) + " " + reason);
+                                NumberText(value) + " " + reason);
     return false;
 }
 
@@ -58,7 +64,7 @@ bool AcceptScriptFloat(lua_State* L, double value, double limit)
 
 bool RefuseSetting(double value, const char* operation)
 {
-    CGameLog::Instance()->Error("Failed to " + std::string(operation) + ": " + ToString(value) +
+    CGameLog::Instance()->Error("Failed to " + std::string(operation) + ": " + NumberText(value) +
                                 " is not a finite number; the setting is kept");
     return false;
 }

@@ -69,6 +69,7 @@ protected:
         CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
         CGameLog::Instance()->SetFileName(m_folder.File("Log.html"));
         CGameLog::Instance()->Start();
+        luaL_openlibs(L);
         luabind::open(L);
         luabind::module(L)
             [luabind::def("TakeInt", &TakeInt), luabind::def("TakeCount", &TakeCount),
