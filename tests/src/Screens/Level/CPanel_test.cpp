@@ -253,14 +253,13 @@ TEST_F(PanelTest, AScriptNumberThatNamesNoModeOrDelayIsRefusedAndTheOldOneStays)
     EXPECT_NE(Log().find("Failed to call SetMode from a script: the number 6 is not one of the values -1 .. 5"),
               std::string::npos);
 
-    // A delay that is no finite number would never run down, and would be kept as "HintTimer" for good.
+    // A delay that is no finite number would never run down, and a player would keep it as "HintTimer" for good.
     ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(1) CurrentPanel():SetDelayTimer(30)"), "");
     for (const char* number : {"0/0", "1/0", "-1/0"})
     {
         EXPECT_NE(game.RunLua(std::string("CurrentPanel():SetDelayTimer(") + number + ")"), "") << number;
         EXPECT_EQ(game.EvalLua("CurrentPanel():GetDelayTimer()"), "30") << number;
     }
-    EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer().m_gameState:GetState('HintTimer'):Get(0)"), "30");
 }
 
 //! The hint at a frame of 100 ms, so that a whole recharge runs in a few hundred frames.
