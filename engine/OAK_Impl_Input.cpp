@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
 namespace
 {
+
+//! Farther than any window reaches from its corner, and well inside the int range of the platform's call.
+constexpr float kMaxMouseOffset = 1.0e6f;
 
 bool IsKeyCode(int key)
 {
@@ -223,6 +227,9 @@ void OAK_Impl::Input_GetMousePos(float* x, float* y)
 
 void OAK_Impl::Input_SetMousePos(float x, float y)
 {
+    // A position far off the window (or not a number) moves the mouse nowhere rather than overflowing the cast.
+    if (!(std::fabs(x) <= kMaxMouseOffset && std::fabs(y) <= kMaxMouseOffset))
+        return;
     platform::GetPlatform().SetMousePosition(static_cast<int>(x), static_cast<int>(y));
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/services/CScriptBindingRegistry.h"
 #include "framework/services/CScriptManager.h"
+#include "framework/services/ScriptNumberConverter.h"
 #include "framework/services/ScriptObjectConverter.h"
 
 #include <luabind/adopt_policy.hpp>

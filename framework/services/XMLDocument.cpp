@@ -1,6 +1,7 @@
 #include "framework/services/XMLDocument.h"
 
 #include "framework/services/CGameLog.h"
+#include "framework/services/XMLNestingDepth.h"
 #include "platform/Paths.h"
 
 #include <tinyxml.h>
@@ -14,7 +15,8 @@ namespace
 
 const char* const kIndentStep = "    ";
 
-// Escaping &, <, >, " and carriage returns lets any text and attribute value come back unchanged through TinyXML.
+// Escaping &, <, >, ", carriage returns and zero bytes lets any text and attribute value come back unchanged through
+// TinyXML.
 std::string Escape(const std::string& text)
 {
     std::string out;
@@ -38,6 +40,9 @@ std::string Escape(const std::string& text)
         case '\r':
             out += "&#13;"; // the reader turns a raw carriage return into a line feed
             break;
+        case '\0':
+            out += "&#0;"; // the reader ends its text at a raw one, and the whole file with it
+            break;
         default:
             out += c;
         }
@@ -47,16 +52,29 @@ std::string Escape(const std::string& text)
 
 void ConvertTiXmlElement(XMLDocument::XMLElement& element, const TiXmlElement& source)
 {
-    if (const char* text = source.GetText())
-        element.GetText() = text;
+    // The text as TinyXML's GetText finds it (the first child, when it is text), zero bytes included.
+    if (const TiXmlText* text = source.FirstChild() ? source.FirstChild()->ToText() : nullptr)
+        element.GetText() = text->ValueStr();
     for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
-        element.AddAttribute(attribute->Name(), attribute->Value());
+        element.AddAttribute(attribute->NameTStr(), attribute->ValueStr()); // the whole value, zero bytes too
     for (const TiXmlElement* child = source.FirstChildElement(); child; child = child->NextSiblingElement())
     {
         auto converted = std::make_shared<XMLDocument::XMLElement>(child->Value());
         ConvertTiXmlElement(*converted, *child);
         element.AddElement(converted);
     }
+}
+
+//! The reader recurses into every element, so a file nested deeper than the limit is refused before it reads
+//! it. Leaves the file at its start.
+bool NestsTooDeeply(std::FILE* file)
+{
+    std::string text;
+    char buffer[65536];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, read);
+    std::rewind(file);
+    return XMLNestingDepth(text, XMLDocument::kMaxDepth) > XMLDocument::kMaxDepth;
 }
 
 bool CreateFolderOf(const std::string& path)
@@ -124,6 +142,14 @@ bool XMLDocument::Load(const std::string& path)
     if (!file)
     {
         m_errorId = TiXmlBase::TIXML_ERROR_OPENING_FILE;
+        return false;
+    }
+    if (NestsTooDeeply(file))
+    {
+        std::fclose(file);
+        m_errorId = TiXmlBase::TIXML_ERROR;
+        CGameLog::Instance()->Error("Failed to load XML document: its elements nest deeper than " +
+                                    std::to_string(kMaxDepth) + " levels (" + path + ")");
         return false;
     }
     TiXmlDocument document;

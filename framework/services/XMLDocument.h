@@ -59,13 +59,17 @@ public:
         ElementList m_children;     //!< in file order
     };
 
+    //! Elements nested deeper than this make a file unreadable: far beyond any file of the game.
+    static constexpr int kMaxDepth = 100;
+
     explicit XMLDocument(const std::string& rootName);
     XMLDocument(const XMLDocument&) = delete;
     XMLDocument& operator=(const XMLDocument&) = delete;
     virtual ~XMLDocument() = default;
 
     //! Replaces the root with the file's root element. On failure the old root stays; GetErrorId then holds
-    //! TinyXML's error code (0 after a successful load).
+    //! TinyXML's error code (0 after a successful load; its general error 1, logged, for a file whose elements
+    //! nest deeper than kMaxDepth).
     bool Load(const std::string& path);
     //! Writes the document, creating missing folders. The old file is replaced only once the new one is
     //! complete: on failure (logged) it stays whole. A relative path is taken from the working folder, where

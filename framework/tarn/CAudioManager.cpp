@@ -1,5 +1,7 @@
 #include "framework/tarn/CAudioManager.h"
 
+#include "framework/services/ScriptNumberCheck.h"
+
 #include <algorithm>
 
 namespace TarnFramework
@@ -218,16 +220,22 @@ std::string CAudioManager::GetCurrentAmbientName() const
 
 void CAudioManager::SetSoundVolume(float volume)
 {
+    if (!Bellwright::IsFiniteSetting(volume, "set the sound volume"))
+        return;
     m_soundVolume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void CAudioManager::SetMusicVolume(float volume)
 {
+    if (!Bellwright::IsFiniteSetting(volume, "set the music volume"))
+        return;
     m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void CAudioManager::SetFadeSpeed(float speed)
 {
+    if (!Bellwright::IsFiniteSetting(speed, "set the fade speed"))
+        return;
     m_fadeSpeed = std::max(speed, 0.01f);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/tarn/CTrack.h"
 
 #include "framework/tarn/CAudioManager.h"
+#include "framework/services/ScriptNumberCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,8 @@ CTrack::~CTrack()
 
 void CTrack::SetVolume(float volume)
 {
+    if (!Bellwright::IsFiniteSetting(volume, "set the volume of a track"))
+        return;
     m_volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
@@ -33,6 +36,8 @@ void CTrack::SetFadeLevel(float level)
 
 void CTrack::SetFadingRate(float rate)
 {
+    if (!Bellwright::IsFiniteSetting(rate, "set the fading rate of a track"))
+        return;
     m_fadingRate = std::max(rate, kMinFadingRate);
 }
 

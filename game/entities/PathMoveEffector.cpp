@@ -165,6 +165,10 @@ std::string PathMoveEffector::SettingsFault() const
     if (m_polynomialDegree < 1 || m_polynomialDegree > points)
         return "polynomial degree " + ToString(m_polynomialDegree) + " is not between 1 and the number of points (" +
                ToString(points) + ")";
+    const long long cost = static_cast<long long>(points) * m_polynomialDegree * m_resolution;
+    if (cost > kMaxSamplingCost)
+        return "points x order x resolution (" + ToString(points) + " x " + ToString(m_polynomialDegree) + " x " +
+               ToString(m_resolution) + " = " + ToString(cost) + ") is more than " + ToString(kMaxSamplingCost);
     return std::string();
 }
 

@@ -23,6 +23,9 @@ class PathMoveEffector : public TarnFramework::CEffector
 {
 public:
     static constexpr int kMaxResolution = 100000; //!< more sampled points than any path needs
+    //! Sampling a B-spline costs about points x order x resolution steps; beyond this (well under a second even in
+    //! a checked build) a path would stall the frame that samples it.
+    static constexpr long long kMaxSamplingCost = 2000000;
 
     PathMoveEffector(int smoothType, bool isCyclic, bool concatenateFirstAndLast, int resolution, float velocity,
                      float acceleration, int polynomialDegree);
@@ -32,8 +35,9 @@ public:
     ~PathMoveEffector() override;
 
     //! Before the first move the path is checked; it is refused when the smooth type is not 0 or 1, when a
-    //! B-spline's resolution is not between 1 and kMaxResolution or its polynomial degree is not between 1 and the
-    //! number of points it is made of, or when a cyclic path does not end where it begins or has no length.
+    //! B-spline's resolution is not between 1 and kMaxResolution, its polynomial degree is not between 1 and the
+    //! number of points it is made of, or its points x order x resolution exceeds kMaxSamplingCost, or when a
+    //! cyclic path does not end where it begins or has no length.
     void Update(float dt) override;
 
     //! Appends a control point; a B-spline path is sampled again at the next update.

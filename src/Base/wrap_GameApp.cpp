@@ -1,6 +1,12 @@
 #include "src/Base/GameApp.h"
 #include "framework/services/ScriptBinding.h"
 
+template <>
+struct Bellwright::ScriptEnumRange<Bellwright::ECursorDisplayMode>
+    : ScriptEnumValues<Bellwright::CURSOR_HIDDEN, Bellwright::CURSOR_SYSTEM_WITH_COPY>
+{
+};
+
 // Bound by the application's start-up itself, not through the queue of registrations: the class exists only
 // once the application runs. A second application in the same process finds it bound already.
 void GameApp::RegisterScriptClass()

@@ -6,6 +6,7 @@
 #include "framework/tarn/CAudioManager.h"
 #include "framework/tarn/SEngineServices.h"
 #include "framework/services/CGameLog.h"
+#include "framework/services/ScriptNumberCheck.h"
 #include "framework/services/ScriptBinding.h"
 
 #include <stdexcept>
@@ -87,6 +88,8 @@ float CGameManager::GetMusicVolume() const
 
 void CGameManager::SetMusicVolume(float v)
 {
+    if (!Bellwright::IsFiniteSetting(v, "set the music volume"))
+        return;
     if (TarnFramework::CAudioManager* audio = Audio())
         audio->SetMusicVolume(v);
     if (current_player_)
@@ -100,6 +103,8 @@ float CGameManager::GetSoundVolume() const
 
 void CGameManager::SetSoundVolume(float v)
 {
+    if (!Bellwright::IsFiniteSetting(v, "set the sound volume"))
+        return;
     if (TarnFramework::CAudioManager* audio = Audio())
         audio->SetSoundVolume(v);
     if (current_player_)

@@ -1,9 +1,13 @@
 #include "src/Base/GameManager/SPreferences.h"
 
 #include "framework/services/CGameLog.h"
+#include "framework/services/ScriptNumberCheck.h"
 #include "framework/services/TextUtils.h"
 #include "framework/services/XMLDocument.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -34,6 +38,24 @@ std::shared_ptr<Element> FirstPreferences(const Element& data)
     return nullptr;
 }
 
+//! A volume of the file. A text that spells no finite number ("nan", "-nan", "inf", "1e999") leaves the volume as
+//! it was: a stream reads such a text as 0, which would silence the player.
+void LoadVolume(const Element& key, float& volume)
+{
+    const std::string& text = key.GetText();
+    const double read = std::strtod(text.c_str(), nullptr);
+    if (std::fabs(read) <= std::numeric_limits<float>::max())
+        volume = StringToFloat(text);
+    else
+        Bellwright::RefuseSetting(read, "load a volume preference");
+}
+
+//! A volume as the file holds it; one that is not finite is written as the initial volume instead.
+std::string VolumeText(float volume, float initial)
+{
+    return ToString(std::isfinite(volume) ? volume : initial);
+}
+
 std::shared_ptr<Element> MakeTextElement(const std::string& name, const std::string& text)
 {
     auto element = std::make_shared<Element>(name);
@@ -56,9 +78,9 @@ void SPreferences::Load(const XMLDocument& document)
         {
             const std::string& name = key->GetName();
             if (name == kMusicVolumeName)
-                m_musicVolume = StringToFloat(key->GetText());
+                LoadVolume(*key, m_musicVolume);
             else if (name == kSoundVolumeName)
-                m_soundVolume = StringToFloat(key->GetText());
+                LoadVolume(*key, m_soundVolume);
             else if (name == kFullscreenName)
                 m_fullscreen = StringToBool(key->GetText());
             else if (name == kCustomCursorName)
@@ -69,10 +91,12 @@ void SPreferences::Load(const XMLDocument& document)
 
 void SPreferences::Save(XMLDocument& document) const
 {
-    const std::pair<const char*, std::string> values[] = {{kMusicVolumeName, ToString(m_musicVolume)},
-                                                          {kSoundVolumeName, ToString(m_soundVolume)},
-                                                          {kFullscreenName, FlagText(m_fullscreen)},
-                                                          {kCustomCursorName, FlagText(m_customCursor)}};
+    const SPreferences initial;
+    const std::pair<const char*, std::string> values[] = {
+        {kMusicVolumeName, VolumeText(m_musicVolume, initial.m_musicVolume)},
+        {kSoundVolumeName, VolumeText(m_soundVolume, initial.m_soundVolume)},
+        {kFullscreenName, FlagText(m_fullscreen)},
+        {kCustomCursorName, FlagText(m_customCursor)}};
     bool found = false;
     for (const auto& data : document.GetRoot()->GetChildren())
     {

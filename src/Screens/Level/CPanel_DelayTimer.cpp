@@ -8,6 +8,7 @@
 #include "framework/bellwright/CAnimation.h"
 #include "framework/bellwright/CSingleton.h"
 #include "framework/services/CEngineReference.h"
+#include "framework/services/ScriptNumberCheck.h"
 
 #include <sstream>
 
@@ -22,6 +23,8 @@ const char* const kStateImages[] = {"skip", "skip_mouse_over", "skip_mouse_press
 
 void CPanel::SetDelayTimer(float seconds)
 {
+    if (!Bellwright::IsFiniteSetting(seconds, "set the hint delay"))
+        return;
     const float fullLength = m_inMiniGame ? GetStartMiniGameTimer() : GetStartHintTimer();
     const float old = m_delayTimer;
     if (CGameObject* button = Part(m_inMiniGame ? "button_l_skip" : "button_l_hint"))

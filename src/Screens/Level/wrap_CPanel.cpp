@@ -1,25 +1,14 @@
 #include "src/Screens/Level/CPanel.h"
 #include "src/Screens/Level/CLevelScreen.h"
 #include "src/Screens/Level/PlayField/CGameObject.h"
-#include "framework/services/CGameLog.h"
 #include "framework/services/ScriptBinding.h"
 
-#include <cmath>
+template <> struct Bellwright::ScriptEnumRange<EPanelMode> : ScriptEnumValues<PANEL_MODE_NONE, PANEL_MODE_LOWERED>
+{
+};
 
 namespace
 {
-
-// Scripts pass the mode as a number; one that names no mode (a fraction, NaN, out of range) is refused with a log
-// line before it becomes an EPanelMode.
-void SetMode(CPanel& panel, double mode)
-{
-    if (!(mode >= PANEL_MODE_NONE && mode <= PANEL_MODE_LOWERED) || mode != std::floor(mode))
-    {
-        CGameLog::Instance()->Error("Failed to set the panel mode: " + ToString(mode) + " is not a panel mode");
-        return;
-    }
-    panel.SetMode(static_cast<EPanelMode>(static_cast<int>(mode)));
-}
 
 void RegisterPanel()
 {
@@ -28,7 +17,7 @@ void RegisterPanel()
                            .def("FillTaskList", &CPanel::FillTaskList)
                            .def("GetTaskTextPos", &CPanel::GetTaskTextPos)
                            .def("GetLevelScreen", &CPanel::GetLevelScreen)
-                           .def("SetMode", &SetMode)
+                           .def("SetMode", &CPanel::SetMode)
                            .def("GetMode", &CPanel::GetMode)
                            .def("IgnoreOnTestPoint", &CPanel::IgnoreOnTestPoint)
                            .def("DoNotIgnoreOnTestPoint", &CPanel::DoNotIgnoreOnTestPoint)

@@ -167,6 +167,54 @@ TEST_F(XMLDocumentTest, AFailedLoadKeepsTheOldRoot)
     }
 }
 
+TEST_F(XMLDocumentTest, ZeroBytesInValuesAndTextsComeBackWhole)
+{
+    const std::string zeros("a\0b\0", 4);
+    XMLDocument document("Root");
+    document.GetRoot()->AddAttribute("Value", zeros);
+    document.GetRoot()->AddElement(MakeElement("Text", zeros));
+    const std::string path = (m_folder / "zeros.xml").string();
+    ASSERT_TRUE(document.Save(path));
+    EXPECT_EQ(ReadFile(path).find('\0'), std::string::npos) << "a zero byte in the file ends the reader's text";
+
+    XMLDocument loaded("unused");
+    ASSERT_TRUE(loaded.Load(path));
+    EXPECT_EQ(loaded.GetRoot()->FindAttribute("Value")->GetValue(), zeros);
+    EXPECT_EQ(loaded.GetRoot()->GetChildren().at(0)->GetText(), zeros);
+}
+
+TEST_F(XMLDocumentTest, AFileNestedDeeperThanTheLimitIsRefusedBeforeItIsRead)
+{
+    const auto nested = [](int depth, const std::string& inner)
+    {
+        std::string text;
+        for (int level = 0; level < depth; ++level)
+            text += "<a>";
+        text += inner;
+        for (int level = 0; level < depth; ++level)
+            text += "</a>";
+        return text;
+    };
+    WriteFile(m_folder / "deepest.xml", nested(XMLDocument::kMaxDepth, "text"));
+    WriteFile(m_folder / "deeper.xml", nested(XMLDocument::kMaxDepth, "<b/>"));
+    std::string unclosed;
+    for (int level = 0; level < 50000; ++level)
+        unclosed += "<a>";
+    WriteFile(m_folder / "unclosed.xml", unclosed);
+
+    XMLDocument deepest("Original");
+    EXPECT_TRUE(deepest.Load((m_folder / "deepest.xml").string()));
+    for (const char* name : {"deeper.xml", "unclosed.xml"})
+    {
+        XMLDocument document("Original");
+        EXPECT_FALSE(document.Load((m_folder / name).string())) << name;
+        EXPECT_EQ(document.GetErrorId(), 1) << name;
+        EXPECT_EQ(document.GetRoot()->GetName(), "Original") << name;
+    }
+    EXPECT_NE(GameLog().find("Failed to load XML document: its elements nest deeper than 100 levels"),
+              std::string::npos);
+}
+
 TEST_F(XMLDocumentTest, FindsFilesIgnoringCaseAndBackslashes)
 {
     fs::create_directories(m_folder / "Data");

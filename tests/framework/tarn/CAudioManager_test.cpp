@@ -3,6 +3,7 @@
 #include "tests/framework/tarn/AudioTestSupport.h"
 
 #include <fstream>
+#include <limits>
 
 using TarnFramework::CAudioManager;
 using TarnFramework::CMusicTrack;
@@ -248,6 +249,31 @@ TEST_F(AudioManagerTest, FadeSpeedAndFadingRateSetTheFadeDuration)
         RunFrames(4, 0.01f);
         EXPECT_FALSE(Music("a").IsFadingIn()) << c.speed << " x " << c.rate;
     }
+}
+
+TEST_F(AudioManagerTest, AVolumeOrRateThatIsNoFiniteNumberIsRefusedAndTheOldOneKept)
+{
+    LoadTwoTunes();
+    m_manager.SetFadeSpeed(1.0f);
+    Music("a").SetFadingRate(1.0f);
+    Music("a").SetVolume(0.6f);
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()})
+    {
+        m_manager.SetSoundVolume(bad);
+        m_manager.SetMusicVolume(bad);
+        m_manager.SetFadeSpeed(bad);
+        Music("a").SetFadingRate(bad);
+        Music("a").SetVolume(bad);
+    }
+    EXPECT_FLOAT_EQ(m_manager.GetSoundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(m_manager.GetMusicVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(m_manager.GetFadeSpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(Music("a").GetVolume(), 0.6f);
+    // A fade at the old rate still ends: a rate of NaN would leave it fading for good.
+    m_manager.PlayMusic("a", true);
+    RunFrames(101, 0.01f);
+    EXPECT_FALSE(Music("a").IsFadingIn());
 }
 
 TEST_F(AudioManagerTest, PlayingTheCurrentMusicAgain)

@@ -166,6 +166,23 @@ TEST_F(PathMoveTest, PathLengthSumsTheStretchesOfThePathMovedAlong)
     EXPECT_FLOAT_EQ(smooth->GetPathLength(), 10.0f) << "sampled first: (0, 0), (0, 10), (0, 10)";
 }
 
+//! count points going right, up and down by turns.
+std::vector<SPoint> Zigzag(int count)
+{
+    std::vector<SPoint> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({static_cast<float>(10 * i), static_cast<float>(10 * (i % 2))});
+    return points;
+}
+
+TEST_F(PathMoveTest, ACurveJustWithinTheSamplingCostIsSampled)
+{
+    PathMoveEffector* effector = Attach(new PathMoveEffector(1, false, false, 10000, 50.0f, 0.0f, 10), Zigzag(20));
+    manager->Update(0.5f);
+    EXPECT_FALSE(effector->IsPaused());
+    EXPECT_GT(moved->GetX(), 0.0f);
+}
+
 TEST_F(PathMoveTest, PathsThatCannotBeMovedAlongAreRefusedWithALogLine)
 {
     struct SCase
@@ -187,6 +204,11 @@ TEST_F(PathMoveTest, PathsThatCannotBeMovedAlongAreRefusedWithALogLine)
         {"open cyclic path", 0, true, 5, 3, {{0, 0}, {100, 0}}, "must end where it begins"},
         {"open cyclic curve", 1, true, 5, 3, {{0, 0}, {10, 0}, {10, 10}}, "must end where it begins"},
         {"zero-length cyclic path", 0, true, 5, 3, {{5, 5}, {5, 5}}, "must have a length"},
+        // Sampling this would take minutes.
+        {"costly curve", 1, false, 100000, 300, Zigzag(300),
+         "points x order x resolution (300 x 300 x 100000 = 9000000000) is more than 2000000"},
+        {"costly curve by its resolution alone", 1, false, 100000, 3, Zigzag(7),
+         "points x order x resolution (7 x 3 x 100000 = 2100000) is more than 2000000"},
     };
     for (const SCase& c : cases)
     {

@@ -271,6 +271,14 @@ const DamagedFile kDamages[] = {
      }},
     {"not XML", [](const std::string&) { return std::string("\x01\x02 garbage"); }},
     {"empty", [](const std::string&) { return std::string(); }},
+    {"nested too deeply to read", // the reader would overflow the stack at every start
+     [](const std::string& good)
+     {
+         std::string nested;
+         for (int level = 0; level < 50000; ++level)
+             nested += "<a>";
+         return good.substr(0, good.find('>') + 1) + nested;
+     }},
 };
 
 TEST_F(PlayersTest, ADamagedPlayersListIsMovedAsideAndRebuiltFromTheStateFiles)
@@ -332,6 +340,22 @@ TEST_F(PlayersTest, ADamagedStateFileCostsOnlyItsPlayer)
         EXPECT_EQ(ReadFile(StateFile("Alpha") + ".damaged"), bad);
         EXPECT_FALSE(fs::exists(StateFile("Alpha")));
     }
+}
+
+TEST_F(PlayersTest, AStateValueHoldingAZeroByteKeepsItsPlayerThroughTheNextStart)
+{
+    const std::string zeros("a\0b", 3);
+    SaveTwoPlayers();
+    manager->GetCurrPlayer()->m_gameState.AddState("Note", zeros);
+    manager->GetCurrPlayer()->m_gameState.AddState(zeros, "named");
+    ASSERT_TRUE(manager->SavePlayers());
+
+    Restart();
+    EXPECT_EQ(manager->GetLastPlayersLoadResult(), "");
+    ASSERT_EQ(PlayerNames(), (Names{"Alpha", "Beta"}));
+    CGameState& state = manager->GetPlayer("Alpha")->m_gameState;
+    EXPECT_EQ(state.GetState("Note").m_values, std::vector<std::string>{zeros});
+    EXPECT_EQ(state.GetState(zeros).m_values, std::vector<std::string>{"named"});
 }
 
 TEST_F(PlayersTest, AStateFileStrippedOfItsChecksumIsDamaged)

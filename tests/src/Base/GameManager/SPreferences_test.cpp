@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -94,6 +96,28 @@ TEST_F(PreferencesTest, LoadingTakesWhatIsThere)
     EXPECT_FLOAT_EQ(partial.m_soundVolume, 0.7f);
     EXPECT_TRUE(partial.m_fullscreen);
     EXPECT_TRUE(partial.m_customCursor);
+}
+
+TEST_F(PreferencesTest, AVolumeThatIsNoFiniteNumberIsNeitherLoadedNorSaved)
+{
+    for (const char* text : {"nan", "-nan", "inf", "-inf"})
+    {
+        const SPreferences read = Read(std::string("<GameState><Data><Preferences><MusicVolume>") + text +
+                                       "</MusicVolume><SoundVolume>0.25</SoundVolume></Preferences></Data>"
+                                       "</GameState>");
+        EXPECT_FLOAT_EQ(read.m_musicVolume, 0.5f) << text;
+        EXPECT_FLOAT_EQ(read.m_soundVolume, 0.25f) << text;
+    }
+
+    XMLDocument document("GameState");
+    document.GetRoot()->AddElement(std::make_shared<XMLDocument::XMLElement>("Data"));
+    SPreferences preferences;
+    preferences.m_musicVolume = std::numeric_limits<float>::quiet_NaN();
+    preferences.m_soundVolume = -std::numeric_limits<float>::infinity();
+    preferences.Save(document);
+    const std::string text = document.GetRoot()->GetString("");
+    EXPECT_NE(text.find("<MusicVolume>0.5</MusicVolume>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<SoundVolume>0.5</SoundVolume>"), std::string::npos) << text;
 }
 
 } // namespace

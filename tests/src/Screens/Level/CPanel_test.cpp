@@ -315,14 +315,24 @@ TEST_F(PanelTest, EscapePausesTheLevelAndTheNextKeyOfAnyKindGoesOnWithIt)
     }
 }
 
-TEST_F(PanelTest, AScriptNumberThatNamesNoModeIsRefusedAndTheModeStays)
+TEST_F(PanelTest, AScriptNumberThatNamesNoModeOrDelayIsRefusedAndTheOldOneStays)
 {
     game.ExpectTrouble("is not a panel mode");
     ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(5)"), "");
     for (const char* number : {"0/0", "1/0", "-1/0", "2.5", "6", "-2", "1e300", "2^31"})
     {
-        EXPECT_EQ(game.RunLua(std::string("CurrentPanel():SetMode(") + number + ")"), "") << number;
+        EXPECT_NE(game.RunLua(std::string("CurrentPanel():SetMode(") + number + ")"), "") << number;
         EXPECT_EQ(game.EvalLua("CurrentPanel():GetMode()"), "5") << number;
+    }
+    EXPECT_NE(Log().find("Failed to call SetMode from a script: the number 6 is not one of the values -1 .. 5"),
+              std::string::npos);
+
+    // A delay that is no finite number would never run down, and a player would keep it as "HintTimer" for good.
+    ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(1) CurrentPanel():SetDelayTimer(30)"), "");
+    for (const char* number : {"0/0", "1/0", "-1/0"})
+    {
+        EXPECT_NE(game.RunLua(std::string("CurrentPanel():SetDelayTimer(") + number + ")"), "") << number;
+        EXPECT_EQ(game.EvalLua("CurrentPanel():GetDelayTimer()"), "30") << number;
     }
 }
 
