@@ -22,15 +22,7 @@ local function Inventory() return FuzzLevel:GetInventory() end
 local function Panel() return FuzzLevel:GetPanel() end
 local function State() return GM:GetCurrPlayer().m_gameState end
 
-FuzzKept = {}
--- An index into a list of count entries, from any number.
-local function Index(x, count)
-    local index = math.floor(x % count)
-    if not (index >= 0 and index < count) then index = 0 end
-    return index + 1
-end
-local function Kept(x) return FuzzKept[Index(x, 8)] end
-local function Keep(x, value) FuzzKept[Index(x, 8)] = value end
+local Index, Kept, Keep = FuzzIndex, FuzzKeptAt, FuzzKeep
 local FuzzParts = {
     function() return FuzzLevel end,
     function() return play_field end,

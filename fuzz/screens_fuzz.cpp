@@ -11,15 +11,7 @@ namespace
 // "FuzzKept" holds what the calls kept: screens, their timers, entities attached to them. Later calls use it after
 // any of it may have been finished, destroyed, renamed or deleted, and so does the end of every input.
 const char* const kDriver = R"lua(
-FuzzKept = {}
--- An index into a list of count entries, from any number.
-local function Index(x, count)
-    local index = math.floor(x % count)
-    if not (index >= 0 and index < count) then index = 0 end
-    return index + 1
-end
-local function Kept(x) return FuzzKept[Index(x, 8)] end
-local function Keep(x, value) FuzzKept[Index(x, 8)] = value end
+local Index, Kept, Keep = FuzzIndex, FuzzKeptAt, FuzzKeep
 local function Screen(x)
     local value = Kept(x)
     if value and value.ScreenShow then return value end

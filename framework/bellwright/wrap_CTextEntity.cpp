@@ -1,4 +1,5 @@
 #include "framework/bellwright/CTextEntity.h"
+#include "framework/tarn/CScriptMade.h"
 #include "framework/services/ScriptBinding.h"
 
 namespace
@@ -42,7 +43,8 @@ luabind::object ExplodeText(CTextEntity& entity, const std::string& text, float 
 void RegisterTextEntity()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-    luabind::module(L)[luabind::class_<CTextEntity, luabind::bases<CGUIControl, CRenderClipper>>("CTextEntity")
+    luabind::module(L)[luabind::class_<CTextEntity, luabind::bases<CGUIControl, CRenderClipper>, CScriptMade<CTextEntity>,
+                                       CScriptHold<CTextEntity>>("CTextEntity")
                            .def(luabind::constructor<const std::string&>())
                            .def("SetFont", &SetFontByName)
                            .def("SetText", &CTextEntity::SetText)

@@ -1,4 +1,5 @@
 #include "framework/tarn/CFlashEntity.h"
+#include "framework/tarn/CScriptMade.h"
 #include "framework/services/ScriptBinding.h"
 #include "framework/tarn/AddToEntityManager.h"
 #include "framework/services/CGameLog.h"
@@ -37,7 +38,8 @@ CFlashEntity* CreateFlashEntity(const std::string& file, float x, float y, float
 void RegisterFlashEntity()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-    luabind::module(L)[luabind::class_<CFlashEntity, TarnFramework::CEntity>("CFlashEntity")
+    luabind::module(L)[luabind::class_<CFlashEntity, TarnFramework::CEntity, CScriptMade<CFlashEntity>,
+                                       CScriptHold<CFlashEntity>>("CFlashEntity")
                            .def(luabind::constructor<>())
                            .def("Start", &Start)
                            .def("Start", &StartWithListener)

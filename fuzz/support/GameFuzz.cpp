@@ -201,6 +201,19 @@ void Call(lua_State* L, std::uint8_t operation, InputReader& input, int operatio
 
 } // namespace
 
+// What every driver script may use: "FuzzKept" holds up to eight things the calls kept, chosen by any number.
+const char* const kSharedDriver = R"lua(
+FuzzKept = {}
+-- An index into a list of count entries, from any number.
+function FuzzIndex(x, count)
+    local index = math.floor(x % count)
+    if not (index >= 0 and index < count) then index = 0 end
+    return index + 1
+end
+function FuzzKeptAt(x) return FuzzKept[FuzzIndex(x, 8)] end
+function FuzzKeep(x, value) FuzzKept[FuzzIndex(x, 8)] = value end
+)lua";
+
 void StartGame(const char* driver)
 {
     SGame& game = Game();
@@ -232,6 +245,7 @@ void StartGame(const char* driver)
     CloseEverything(game);
     Manager()->AddPlayer("Fuzz");
     Manager()->SetCurrPlayer("Fuzz", true);
+    RunLua(kSharedDriver);
     RunLua(driver);
 }
 

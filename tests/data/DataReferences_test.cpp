@@ -106,11 +106,15 @@ TEST(DataReferencesTest, EveryStringKeyThatTheScriptsNameIsInTheStringTable)
         std::regex(R"re(\bCreateTextEntity\([^,()]+,\s*["']([^"']+)["'])re"),
         std::regex(R"re(\bAddText\([^,()]+,[^,()]+,\s*["']([^"']+)["'])re"),
     };
+    // Words in the keys' shape that the scripts hand to the program, not to the string table.
+    const std::set<std::string> notKeys = {"EXIT_TO_MENU"};
     int named = 0;
     for (const SSource& source : Sources({".lua", ".xml"}))
         for (const std::regex& place : keyPlaces)
             for (const std::string& key : Captures(source.text, place))
             {
+                if (notKeys.count(key))
+                    continue;
                 ++named;
                 EXPECT_TRUE(keys.count(key)) << source.name << " names the key " << key
                                              << ", which data/text/english.txt lacks";

@@ -1,5 +1,7 @@
 #include "framework/bellwright/SaveFolderLock.h"
 
+#include "tests/support/HoldingProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,24 +33,10 @@ protected:
     //! A process that takes the lock and holds it until killed; returns once it holds it.
     pid_t StartHolder()
     {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        if (child == 0)
-        {
-            ::close(ready[0]);
-            SaveFolderLock lock;
-            const char answer = lock.Acquire(m_folder) ? 'y' : 'n';
-            (void)::write(ready[1], &answer, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        char answer = 0;
-        EXPECT_EQ(::read(ready[0], &answer, 1), 1);
-        ::close(ready[0]);
-        EXPECT_EQ(answer, 'y');
-        return child;
+        return testing_support::StartHoldingProcess([this] {
+            static SaveFolderLock lock; // held until the process is killed
+            return lock.Acquire(m_folder);
+        });
     }
 
     //! Whether another process can take the lock now.

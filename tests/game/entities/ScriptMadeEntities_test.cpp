@@ -16,7 +16,8 @@ using TarnFramework::CEntity;
 using ScriptMadeTest = GameEntityTest;
 
 //! Script class constructors of the game's entity kinds; each makes an entity that the script value owns.
-const char* const kConstructors[] = {"Sprite()", "AnimEntity()", "CParticleSystemEntity()"};
+const char* const kConstructors[] = {"Sprite()",         "AnimEntity()",       "CParticleSystemEntity()",
+                                     "CRegionEntity()", "CTextEntity('text')", "CFlashEntity()"};
 
 TEST_F(ScriptMadeTest, AnEntityTheScriptMadeIsDeletedWhenTheScriptLetsGo)
 {

@@ -54,6 +54,7 @@ TEST(BadInputsTest, ScriptNumbersThatDoNotFitAreRefusedAndChangeNothing)
     for (const SRefusedCall& call : calls)
     {
         ASSERT_EQ(game.RunLua(call.setup), "") << call.setup;
+        game.ExpectTrouble(call.logged);
         EXPECT_TRUE(Contains(game.RunLua(call.call), "No matching overload found")) << call.call;
         EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), call.logged)) << call.call;
         EXPECT_EQ(game.EvalLua(call.kept), call.expected) << call.call;
@@ -77,6 +78,8 @@ TEST(BadInputsTest, APlayersListNestedTooDeeplyIsMovedAsideAndTheGameStarts)
         nested += "<a>";
     const std::string list = game.SaveFolder() + "data/users.xml";
     test_support::WriteFile(list, nested);
+    game.ExpectTrouble("Failed to load XML document: its elements nest deeper than");
+    game.ExpectTrouble("The players list is damaged");
 
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.SkipOpening());

@@ -1,4 +1,5 @@
 #include "tests/support/GameDriver.h"
+#include "tests/support/HoldingProcess.h"
 #include "framework/bellwright/SaveFolderLock.h"
 #include "tests/support/TestFiles.h"
 
@@ -33,24 +34,10 @@ bool Contains(const std::string& text, const std::string& part)
 //! A process that holds the lock of folder until killed (the other copy of the game); returns once it holds it.
 pid_t StartLockHolder(const std::string& folder)
 {
-    int ready[2];
-    EXPECT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::close(ready[0]);
-        SaveFolderLock lock;
-        const char answer = lock.Acquire(folder) ? 'y' : 'n';
-        (void)::write(ready[1], &answer, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char answer = 0;
-    EXPECT_EQ(::read(ready[0], &answer, 1), 1);
-    ::close(ready[0]);
-    EXPECT_EQ(answer, 'y');
-    return child;
+    return testing_support::StartHoldingProcess([&folder] {
+        static SaveFolderLock lock; // held until the process is killed
+        return lock.Acquire(folder);
+    });
 }
 
 //! Whether another process could lock the file at path now. The child makes system calls only: the game's
@@ -135,6 +122,8 @@ TEST(SaveFolderInGameTest, SaveFolderFilesThatAreNoRegularFilesNeverStopTheGame)
         fs::create_directories(folder);
         c.make(folder + c.file);
         const fs::file_type before = fs::symlink_status(folder + c.file).type();
+        if (*c.logLine)
+            game.ExpectTrouble(c.logLine);
 
         ASSERT_TRUE(game.Start());
         EXPECT_TRUE(game.Step(2));

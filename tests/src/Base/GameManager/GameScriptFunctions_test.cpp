@@ -399,6 +399,7 @@ TEST(GameScriptFunctionsTest, ACallThatReachesADeletedObjectIsAScriptErrorAndThe
 {
     ScriptedGame run;
     GameDriver& game = *run.game;
+    game.ExpectTrouble("is an object that has been deleted");
     ASSERT_TRUE(game.Start());
     struct SCase
     {

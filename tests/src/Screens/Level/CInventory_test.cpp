@@ -169,6 +169,7 @@ TEST_F(InventoryTest, AToolRemovedDuringItsFlightLeavesNothingBehind)
     EXPECT_EQ(Log().find("info.m_tool->GetScrPosY()"), std::string::npos) << "the flight never finished";
     // Anything else is still harmless.
     ASSERT_EQ(game.RunLua("play_field:SetTool('')"), "");
+    game.ExpectTrouble("Failed to remove tool \"crank\": the inventory holds no such tool");
     ASSERT_EQ(game.RunLua("CurrentInventory():RemoveTool('crank')"), "");
     ASSERT_TRUE(game.Step(2));
 }
@@ -232,7 +233,7 @@ TEST_F(InventoryTest, AToolFoundByTheScriptLandsInItsSlotAtOnceAndTheLevelHearsO
         [&]
         {
             held = inventory->IsTool("crank");
-            locked = inventory->IsToolLocked(inventory->GetToolInfo("crank").m_tool);
+            locked = inventory->IsToolLocked(inventory->GetToolInfo("crank").m_tool.Get());
         });
     EXPECT_TRUE(held);
     EXPECT_FALSE(locked) << "no flight: the tool can be taken at once";

@@ -280,7 +280,7 @@ TEST_F(PanelTest, LosingTheFocusTellsTheScriptWhichObjectTheMouseLeaves)
     game.OnGameThread([&] { EXPECT_EQ(panel->GetObjectUnderMouse(), nullptr); });
 }
 
-TEST_F(PanelTest, EscapePausesTheLevelAndTheNextKeyOfAnyKindGoesOnWithIt)
+TEST_F(PanelTest, ThePausedLevelGoesOnWithTheNextKeyOfAnyKind)
 {
     constexpr int kEscape = 0x1B;
     const auto veils = [&]
@@ -304,7 +304,8 @@ TEST_F(PanelTest, EscapePausesTheLevelAndTheNextKeyOfAnyKindGoesOnWithIt)
     const long open = brightness();
     for (const int key : {kEscape, 0x20, int('A')})
     {
-        game.PressKey(kEscape);
+        // The demo's Escape opens its in-game menu; the level's "Pause" button is what opens the pause screen.
+        ASSERT_EQ(game.RunLua("CurrentPanel():GetLevelScreen():ButtonPress('Pause')"), "");
         ASSERT_TRUE(game.Step(40));
         EXPECT_EQ(veils(), 1) << key;
         EXPECT_LT(brightness(), open * 3 / 4) << "the veil darkens the level";
@@ -317,7 +318,8 @@ TEST_F(PanelTest, EscapePausesTheLevelAndTheNextKeyOfAnyKindGoesOnWithIt)
 
 TEST_F(PanelTest, AScriptNumberThatNamesNoModeOrDelayIsRefusedAndTheOldOneStays)
 {
-    game.ExpectTrouble("is not a panel mode");
+    game.ExpectTrouble("Failed to call SetMode from a script");
+    game.ExpectTrouble("Failed to call SetDelayTimer from a script");
     ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(5)"), "");
     for (const char* number : {"0/0", "1/0", "-1/0", "2.5", "6", "-2", "1e300", "2^31"})
     {
@@ -607,7 +609,7 @@ TEST_F(PanelTest, ExitToMenuFadesAMenuInFromAFifthAndDestroysTheLevelWithItsFlig
     const SObject first = ObjectsToFind(game, "AtticLayout").front();
     game.Click(first.opaqueX, first.opaqueY);
     ASSERT_TRUE(game.Step(2));
-    std::set<CGameObject*> flying;
+    std::vector<CGameObject*> flying;
     game.OnGameThread([&] { flying = level->GetFlyingObjects(); });
     ASSERT_EQ(flying.size(), 1u);
     ASSERT_EQ(game.RunLua("play_field:GetLevelScreen():ExitToMenu()"), "");

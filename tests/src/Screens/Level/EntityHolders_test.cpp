@@ -123,6 +123,7 @@ const SHolderCase kCases[] = {
      [](GameDriver& game)
      {
          Run(game, "play_field:GetLevelScreen():GetInventory():GetObject('tools_anchor'):Destroy()", 2);
+         game.ExpectTrouble("Failed to move tool \"crank\" into a slot: the inventory has no anchor");
          ASSERT_NO_FATAL_FAILURE(PickUpTool(game, "crank"));
      },
      "The inventory's tools anchor was deleted"},
@@ -198,6 +199,8 @@ class EntityHoldersTest : public AtticTest, public ::testing::WithParamInterface
 TEST_P(EntityHoldersTest, TheGameForgetsWhatAScriptDeletedAndGoesOn)
 {
     const SHolderCase& holderCase = GetParam();
+    if (*holderCase.logLine != '\0')
+        game.ExpectTrouble(holderCase.logLine);
     ASSERT_NO_FATAL_FAILURE(holderCase.play(game));
     ASSERT_TRUE(game.Step(20)) << "frames keep coming";
     const std::string log = Log();
@@ -216,6 +219,7 @@ TEST_F(AtticTest, AFlightThatEndsWithoutItsObjectCountsOnceInTheTask)
 {
     ASSERT_EQ(game.RunLua(kFindKey), "");
     ASSERT_TRUE(game.Step(15));
+    game.ExpectTrouble("OnObjectFound refused for object \"key\": it was found already");
     ASSERT_EQ(game.RunLua("play_field:OnObjectFound(key)"), "");
     ASSERT_TRUE(game.Step(15));
     ASSERT_EQ(game.RunLua("key:Destroy()"), "");
