@@ -162,7 +162,5 @@ end
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool started = (fuzz::StartGame(kDriver), true);
-    (void)started;
-    return fuzz::RunGameInput(data, size);
+    return fuzz::RunGameInput(kDriver, data, size);
 }

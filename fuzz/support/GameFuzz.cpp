@@ -199,8 +199,6 @@ void Call(lua_State* L, std::uint8_t operation, InputReader& input, int operatio
     lua_settop(L, top);
 }
 
-} // namespace
-
 // What every driver script may use: "FuzzKept" holds up to eight things the calls kept, chosen by any number.
 const char* const kSharedDriver = R"lua(
 FuzzKept = {}
@@ -249,8 +247,12 @@ void StartGame(const char* driver)
     RunLua(driver);
 }
 
-int RunGameInput(const std::uint8_t* data, std::size_t size)
+} // namespace
+
+int RunGameInput(const char* driver, const std::uint8_t* data, std::size_t size)
 {
+    static const bool started = (StartGame(driver), true);
+    (void)started;
     SGame& game = Game();
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
     static const int known = KnownNames(L);

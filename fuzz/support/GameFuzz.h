@@ -21,10 +21,8 @@
 namespace fuzz
 {
 
-//! Starts the game once per process, lets a player play and runs driver (a script, see above).
-void StartGame(const char* driver);
-
-//! Runs one input through the game started by StartGame.
-int RunGameInput(const std::uint8_t* data, std::size_t size);
+//! Runs one input through the game. The first call starts the game for the process, lets a player play and runs
+//! driver (a script, see above); later calls keep that game and ignore driver.
+int RunGameInput(const char* driver, const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz
