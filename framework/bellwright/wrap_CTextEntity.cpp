@@ -43,8 +43,8 @@ luabind::object ExplodeText(CTextEntity& entity, const std::string& text, float 
 void RegisterTextEntity()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
-    luabind::module(L)[luabind::class_<CTextEntity, luabind::bases<CGUIControl, CRenderClipper>, CScriptMade<CTextEntity>,
-                                       CScriptHold<CTextEntity>>("CTextEntity")
+    luabind::module(L)[luabind::class_<CTextEntity, luabind::bases<CGUIControl, CRenderClipper>,
+                                       CScriptMade<CTextEntity>, CScriptHold<CTextEntity>>("CTextEntity")
                            .def(luabind::constructor<const std::string&>())
                            .def("SetFont", &SetFontByName)
                            .def("SetText", &CTextEntity::SetText)

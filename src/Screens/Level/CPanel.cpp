@@ -97,7 +97,8 @@ float GetStartMiniGameTimer()
 }
 
 CPanel::CPanel(CLevelScreen* level)
-    : CGameScreen(""), m_levelScreen(level), m_taskTextsVisible(true), m_delayTimer(0.0f), m_inMiniGame(false), m_mode(PANEL_MODE_NONE), m_backY(0.0f), m_sidesOut(false), m_centreLowered(false)
+    : CGameScreen(""), m_levelScreen(level), m_taskTextsVisible(true), m_delayTimer(0.0f), m_inMiniGame(false),
+      m_mode(PANEL_MODE_NONE), m_backY(0.0f), m_sidesOut(false), m_centreLowered(false)
 {
     Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
     scripts->RunFile("data/Scripts/screens/panel.lua");

@@ -18,8 +18,9 @@ void RemoveTasksActiveStates(CLevelScreen& level, std::string prefix)
 }
 
 // A screen that scripts build hands its answer to its owner with "OnQuestionAnswer" (the demo's in-game menu
-// answers the panel). "CGameScreen" is not a base here: scripts do not reach the level's object map. The level registers itself with
-// the entity manager, so a level that a script constructs belongs to the manager (see CScriptMade.h).
+// answers the panel). "CGameScreen" is not a base here: scripts do not reach the level's object map. The level
+// registers itself with the entity manager, so a level that a script constructs belongs to the manager (see
+// CScriptMade.h).
 void RegisterLevelScreen()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();

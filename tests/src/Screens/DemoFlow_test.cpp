@@ -36,9 +36,18 @@ constexpr int kIngameX = 512, kIngameResumeY = 350, kIngameMainMenuY = 420;
 // The middle of the dialog board's parchment.
 constexpr int kParchmentX = 300, kParchmentY = 530;
 
-int Red(DWORD c) { return static_cast<int>((c >> 16) & 0xFF); }
-int Green(DWORD c) { return static_cast<int>((c >> 8) & 0xFF); }
-int Blue(DWORD c) { return static_cast<int>(c & 0xFF); }
+int Red(DWORD c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+int Green(DWORD c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+int Blue(DWORD c)
+{
+    return static_cast<int>(c & 0xFF);
+}
 
 class DemoFlowTest : public ::testing::Test
 {
@@ -126,8 +135,8 @@ protected:
         EXPECT_TRUE(FieldStopped());
         EXPECT_LT(FieldBrightness(), field * 6 / 10) << "the veil over the level";
         EXPECT_GT(Brightness(kParchmentX, kParchmentY), 150) << "the board's parchment";
-        EXPECT_GT(game.CountPixelsNotOf(game.Pixel(kIngameX - 140, kIngameResumeY), kIngameX - 110,
-                                        kIngameResumeY - 20, 220, 40),
+        EXPECT_GT(game.CountPixelsNotOf(game.Pixel(kIngameX - 140, kIngameResumeY), kIngameX - 110, kIngameResumeY - 20,
+                                        220, 40),
                   500)
             << "the Resume button with its caption";
     }
@@ -219,7 +228,8 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromTheLogoToTheEndingAndExits)
     EXPECT_EQ(game.EvalLua("GM:GetProfilesCount()"), "1");
 
     // Eleven more: the list shows ten at a time and scrolls with its arrows.
-    const std::vector<std::string> more = {"Cleo", "Dan", "Eve", "Finn", "Gus", "Hal", "Ivy", "Jo", "Kit", "Lou", "Max"};
+    const std::vector<std::string> more = {"Cleo", "Dan", "Eve", "Finn", "Gus", "Hal",
+                                           "Ivy",  "Jo",  "Kit", "Lou",  "Max"};
     const DWORD wall = game.Pixel(kArrowX, kArrowDownY);
     for (const std::string& name : more)
         TypeName(name);
@@ -248,8 +258,7 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromTheLogoToTheEndingAndExits)
     ASSERT_TRUE(StepUntilScreen("MENU", 2));
     ASSERT_TRUE(game.Step(30));
     EXPECT_GT(Brightness(300, 480), 180) << "the great clock's face";
-    EXPECT_GT(game.CountPixelsNotOf(game.Pixel(kMenuX - 120, kMenuPlayY), kMenuX - 110, kMenuPlayY - 20, 220, 40),
-              500)
+    EXPECT_GT(game.CountPixelsNotOf(game.Pixel(kMenuX - 120, kMenuPlayY), kMenuX - 110, kMenuPlayY - 20, 220, 40), 500)
         << "the Play button with its caption";
     Click(kMenuX, kMenuPlayY);
 
@@ -292,8 +301,7 @@ TEST_F(DemoFlowTest, APlayerPlaysTheDemoFromTheLogoToTheEndingAndExits)
     ASSERT_TRUE(StepUntilScreen("MENU", 5));
     ASSERT_TRUE(game.Step(60));
     EXPECT_GT(Brightness(300, 480), 180) << "the great clock's face";
-    EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer().m_gameState:GetState('CompletedLevels'):HasValue('Workshop')"),
-              "false");
+    EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer().m_gameState:GetState('CompletedLevels'):HasValue('Workshop')"), "false");
     Click(kMenuX, kMenuPlayY);
     PassTheLoadScreen();
     ASSERT_TRUE(StepUntilScreen("Workshop", 3));
