@@ -29,25 +29,18 @@ void CGameScreen::RegisterObject(CGameObject* object)
     }
     m_objectMap.emplace(object->GetName(), object);
     m_objectList.push_back(object);
-    object->m_screen = this;
+    if (std::find(object->m_screens.begin(), object->m_screens.end(), this) == object->m_screens.end())
+        object->m_screens.push_back(this);
 }
 
 void CGameScreen::UnregisterObject(CGameObject* object)
 {
-    auto entry = m_objectMap.find(object->GetName());
-    if (entry == m_objectMap.end() || entry->second != object)
-    {
-        // A script may have renamed the object since it was registered.
-        entry = std::find_if(m_objectMap.begin(), m_objectMap.end(),
-                             [object](const auto& named) { return named.second == object; });
-    }
-    if (entry != m_objectMap.end())
-        m_objectMap.erase(entry);
-    const auto listed = std::find(m_objectList.begin(), m_objectList.end(), object);
-    if (listed != m_objectList.end())
-        m_objectList.erase(listed);
-    if (object->m_screen == this)
-        object->m_screen = nullptr;
+    // By identity, every entry: a script may have renamed the object, or registered it more than once.
+    for (auto entry = m_objectMap.begin(); entry != m_objectMap.end();)
+        entry = entry->second == object ? m_objectMap.erase(entry) : std::next(entry);
+    m_objectList.remove(object);
+    auto& screens = object->m_screens;
+    screens.erase(std::remove(screens.begin(), screens.end(), this), screens.end());
 }
 
 CGameObject* CGameScreen::GetObject(const std::string& name) const

@@ -49,7 +49,7 @@ std::set<const Bellwright::CAnimation*>& OwnedAnimations()
 
 CGameObject::CGameObject(const std::string& name, Bellwright::CAnimation* animation, float x, float y, float z,
                          float angle, float scaleX, float scaleY)
-    : m_particleFollows(false), m_maxOpacity(1.0f), m_screen(nullptr), m_playField(nullptr)
+    : m_particleFollows(false), m_maxOpacity(1.0f), m_playField(nullptr)
 {
     SetName(name);
     if (IsAnimationOwned(animation))
@@ -73,10 +73,10 @@ CGameObject::CGameObject(const std::string& name, Bellwright::CAnimation* animat
 
 CGameObject::~CGameObject()
 {
-    // Not only the owner: a screen that merely lists the object (the level lists the play field's objects) must
-    // not keep a pointer to it either.
-    if (m_screen)
-        m_screen->UnregisterObject(this);
+    // Not only the owner: every screen that merely lists the object (the level lists the play field's objects, the
+    // inventory its tools) must not keep a pointer to it either.
+    while (!m_screens.empty())
+        m_screens.back()->UnregisterObject(this);
     if (m_playField)
         m_playField->ForgetObject(this);
     TakeAnimation(nullptr);

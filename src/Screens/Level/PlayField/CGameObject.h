@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class CGameScreen;
 class CParticleSystemEntity;
@@ -77,7 +78,7 @@ private:
     TarnFramework::CEntityRef<CParticleSystemEntity> m_particleSystem; //!< the entity manager's; empty when none
     bool m_particleFollows;
     float m_maxOpacity;
-    CGameScreen* m_screen;   //!< not owned; the screen whose indexes hold the object, kept by it; null when none
+    std::vector<CGameScreen*> m_screens; //!< not owned; the screens whose indexes hold the object, kept by them
     CPlayField* m_playField; //!< not owned; the play field that holds the object, kept by it; null when none
 };
 

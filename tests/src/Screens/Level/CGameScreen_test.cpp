@@ -104,6 +104,30 @@ TEST_F(GameScreenTest, DeletedObjectsLeaveAtOnceAndTheTreeOnTheNextUpdate)
     EXPECT_TRUE(screen->GetChildren().empty());
 }
 
+// The level lists the play field's objects and the inventory its tools: one object, several screens.
+TEST_F(GameScreenTest, AnObjectListedByScreensAnyNumberOfTimesLeavesEveryListWhenDeleted)
+{
+    auto* other = new CGameScreen("other");
+    auto* lamp = new CGameObject("lamp", nullptr, 0, 0, 0, 0, 1, 1);
+    manager->Add(lamp);
+    screen->RegisterObject(lamp);
+    other->RegisterObject(lamp);
+    lamp->SetName("renamed");
+    screen->RegisterObject(lamp);
+    manager->Update(0.0f);
+
+    lamp->Destroy();
+    manager->Update(0.0f);
+    for (const CGameScreen* listing : {screen, other})
+    {
+        EXPECT_TRUE(listing->GetObjectList().empty());
+        EXPECT_FALSE(listing->HasObject("lamp"));
+        EXPECT_FALSE(listing->HasObject("renamed"));
+    }
+    other->Destroy();
+    DestroyScreen();
+}
+
 TEST_F(GameScreenTest, DestroyingTheScreenLeavesNoObjectOwnedByIt)
 {
     // Owned and listed, but not a child: it outlives the screen and must not keep pointing at it.
