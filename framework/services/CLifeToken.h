@@ -14,7 +14,10 @@ public:
     CLifeToken() : m_alive(std::make_shared<bool>(true)) {}
     CLifeToken(const CLifeToken&) : CLifeToken() {}
     CLifeToken& operator=(const CLifeToken&) { return *this; }
-    ~CLifeToken() { *m_alive = false; }
+    ~CLifeToken() { End(); }
+
+    //! Marks the owner gone before the token itself goes, for an owner whose own teardown must not count as alive.
+    void End() { *m_alive = false; }
 
     //! True until the owner is destroyed.
     std::shared_ptr<const bool> Get() const { return m_alive; }

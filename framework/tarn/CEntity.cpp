@@ -14,14 +14,13 @@ namespace TarnFramework
 CEntity::CEntity()
     : m_x(0.0f), m_y(0.0f), m_z(0.0f), m_layer(0.0f), m_angle(0.0f), m_opacity(1.0f), m_scaleX(1.0f), m_scaleY(1.0f),
       m_destroyed(false), m_hidden(false), m_stopped(false), m_visible(true), m_active(true), m_inRenderList(false),
-      m_engine(EngineServices()), m_parent(nullptr), m_managed(EManaged::None),
-      m_lifeToken(std::make_shared<bool>(true))
+      m_engine(EngineServices()), m_parent(nullptr), m_managed(EManaged::None)
 {
 }
 
 CEntity::~CEntity()
 {
-    *m_lifeToken = false;
+    m_lifeToken.End();
     if (CEntityManager* manager = Manager())
         manager->Forget(this);
     Detach();

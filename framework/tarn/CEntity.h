@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/tarn/CCountBase.h"
+#include "framework/services/CLifeToken.h"
 
 #include <list>
 #include <memory>
@@ -70,7 +71,7 @@ public:
     //! True while the entity manager owns the entity (queued by Add or registered).
     bool IsManaged() const { return m_managed != EManaged::None; }
     //! True until the entity is deleted, by anyone; CEntityRef keeps a copy to learn of the deletion.
-    std::shared_ptr<const bool> LifeToken() const { return m_lifeToken; }
+    std::shared_ptr<const bool> LifeToken() const { return m_lifeToken.Get(); }
 
     // Visibility and activity
     void SetVisible(bool visible);
@@ -169,8 +170,8 @@ private:
     bool IsAncestorOf(const CEntity* entity) const;
     void FlagDestroyed();
 
-    EManaged m_managed;                     //!< kept by the entity manager
-    std::shared_ptr<bool> m_lifeToken;       //!< true until the destructor sets it false
+    EManaged m_managed;                //!< kept by the entity manager
+    Bellwright::CLifeToken m_lifeToken; //!< ended first thing in the destructor
 };
 
 } // namespace TarnFramework

@@ -35,7 +35,7 @@ public:
         Reset();
         return true;
     }
-    //! Compares by identity; a cleared reference equals nothing but another cleared one to the same place.
+    //! Compares by identity; a cleared reference equals null.
     bool operator==(const T* entity) const { return Get() == entity; }
     bool operator!=(const T* entity) const { return Get() != entity; }
 
