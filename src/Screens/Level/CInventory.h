@@ -105,7 +105,7 @@ public:
 
     //! The inventory object under the mouse; null when none.
     CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse.Get(); }
-    CLevelScreen* GetLevelScreen() const { return m_levelScreen; }
+    CLevelScreen* GetLevelScreen() const { return m_levelScreen.Get(); }
 
 private:
     //! Forgets, with a line in the game log, the anchor and every tool whose object a script has deleted.
@@ -119,7 +119,7 @@ private:
     //! A key-framed effector on object that moves it from `from` to `to` (channel X and Y) in duration seconds.
     static void FlyTo(CGameObject* object, const oakVector& from, const oakVector& to, float duration);
 
-    CLevelScreen* m_levelScreen; //!< not owned
+    TarnFramework::CEntityRef<CLevelScreen> m_levelScreen; //!< empty without a level or once it is deleted
     std::map<std::string, ToolInfo> m_tools;
     std::map<std::string, std::shared_ptr<IAction>> m_movingTools; //!< the pending end of each tool's flight
     std::vector<ToolSlot> m_slots;

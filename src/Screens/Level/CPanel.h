@@ -82,7 +82,7 @@ public:
 
     //! The panel object under the mouse as found by the last update; null when none.
     CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse.Get(); }
-    CLevelScreen* GetLevelScreen() const { return m_levelScreen; }
+    CLevelScreen* GetLevelScreen() const { return m_levelScreen.Get(); }
     bool IsInMiniGame() const { return m_inMiniGame; }
 
     // ---- The task list ----
@@ -137,7 +137,7 @@ private:
 
     TarnFramework::CEntityRef<CGameObject> m_background; //!< the object "background", parent of the task entries
     TarnFramework::CEntityRef<CGameObject> m_dropCurtain;
-    CLevelScreen* m_levelScreen; //!< not owned
+    TarnFramework::CEntityRef<CLevelScreen> m_levelScreen; //!< empty without a level or once it is deleted
     std::map<std::string, TarnFramework::CEntityRef<Bellwright::CTextEntity>> m_taskTexts; //!< task name to its entry
     bool m_taskTextsVisible;
     TarnFramework::CEntityRef<CGameObject> m_objectUnderMouse; //!< empty when none

@@ -69,7 +69,7 @@ public:
     //! Finds the object under the mouse now and raises the enter and leave callbacks of the change.
     void UpdateObjectUnderMouse();
     CGameObject* GetObjectUnderMouse() const { return m_objectUnderMouse.Get(); }
-    CLevelScreen* GetLevelScreen() const { return m_levelScreen; }
+    CLevelScreen* GetLevelScreen() const { return m_levelScreen.Get(); }
 
     //! The name of the tool the player holds; empty when none.
     const std::string& GetTool() const { return m_heldTool; }
@@ -118,7 +118,7 @@ private:
 
     std::list<CGameObject*> m_objects; //!< not owned; creation order
     std::map<std::string, std::list<CGameObject*>::iterator> m_objectsByName;
-    CLevelScreen* m_levelScreen; //!< not owned; may be null
+    TarnFramework::CEntityRef<CLevelScreen> m_levelScreen; //!< empty without a level or once it is deleted
     TarnFramework::CEntityRef<CGameObject> m_objectUnderMouse; //!< empty when none
     oakVector m_lastMousePos;                                  //!< of the previous update
     std::string m_heldTool;                                    //!< empty when no tool is held

@@ -51,6 +51,22 @@ int Occurrences(const std::string& text, const std::string& part)
 }
 
 const SHolderCase kCases[] = {
+    {"LevelDeletedUnderItsDetachedParts",
+     [](GameDriver& game)
+     {
+         // The parts outlive their level: each still asks its level for the play field, tasks and script.
+         Run(game,
+             "local level = play_field:GetLevelScreen()\n"
+             "kept = { level:GetPanel(), level:GetInventory(), play_field }\n"
+             "for _, part in ipairs(kept) do part:Detach() end\n"
+             "level:Destroy()",
+             3);
+         Run(game, "kept[1]:ButtonPress('Hint') kept[1]:FillTaskList() kept[1]:OnQuestionAnswer('EXIT_TO_MENU', 0)", 3);
+         Run(game, "kept[2]:ButtonPress('Pause') kept[3]:OnObjectFound(kept[3]:GetObject('key'))", 3);
+         game.MoveMouse(400, 300);
+         Run(game, "for _, part in ipairs(kept) do part:Destroy() end", 3);
+     },
+     ""},
     {"DestroyedWhenItReachesThePanel",
      [](GameDriver& game)
      {
