@@ -2,7 +2,7 @@
 
 #include "framework/tarn/AddToEntityManager.h"
 
-CAutoRegisterEntity::CAutoRegisterEntity() : m_owner(nullptr)
+CAutoRegisterEntity::CAutoRegisterEntity()
 {
     TarnFramework::AddToEntityManager(this);
 }

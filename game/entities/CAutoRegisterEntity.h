@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/tarn/CEntity.h"
+#include "framework/tarn/CEntityRef.h"
 
 //! The game's plain entity: it hands itself to the entity manager when constructed, so it joins at the end of the
 //! next entity update without anyone calling Add.
@@ -12,10 +13,11 @@ public:
 
     //! Remembers owner and attaches this entity to it; a null owner only clears the field, the parent stays.
     void SetOwner(TarnFramework::CEntity* owner);
-    TarnFramework::CEntity* GetOwner() const { return m_owner; }
+    //! Null when none was set or the owner has been deleted since.
+    TarnFramework::CEntity* GetOwner() const { return m_owner.Get(); }
 
 private:
-    TarnFramework::CEntity* m_owner; //!< not owned; null until an owner is set
+    TarnFramework::CEntityRef<TarnFramework::CEntity> m_owner; //!< empty until an owner is set
 };
 
 //! A new entity, queued with the entity manager, which owns it.

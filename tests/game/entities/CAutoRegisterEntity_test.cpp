@@ -51,6 +51,18 @@ TEST_F(EntityTest, SetOwnerAttachesAndANullOwnerKeepsTheParent)
     EXPECT_EQ(e->GetParent(), owner);
 }
 
+TEST_F(EntityTest, AnOwnerDeletedFirstLeavesNoOwnerBehind)
+{
+    auto* owner = new CAutoRegisterEntity();
+    auto* e = new CAutoRegisterEntity();
+    e->SetOwner(owner);
+    e->Detach(); // outlives the owner's subtree
+    manager->Update(0.0f);
+    owner->Destroy();
+    manager->Update(0.0f);
+    EXPECT_EQ(e->GetOwner(), nullptr);
+}
+
 TEST_F(EntityTest, WithoutAnEntityManagerTheFailureIsLogged)
 {
     TarnFramework::EngineServices()->entityManager = nullptr;
