@@ -1,6 +1,7 @@
 #include "framework/services/ScriptNumberCheck.h"
 
 #include "framework/services/CGameLog.h"
+#include "framework/services/ScriptCallName.h"
 
 #include <lua.hpp>
 
@@ -12,16 +13,6 @@ namespace Bellwright
 namespace
 {
 
-//! The name under which the running script call reached the bound function ("SetCursorMode" for
-//! APP:SetCursorMode(99)); a property or operator has none.
-std::string CalledFunctionName(lua_State* L)
-{
-    lua_Debug call;
-    if (lua_getstack(L, 0, &call) && lua_getinfo(L, "n", &call) && call.name)
-        return call.name;
-    return "a bound function";
-}
-
 //! The number as the log shows it: every NaN as "nan", whatever its sign bit (0/0 gives "-nan" otherwise).
 std::string NumberText(double value)
 {
@@ -30,7 +21,7 @@ std::string NumberText(double value)
 
 bool Refuse(lua_State* L, double value, const std::string& reason)
 {
-    CGameLog::Instance()->Error("Failed to call " + CalledFunctionName(L) + " from a script: the number " +
+    CGameLog::Instance()->Error("Failed to call " + RunningCallName(L) + " from a script: the number " +
                                 NumberText(value) + " " + reason);
     return false;
 }
