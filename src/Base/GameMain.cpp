@@ -27,14 +27,18 @@ bool EnterGameFolder(const std::string& gameFolder)
 }
 
 //! A second copy of the game on the same save folder would write over what the first one saves: it ends before
-//! touching any file there.
+//! touching any file there. So does a copy that cannot lock its folder, as it could not tell that it is alone.
 bool LockSaveFolder(SaveFolderLock& lock, const std::string& saveFolder)
 {
-    if (lock.Acquire(saveFolder))
+    const SaveFolderLock::Result result = lock.Acquire(saveFolder);
+    if (result == SaveFolderLock::Result::Taken)
         return true;
-    platform::GetPlatform().ShowMessageBox("Initialization fail.",
-                                           "Another copy of the game is running and saving to " + saveFolder +
-                                               ": close it first.");
+    platform::GetPlatform().ShowMessageBox(
+        "Initialization fail.",
+        result == SaveFolderLock::Result::HeldElsewhere
+            ? "Another copy of the game is running and saving to " + saveFolder + ": close it first."
+            : "Failed to lock the save folder " + saveFolder + " (" + lock.Failure() +
+                  "): the game cannot make sure that no other copy of it writes over what it saves.");
     return false;
 }
 

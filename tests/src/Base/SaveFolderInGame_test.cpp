@@ -1,3 +1,4 @@
+#include "tests/support/FailingSystemCall.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/HoldingProcess.h"
 #include "framework/bellwright/SaveFolderLock.h"
@@ -9,10 +10,12 @@
 #include <functional>
 #include <string>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,20 +37,22 @@ bool Contains(const std::string& text, const std::string& part)
 //! A process that holds the lock of folder until killed (the other copy of the game); returns once it holds it.
 pid_t StartLockHolder(const std::string& folder)
 {
-    return testing_support::StartHoldingProcess([&folder] {
-        static SaveFolderLock lock; // held until the process is killed
-        return lock.Acquire(folder);
-    });
+    return testing_support::StartHoldingProcess(
+        [&folder]
+        {
+            static SaveFolderLock lock; // held until the process is killed
+            return lock.Acquire(folder) == SaveFolderLock::Result::Taken;
+        });
 }
 
-//! Whether another process could lock the file at path now. The child makes system calls only: the game's
-//! threads run in this process.
-bool OtherProcessCanLock(const std::string& path)
+//! Whether another process could lock folder now. The child makes system calls only: the game's threads run in
+//! this process.
+bool OtherProcessCanLock(const std::string& folder)
 {
     const pid_t child = ::fork();
     if (child == 0)
     {
-        const int fd = ::open(path.c_str(), O_RDWR);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
         ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
     }
     int status = 0;
@@ -80,11 +85,27 @@ TEST(SaveFolderInGameTest, ASecondCopyOnTheSameSaveFolderSaysSoAndEndsTouchingNo
     // A running game holds the lock of its folder until it ends.
     GameDriver game;
     ASSERT_TRUE(game.Start());
-    const std::string lockFile = game.SaveFolder() + SaveFolderLock::kFileName;
-    EXPECT_FALSE(OtherProcessCanLock(lockFile));
+    EXPECT_FALSE(OtherProcessCanLock(game.SaveFolder()));
     EXPECT_TRUE(game.Step());
     EXPECT_EQ(game.Close(), 0);
-    EXPECT_TRUE(OtherProcessCanLock(lockFile));
+    EXPECT_TRUE(OtherProcessCanLock(game.SaveFolder()));
+}
+
+// On a file system without locks nothing would keep a second copy from writing over what this one saves.
+TEST(SaveFolderInGameTest, ACopyThatCanLockNothingSaysSoAndEndsTouchingNothing)
+{
+    GameDriver game;
+    bool started = true;
+    testing_support::RunWithFailingSystemCall(SYS_flock, ENOLCK, [&] { started = game.Start(); });
+
+    EXPECT_FALSE(started);
+    EXPECT_EQ(game.ExitCode(), 1);
+    ASSERT_EQ(game.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(Contains(game.MessageBoxes()[0], "Failed to lock the save folder " + game.SaveFolder() + " ("))
+        << game.MessageBoxes()[0];
+    EXPECT_TRUE(Contains(game.MessageBoxes()[0], "No locks available")) << game.MessageBoxes()[0];
+    EXPECT_FALSE(fs::exists(game.SaveFolder() + "Log.html"));
+    EXPECT_FALSE(fs::exists(game.SaveFolder() + "app.ini"));
 }
 
 // Files of the save folder that are no regular files: the start never waits on them or reads them without end,
