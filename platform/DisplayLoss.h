@@ -15,8 +15,8 @@ class DisplayLoss
 {
 public:
     static constexpr int kExitCode = 1;
-    static constexpr int kGraceMs = 1000;  //!< longest time the last words may go without reporting progress
-    static constexpr int kMostMs = 60000;  //!< longest time the process lives on after the loss
+    static constexpr int kGraceMs = 1000; //!< longest time the last words may go without reporting progress
+    static constexpr int kMostMs = 60000; //!< longest time the process lives on after the loss
 
     //! What runs when the display is lost, on the thread that noticed it; empty for nothing.
     static void SetLastWords(std::function<void()> lastWords);
