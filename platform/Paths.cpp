@@ -238,6 +238,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& data)
         if (n < 0 && errno == EINTR)
             continue;
         ok = n > 0;
+        if (n == 0)
+            errno = ENOSPC;
         if (ok)
             written += static_cast<std::size_t>(n);
     }
@@ -246,7 +248,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& data)
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
     {
+        const int failure = errno;
         ::unlink(temp.c_str());
+        errno = failure;
         return false;
     }
 

@@ -40,7 +40,7 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode);
 FileState ReadRegularFile(const std::string& path, std::string& data);
 
 //! Writes data to a temporary file beside path, flushes it and renames it over path; false on any failure,
-//! leaving the old file whole.
+//! leaving the old file whole, errno telling why.
 bool WriteFileAtomically(const std::string& path, const std::string& data);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -233,7 +234,8 @@ void CGameLog::Debug(const std::string& message)
 
 void CGameLog::Error(const std::string& message)
 {
-    WriteEntry(kErrorLabel, message);
+    if (!WriteEntry(kErrorLabel, message))
+        std::fprintf(stderr, "Error: %s\n", message.c_str());
 }
 
 void CGameLog::Warning(const std::string& message)
@@ -241,18 +243,18 @@ void CGameLog::Warning(const std::string& message)
     WriteEntry(kWarningLabel, message);
 }
 
-void CGameLog::WriteEntry(const char* label, const std::string& message)
+bool CGameLog::WriteEntry(const char* label, const std::string& message)
 {
     if (m_trailer.empty())
     {
         KeepUntilStart(EntryRow(LocalTimeNow(), label, message));
-        return;
+        return true;
     }
     if (m_fileName.empty())
-        return;
+        return false;
     std::fstream file(platform::ResolvePath(m_fileName), std::ios::in | std::ios::out | std::ios::binary);
     if (!file)
-        return;
+        return false;
     // The row goes in front of the closing tags, which follow it again. Should the file not end with them
     // (another writer, a full disk), the row is appended instead of overwriting what is there.
     file.seekg(0, std::ios::end);
@@ -270,6 +272,7 @@ void CGameLog::WriteEntry(const char* label, const std::string& message)
     file.clear();
     file.seekp(position);
     file << EntryRow(LocalTimeNow(), label, message) << m_trailer;
+    return static_cast<bool>(file.flush());
 }
 
 void CGameLog::KeepUntilStart(const std::string& row)

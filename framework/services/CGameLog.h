@@ -43,7 +43,8 @@ public:
     void SetVideo(const std::string& text);
 
     // One row each. Rows written while the log is not started are kept (the first thousand) and written by the
-    // next Start; after a Start they are dropped without a file name, or when the file cannot be opened.
+    // next Start; after a Start they are dropped without a file name, or when the file cannot be written. An
+    // error that cannot be written goes to standard error instead, so that no failure passes unsaid.
     void Info(const std::string& message);
     void Debug(const std::string& message);
     void Error(const std::string& message);
@@ -52,7 +53,8 @@ public:
 private:
     CGameLog() = default;
 
-    void WriteEntry(const char* label, const std::string& message);
+    //! False when the row is lost: the log is started but its file cannot be written.
+    bool WriteEntry(const char* label, const std::string& message);
     void KeepUntilStart(const std::string& row);
 
     std::string m_fileName; //!< full path of the log file; empty until set

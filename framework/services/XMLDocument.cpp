@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -168,12 +169,17 @@ bool XMLDocument::Load(const std::string& path)
 
 bool XMLDocument::Save(const std::string& path) const
 {
-    const char* failure = nullptr;
+    std::string failure;
     if (!CreateFolderOf(path))
         failure = "its folder cannot be created";
-    else if (!platform::WriteFileAtomically(path, m_root->GetString(std::string())))
-        failure = "the file cannot be written";
-    if (failure)
-        CGameLog::Instance()->Error("Failed to save XML document: " + std::string(failure) + " (" + path + ")");
-    return failure == nullptr;
+    else if (!platform::WriteFileAtomically(path, GetText()))
+        failure = "the file cannot be written: " + std::generic_category().message(errno);
+    if (!failure.empty())
+        CGameLog::Instance()->Error("Failed to save XML document: " + failure + " (" + path + ")");
+    return failure.empty();
+}
+
+std::string XMLDocument::GetText() const
+{
+    return m_root->GetString(std::string());
 }

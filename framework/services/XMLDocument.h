@@ -75,6 +75,8 @@ public:
     //! complete: on failure (logged) it stays whole. A relative path is taken from the working folder, where
     //! Load reads it.
     bool Save(const std::string& path) const;
+    //! The text Save writes.
+    std::string GetText() const;
 
     std::shared_ptr<XMLElement> GetRoot() const { return m_root; }
     std::shared_ptr<XMLElement>& GetRootRef() { return m_root; }

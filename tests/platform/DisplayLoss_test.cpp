@@ -10,7 +10,8 @@
 #include <vector>
 
 // The path a lost display takes: the last words run once, then the process ends with code 1, and a watchdog ends
-// it even when the last words never return. The process's end is recorded here instead of taken.
+// it even when the last words never return, but not while they report progress. The process's end is recorded
+// here instead of taken.
 
 namespace
 {
@@ -116,5 +117,49 @@ TEST_F(DisplayLossTest, LastWordsThatHangAreCutOffByTheWatchdog)
     const SEnds& ends = Ends();
     ASSERT_FALSE(ends.threads.empty());
     EXPECT_NE(ends.threads.front(), std::this_thread::get_id()) << "the watchdog's thread ended the process";
+    EXPECT_EQ(Codes(), (std::vector<int>{1, 1}));
+}
+
+// A save of thousands of players takes longer than the watchdog's grace time; each file written reports progress.
+TEST_F(DisplayLossTest, LastWordsThatReportProgressFinishPastTheGraceTime)
+{
+    constexpr int kSteps = 20;
+    constexpr auto kStep = std::chrono::milliseconds(platform::DisplayLoss::kGraceMs / 10);
+    std::vector<int> endsWhenDone{-1};
+    platform::DisplayLoss::SetLastWords(
+        [&]
+        {
+            for (int step = 0; step < kSteps; ++step)
+            {
+                std::this_thread::sleep_for(kStep);
+                platform::DisplayLoss::ReportProgress();
+            }
+            endsWhenDone = Codes();
+        });
+    platform::DisplayLoss::Handle();
+    m_expectedEnds = 2;
+    EXPECT_TRUE(endsWhenDone.empty()) << "the watchdog waited for the last words that moved on";
+    EXPECT_EQ(Codes().size(), 1u);
+}
+
+// Last words that keep reporting progress but never end (a save in a loop) are cut off all the same.
+TEST_F(DisplayLossTest, LastWordsThatNeverEndAreCutOffAtTheLatestTime)
+{
+    platform::DisplayLoss::SetTimesForTests(platform::DisplayLoss::kGraceMs, 300);
+    std::atomic<bool> endedWhileMoving{false};
+    platform::DisplayLoss::SetLastWords(
+        [&]
+        {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (Codes().empty() && std::chrono::steady_clock::now() < giveUp)
+            {
+                platform::DisplayLoss::ReportProgress();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            endedWhileMoving = !Codes().empty();
+        });
+    platform::DisplayLoss::Handle();
+    m_expectedEnds = 2;
+    EXPECT_TRUE(endedWhileMoving);
     EXPECT_EQ(Codes(), (std::vector<int>{1, 1}));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/Base/GameManager/PlayerFiles.h"
 #include "src/Screens/CScreenController.h"
 #include "framework/services/CResourceManager.h"
 
@@ -110,5 +111,7 @@ private:
     std::vector<std::shared_ptr<SPlayer>> m_profileRecords;
     //! Player files found at loading that could not be read or set aside: never written over.
     std::vector<std::string> m_keptFiles;
+    //! What the players list held when it was last read or written; empty when unknown.
+    FileMark m_playersListMark;
     std::unique_ptr<Timer> m_globalTimer; //!< never null
 };

@@ -6,6 +6,7 @@
 #include "framework/bellwright/CApplication.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/XMLDocument.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Paths.h"
 #include "platform/TextHelpers.h"
 
@@ -14,7 +15,8 @@
 
 // The profiles and their files. The players list names the players and the current one; each player's state file
 // holds the state records and the preferences. Each file is built in memory and replaced whole, state files first,
-// so that whenever the saving stops every file is either the old one or the new one. A damaged file costs only
+// so that whenever the saving stops every file is either the old one or the new one; a file that already holds
+// what it would get is left alone, so that a save costs what changed, not what exists. A damaged file costs only
 // itself: it is moved aside (never deleted), a damaged players list is rebuilt from the state files present, and
 // a file that is there but cannot be read is left alone and never written over; its player keeps its place.
 
@@ -121,6 +123,7 @@ void ReadStateFile(SLoadedPlayers& loaded, const std::string& name)
     }
     auto player = std::make_shared<SPlayer>(name, path);
     player->m_preferences.Load(document);
+    player->m_stateFileMark = MarkOfFile(path);
     loaded.players.push_back(player);
 }
 
@@ -267,24 +270,32 @@ bool IsKept(const std::vector<std::string>& keptFiles, const std::string& path)
     return std::find(keptFiles.begin(), keptFiles.end(), path) != keptFiles.end();
 }
 
-// A file that is there but cannot be read, or a damaged one that could not be set aside, may still hold what a
-// player needs: it is never replaced.
-bool SaveDocument(const XMLDocument& document, const std::string& path, const std::vector<std::string>& keptFiles)
+// Writes the document unless the file still holds its text; mark follows what the file holds. A file that is there
+// but cannot be read, or a damaged one that could not be set aside, may still hold what a player needs: it is
+// never replaced.
+bool SaveDocument(const XMLDocument& document, const std::string& path, FileMark& mark,
+                  const std::vector<std::string>& keptFiles)
 {
+    const std::string text = document.GetText();
+    if (StillHolds(path, text, mark))
+        return true;
     if (GetFileAccess(path) == EFileAccess::Unreadable || IsKept(keptFiles, path))
     {
         CGameLog::Instance()->Error("Failed to save " + path + ": the file there cannot be read, so it is kept");
         return false;
     }
-    return document.Save(path);
+    if (!document.Save(path))
+        return false;
+    mark = MarkOf(text);
+    return true;
 }
 
-bool SaveStateFile(const SPlayer& player, const std::vector<std::string>& keptFiles)
+bool SaveStateFile(SPlayer& player, const std::vector<std::string>& keptFiles)
 {
     const std::unique_ptr<XMLDocument> document = player.m_gameState.MakeDocument();
     player.m_preferences.Save(*document);
     AppendChecksum(*document, kDataName);
-    return SaveDocument(*document, player.m_gameState.GetPath(), keptFiles);
+    return SaveDocument(*document, player.m_gameState.GetPath(), player.m_stateFileMark, keptFiles);
 }
 
 bool DeleteFile(const std::string& path)
@@ -415,6 +426,7 @@ bool CGameManager::LoadPlayers()
     }
     last_players_load_result_ = loaded.result;
     m_keptFiles = loaded.keptFiles;
+    m_playersListMark = MarkOfFile(players_file_path_);
 
     if (!loaded.currentName.empty())
         SetCurrPlayer(loaded.currentName, true);
@@ -428,22 +440,25 @@ bool CGameManager::LoadPlayers()
     return loaded.complete;
 }
 
+// A failed file is logged with its reason and the save goes on with the others; the profiles stay in memory, so a
+// later save may still write it. Each file done tells the display-loss watchdog that the save moves on.
 bool CGameManager::SavePlayers()
 {
     auto profiles = std::make_shared<Element>(kProfilesName);
     if (current_player_)
         profiles->AddAttribute(kCurrentPlayerAttribute, current_player_->name);
     bool saved = true;
-    for (const SPlayer* player : players_)
+    for (SPlayer* player : players_)
     {
         auto entry = std::make_shared<Element>(kPlayerName);
         entry->AddAttribute(kNameAttribute, player->name);
         profiles->AddElement(entry);
         saved = SaveStateFile(*player, m_keptFiles) && saved;
+        platform::DisplayLoss::ReportProgress();
     }
 
     XMLDocument list(kPlayersRootName);
     list.GetRoot()->AddElement(profiles);
     AppendChecksum(list, kProfilesName);
-    return SaveDocument(list, players_file_path_, m_keptFiles) && saved;
+    return SaveDocument(list, players_file_path_, m_playersListMark, m_keptFiles) && saved;
 }

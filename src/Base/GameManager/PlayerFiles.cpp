@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -106,4 +107,26 @@ std::vector<std::string> FindStateFileNames(const std::string& folder)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+FileMark MarkOf(const std::string& content)
+{
+    return std::hash<std::string>()(content);
+}
+
+FileMark MarkOfFile(const std::string& path)
+{
+    std::string content;
+    if (platform::ReadRegularFile(path, content) != platform::FileState::Read)
+        return std::nullopt;
+    return MarkOf(content);
+}
+
+bool StillHolds(const std::string& path, const std::string& content, const FileMark& mark)
+{
+    if (!mark || mark != MarkOf(content))
+        return false;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(platform::ResolvePath(path), error);
+    return !error && size == content.size();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 // File chores of the players list and the player state files: which names can form a state file name, whether
-// a file can be read, moving a damaged file aside, and finding the state files present in the data folder. Paths
-// are written Windows-style and resolved by the platform layer.
+// a file can be read, moving a damaged file aside, finding the state files present in the data folder, and telling
+// whether a file still holds what a save would write. Paths are written Windows-style and resolved by the platform
+// layer.
 
 //! Why name cannot be a player's name, empty when it can: a name must be able to form a file name inside the
 //! data folder, so it is not empty, not overlong, and holds no path separator, no ".." and no control character.
@@ -34,3 +37,14 @@ bool MoveFileAside(const std::string& path, const std::string& suffix = ".damage
 //! The player names that the state files in folder stand for, in byte order; names that cannot be players' names
 //! are left out with a log line.
 std::vector<std::string> FindStateFileNames(const std::string& folder);
+
+//! A fingerprint of a file's content: a save compares it with the fingerprint of what it would write, so that it
+//! writes only the files whose content changed. Empty for content that is not known.
+using FileMark = std::optional<std::size_t>;
+
+FileMark MarkOf(const std::string& content);
+//! The mark of what the file at path holds now; empty when it cannot be read.
+FileMark MarkOfFile(const std::string& path);
+//! Whether the file at path is there with content's size and mark is content's: the file still holds content, as
+//! long as nothing but this program wrote it since it was marked.
+bool StillHolds(const std::string& path, const std::string& content, const FileMark& mark);

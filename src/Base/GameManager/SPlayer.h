@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/Base/GameManager/PlayerFiles.h"
 #include "src/Base/GameManager/SPreferences.h"
 #include "src/Screens/Level/CGameState.h"
 
@@ -19,4 +20,6 @@ struct SPlayer
     std::string name;
     CGameState m_gameState;
     SPreferences m_preferences;
+    //! What the state file held when it was last read or written; empty when unknown.
+    FileMark m_stateFileMark;
 };

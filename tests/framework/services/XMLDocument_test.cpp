@@ -243,7 +243,8 @@ TEST_F(XMLDocumentTest, AFailedSaveLeavesTheOldFileWhole)
     WriteFile(longName, "<Old/>");
     EXPECT_FALSE(document.Save(longName.string()));
     EXPECT_EQ(ReadFile(longName), "<Old/>");
-    EXPECT_NE(GameLog().find("Failed to save XML document: the file cannot be written (" + longName.string() + ")"),
+    EXPECT_NE(GameLog().find("Failed to save XML document: the file cannot be written: File name too long (" +
+                             longName.string() + ")"),
               std::string::npos);
 
     // The folder part names a file, so the folder cannot be made.

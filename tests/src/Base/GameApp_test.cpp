@@ -1,6 +1,7 @@
 #include "src/Base/GameApp.h"
 
 #include "src/Base/GameManager/CGameManager.h"
+#include "src/Base/GameManager/SPlayer.h"
 #include "src/Base/Timer/Timer.h"
 #include "tests/support/Colours.h"
 #include "tests/support/GameDriver.h"
@@ -16,6 +17,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -234,24 +238,45 @@ TEST(GameAppTest, EveryExitSavesThePlayersAndTheLoopEndsWithTheNextFrame)
 }
 
 std::atomic<int> g_displayLossExitCode{0};
+std::string g_playersPath;
+std::once_flag g_firstDisplayLossEnd;
+std::string g_playersAtFirstEnd; //!< the players list as the process's first end found it
 
 void RecordDisplayLossEnd(int exitCode)
 {
+    std::call_once(g_firstDisplayLossEnd,
+                   []
+                   {
+                       std::ifstream list(g_playersPath, std::ios::binary);
+                       g_playersAtFirstEnd.assign(std::istreambuf_iterator<char>(list), {});
+                   });
     g_displayLossExitCode = exitCode;
 }
 
-TEST(GameAppTest, ALostDisplaySavesThePlayersBeforeTheProcessEnds)
+// A thousand players whose records all changed and a new player: the last words outlast the watchdog's grace
+// time, and the process ends only once the players list names the new player.
+TEST(GameAppTest, ALostDisplaySavesEveryPlayerBeforeTheProcessEnds)
 {
     GameDriver game;
     ASSERT_TRUE(game.Start());
-    const std::string players = game.SaveFolder() + "data/users.xml";
-    std::filesystem::remove(players);
+    g_playersPath = game.SaveFolder() + "data/users.xml";
+    game.OnGameThread(
+        []
+        {
+            for (int i = 0; i < 1000; ++i)
+                Manager()->AddPlayer("Player " + std::to_string(i));
+            Manager()->SavePlayers();
+            for (SPlayer* player : Manager()->GetPlayers())
+                player->m_gameState.AddState("Scene", "Hall");
+            Manager()->AddPlayer("Newcomer");
+        });
     // The process's end is recorded instead of taken, so the run goes on to its ordinary end.
     platform::DisplayLoss::SetEnder(&RecordDisplayLossEnd);
     game.OnGameThread([] { platform::DisplayLoss::Handle(); });
     platform::DisplayLoss::SetEnder(nullptr);
     platform::DisplayLoss::ResetForTests();
-    EXPECT_TRUE(std::filesystem::exists(players));
+    EXPECT_TRUE(Contains(g_playersAtFirstEnd, "<Player Name=\"Newcomer\"/>"));
+    EXPECT_TRUE(Contains(game.ReadSaveFile("data/Player 999_state.xml"), "Hall"));
     EXPECT_EQ(g_displayLossExitCode, 1);
     EXPECT_EQ(game.Close(), 0);
 }

@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -592,6 +594,123 @@ TEST_F(PlayersTest, ScriptsManagePlayersThroughTheManager)
     EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(scripts->GetState())["scriptResult"]),
               "nilnil true Ann 1 true Ann");
     EXPECT_TRUE(fs::exists(StateFile("Ann")));
+}
+
+// Each save replaces a file by a new one (a new inode), so the inodes tell which files a save wrote.
+std::map<std::string, ino_t> InodesOf(const fs::path& folder)
+{
+    std::map<std::string, ino_t> inodes;
+    for (const auto& entry : fs::directory_iterator(folder))
+    {
+        struct stat status = {};
+        ::stat(entry.path().c_str(), &status);
+        inodes[entry.path().filename().string()] = status.st_ino;
+    }
+    return inodes;
+}
+
+std::vector<std::string> ChangedFiles(const std::map<std::string, ino_t>& before,
+                                      const std::map<std::string, ino_t>& after)
+{
+    std::vector<std::string> changed;
+    for (const auto& [file, inode] : after)
+    {
+        const auto old = before.find(file);
+        if (old == before.end() || old->second != inode)
+            changed.push_back(file);
+    }
+    return changed;
+}
+
+TEST_F(PlayersTest, ASaveWritesOnlyTheFilesWhoseContentChanged)
+{
+    constexpr int kPlayers = 50;
+    for (int i = 0; i < kPlayers; ++i)
+        ASSERT_TRUE(manager->AddPlayer("Player " + std::to_string(i)));
+    manager->SetCurrPlayer("Player 0", true);
+    ASSERT_TRUE(manager->SavePlayers());
+    auto before = InodesOf(data);
+    ASSERT_EQ(before.size(), kPlayers + 1u);
+
+    manager->GetPlayer("Player 7")->m_gameState.AddState("Scene", "Hall");
+    ASSERT_TRUE(manager->SavePlayers());
+    auto after = InodesOf(data);
+    EXPECT_EQ(ChangedFiles(before, after), Names{"Player 7_state.xml"});
+
+    // Nothing changed: nothing is written, also right after a start that read the files.
+    ASSERT_TRUE(manager->SavePlayers());
+    EXPECT_EQ(InodesOf(data), after);
+    Restart();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(manager->SavePlayers());
+    EXPECT_EQ(InodesOf(data), after);
+
+    // A new current player changes the list; a file gone from the disk is written again.
+    fs::remove(StateFile("Player 3"));
+    manager->SetCurrPlayer("Player 9", true);
+    before = InodesOf(data);
+    ASSERT_TRUE(manager->SavePlayers());
+    after = InodesOf(data);
+    EXPECT_EQ(ChangedFiles(before, after), (Names{"Player 3_state.xml", "users.xml"}));
+    Restart();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(CurrentName(), "Player 9");
+    EXPECT_EQ(manager->GetPlayer("Player 7")->m_gameState.GetState("Scene").m_values, Names{"Hall"});
+}
+
+// Files may grow no larger than limit while it stands (the way a nearly full disk refuses a file).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit reduced = {limit, m_old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &reduced);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old = {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A file that cannot be written is named in the log with the reason, on standard error when the log cannot be
+// written either; the save reports the failure, and the player, kept in memory, reaches the disk with a later save.
+TEST_F(PlayersTest, AFailedSaveIsReportedAndALaterSaveMayStillSucceed)
+{
+    SaveTwoPlayers();
+    const std::string large(200000, 'x');
+    manager->GetPlayer("Beta")->m_gameState.AddState("Large", large);
+    ASSERT_TRUE(manager->AddPlayer("Gamma"));
+    const std::string failure = "Failed to save XML document: the file cannot be written: File too large (" +
+                                manager->GetPlayer("Beta")->m_gameState.GetPath() + ")";
+    {
+        const FileSizeLimit limit(100000);
+        EXPECT_FALSE(manager->SavePlayers());
+    }
+    EXPECT_NE(GameLog().find(failure), std::string::npos);
+    EXPECT_TRUE(fs::exists(StateFile("Gamma"))) << "the other files are saved";
+    const std::string log = GameLog();
+    {
+        const FileSizeLimit limit(log.size() / 2);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(manager->SavePlayers());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("Error: " + failure), std::string::npos) << errors;
+    }
+    EXPECT_EQ(GameLog(), log) << "the log could not be written";
+
+    ASSERT_TRUE(manager->SavePlayers());
+    Restart();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(PlayerNames(), (Names{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(manager->GetPlayer("Beta")->m_gameState.GetState("Large").m_values, Names{large});
 }
 
 // Every player's records for a round of saves: "Round" with the number, two lists whose values carry it, and
