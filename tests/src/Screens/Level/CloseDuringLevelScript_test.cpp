@@ -39,6 +39,12 @@ void RecordDisplayLossEnd(int exitCode)
     g_displayLossEnd = exitCode;
 }
 
+std::string NameOf(const ::testing::TestParamInfo<ERequest>& request)
+{
+    const char* const names[] = {"WindowClose", "Terminate", "Interrupt", "Hangup", "DisplayLoss"};
+    return names[static_cast<int>(request.param)];
+}
+
 bool WaitFor(const std::function<bool()>& condition)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -151,11 +157,6 @@ TEST_P(CloseDuringLevelScriptTest, EndsTheScriptThenSavesAndExits)
 INSTANTIATE_TEST_SUITE_P(EachRequest, CloseDuringLevelScriptTest,
                          ::testing::Values(ERequest::WindowClose, ERequest::Terminate, ERequest::Interrupt,
                                            ERequest::Hangup, ERequest::DisplayLoss),
-                         [](const ::testing::TestParamInfo<ERequest>& info)
-                         {
-                             const char* const names[] = {"WindowClose", "Terminate", "Interrupt", "Hangup",
-                                                          "DisplayLoss"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         &NameOf);
 
 } // namespace
