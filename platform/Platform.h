@@ -104,6 +104,9 @@ public:
 
     // Events: the next message for the main window, false when none is pending.
     virtual bool PollMessage(Message& message) = 0;
+    //! Whether a Close waits among the messages not taken yet. Looks at the system's newest events without taking
+    //! any (a lost display is noticed there as when taking them); for code that runs long between two rounds.
+    virtual bool HasPendingClose() { return false; }
     //! Windows-style key table as of the last message taken: bit 0x80 down, bit 0x01 toggled (lock keys).
     virtual void GetKeyboardState(std::uint8_t keys[256]) const = 0;
     virtual std::uint8_t KeyState(int key) const = 0; //!< one entry of that table, 0 outside 0..255

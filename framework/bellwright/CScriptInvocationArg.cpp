@@ -33,6 +33,7 @@ void CallMethod(lua_State* L, const luabind::object& scriptObject, const std::st
                 const luabind::object& argument)
 {
     const int top = lua_gettop(L);
+    const CScriptCallWatch watch(L);
     lua_pushcfunction(L, &LuaErrorCallback);
     lua_pushcfunction(L, &CallMethodProtected);
     scriptObject.push(L);

@@ -1,6 +1,7 @@
 #include "framework/services/CScriptManager.h"
 
 #include "framework/services/CGameLog.h"
+#include "framework/services/CScriptCallWatch.h"
 #include "framework/services/ScriptBinding.h"
 
 #include "platform/Paths.h"
@@ -96,6 +97,7 @@ bool CScriptManager::RunFile(const std::string& path)
 {
     lua_State* L = GetState();
     CStackRestorer restorer(L);
+    const CScriptCallWatch watch(L);
     const std::string resolved = platform::ResolvePath(path);
     if (luaL_loadfile(L, resolved.c_str()) == 0 && lua_pcall(L, 0, LUA_MULTRET, 0) == 0)
         return true;
@@ -107,6 +109,7 @@ void CScriptManager::RunString(const std::string& code)
 {
     lua_State* L = GetState();
     CStackRestorer restorer(L);
+    const CScriptCallWatch watch(L);
     try
     {
         if (luaL_loadbuffer(L, code.data(), code.size(), code.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0)

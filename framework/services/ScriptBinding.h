@@ -4,6 +4,7 @@
 // code that calls scripts with arguments include it; the binding files get it as their precompiled header.
 
 #include "framework/services/CScriptBindingRegistry.h"
+#include "framework/services/CScriptCallWatch.h"
 #include "framework/services/CScriptManager.h"
 #include "framework/services/ScriptNumberConverter.h"
 #include "framework/services/ScriptObjectConverter.h"
@@ -23,6 +24,7 @@ namespace Bellwright
 template <class R, class... Args> R CScriptManager::CallFunction(const std::string& name, const Args&... args)
 {
     lua_State* L = GetState();
+    const CScriptCallWatch watch(L);
     if (!ReportMissingFunction(name))
     {
         if constexpr (std::is_void_v<R>)

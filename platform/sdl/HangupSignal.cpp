@@ -33,4 +33,9 @@ bool TakeHangup()
     return true;
 }
 
+bool HasHangup()
+{
+    return g_hangupCaught != 0;
+}
+
 } // namespace platform

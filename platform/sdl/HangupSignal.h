@@ -12,4 +12,7 @@ void CatchHangup();
 //! True once for each SIGHUP caught since the last call.
 bool TakeHangup();
 
+//! True while a SIGHUP caught waits to be taken.
+bool HasHangup();
+
 } // namespace platform

@@ -7,9 +7,11 @@
 #include "platform/sdl/UrlOpener.h"
 #include "platform/sdl/XConnectionWatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform
 {
@@ -45,6 +47,22 @@ SDL_SystemCursor SdlCursorOf(SystemCursor which)
         break;
     }
     return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+bool IsWindowClose(const SDL_Event& event)
+{
+    return event.window.event == SDL_WINDOWEVENT_CLOSE;
+}
+
+// Looks at SDL's queue without taking anything from it.
+bool HasQueuedWindowClose()
+{
+    const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    if (count <= 0)
+        return false;
+    std::vector<SDL_Event> events(static_cast<std::size_t>(count));
+    const int peeked = SDL_PeepEvents(events.data(), count, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    return std::any_of(events.begin(), events.begin() + std::max(peeked, 0), &IsWindowClose);
 }
 
 // A desktop of 24 bits per pixel is the usual 32-bit one without its unused byte.
@@ -282,6 +300,16 @@ bool SdlPlatform::PollMessage(Message& message)
         message.height = m_events.WindowHeight();
     }
     return m_polling;
+}
+
+// Pumping brings in what the system sent since the last round: SDL_QUIT for SIGINT and SIGTERM, the window's close,
+// and on X11 the news of a lost display (XConnectionWatch). Nothing is taken, so the next round still gets it.
+bool SdlPlatform::HasPendingClose()
+{
+    if (!m_window)
+        return false;
+    SDL_PumpEvents();
+    return HasHangup() || SDL_HasEvent(SDL_QUIT) || HasQueuedWindowClose();
 }
 
 // The window is made without high-DPI support, so its points are its pixels.

@@ -35,6 +35,7 @@ public:
     std::string LastError() const override { return m_lastError; }
 
     bool PollMessage(Message& message) override;
+    bool HasPendingClose() override;
     void GetKeyboardState(std::uint8_t keys[256]) const override;
     std::uint8_t KeyState(int key) const override;
 

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 // A closed terminal or a logout sends SIGHUP: the game must close as it does on SIGTERM (saving first), not die
-// on the spot. Both signals arrive as the window's close request.
+// on the spot. Both signals arrive as the window's close request. Code that runs long between two rounds of
+// messages (a script) looks for a close request without taking it.
 
 namespace
 {
@@ -47,6 +52,45 @@ TEST(HangupSignalTest, HangupAndTerminationBothAskTheWindowToCloseAndTheProcessL
         EXPECT_FALSE(CloseArrives(sdl)) << "nothing before the signal";
         ASSERT_EQ(std::raise(signal), 0);
         EXPECT_TRUE(CloseArrives(sdl));
+    }
+    sdl.DestroyMainWindow();
+}
+
+//! The window's close as the window system sends it, after a window event of another kind.
+void SendWindowClose()
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+}
+
+TEST(HangupSignalTest, EachCloseRequestWaitsForTheMessagesAndLookingForItTakesNothing)
+{
+    // SDL answers SIGINT only when nobody has set it aside, as a shell does for a job it starts in the background.
+    std::signal(SIGINT, SIG_DFL);
+    platform::SdlPlatform sdl;
+    platform::WindowDesc desc;
+    desc.title = "Test";
+    ASSERT_NE(sdl.CreateMainWindow(desc), nullptr) << sdl.LastError();
+    EXPECT_FALSE(CloseArrives(sdl));
+    const std::function<void()> requests[] = {
+        [] { std::raise(SIGHUP); },
+        [] { std::raise(SIGTERM); },
+        [] { std::raise(SIGINT); },
+        &SendWindowClose,
+    };
+    for (std::size_t i = 0; i < std::size(requests); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(sdl.HasPendingClose());
+        requests[i]();
+        EXPECT_TRUE(sdl.HasPendingClose());
+        EXPECT_TRUE(sdl.HasPendingClose()) << "still there for the messages";
+        EXPECT_TRUE(CloseArrives(sdl));
+        EXPECT_FALSE(sdl.HasPendingClose());
     }
     sdl.DestroyMainWindow();
 }

@@ -1,5 +1,7 @@
 #include "tests/support/FakePlatform.h"
 
+#include <algorithm>
+
 namespace testing_support
 {
 
@@ -136,6 +138,13 @@ bool FakePlatform::PollMessage(Message& message)
     m_messages.pop_front();
     TrackKeys(message);
     return true;
+}
+
+bool FakePlatform::HasPendingClose()
+{
+    ++closeLooks;
+    return std::any_of(m_messages.begin(), m_messages.end(),
+                       [](const Message& message) { return message.type == MessageType::Close; });
 }
 
 void FakePlatform::TrackKeys(const Message& message)

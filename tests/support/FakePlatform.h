@@ -72,6 +72,8 @@ public:
     void DrawableSize(int& width, int& height) const override;
     std::string LastError() const override { return m_lastError; }
     bool PollMessage(platform::Message& message) override;
+    //! Counted in closeLooks.
+    bool HasPendingClose() override;
     void GetKeyboardState(std::uint8_t table[256]) const override;
     std::uint8_t KeyState(int key) const override;
     void GetMousePosition(int& x, int& y) const override;
@@ -91,6 +93,7 @@ public:
     bool OpenUrl(const std::string& url) override;
 
     int swaps = 0;
+    int closeLooks = 0;
 
 private:
     void TrackKeys(const platform::Message& message);

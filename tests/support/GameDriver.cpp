@@ -15,6 +15,7 @@
 #include "framework/services/CScriptManager.h"
 #include "framework/tarn/CEngine.h"
 #include "framework/tarn/CEntityManager.h"
+#include "platform/DisplayLoss.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Paths.h"
 #include "platform/audio/Audio.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -286,9 +288,18 @@ public:
             m_gate.Arrive();
             m_now += m_frameMs;
         }
+        ReportLostDisplay();
         m_passStarted = CInjectingPlatform::PollMessage(message);
         return m_passStarted;
     }
+
+    bool HasPendingClose() override
+    {
+        ReportLostDisplay();
+        return CInjectingPlatform::HasPendingClose();
+    }
+
+    void LoseDisplay() { m_displayLost = true; }
 
     std::uint32_t TimeMs() const override { return m_now; }
     //! Time moves only with the frames.
@@ -309,6 +320,12 @@ public:
     platform::GraphicsDevice* device = nullptr; //!< the game's GL device while its engine runs; owned there
 
 private:
+    void ReportLostDisplay()
+    {
+        if (m_displayLost.exchange(false))
+            platform::DisplayLoss::Handle();
+    }
+
     CGate& m_gate;
     CTroubleWatch& m_trouble;
     const std::uint32_t m_frameMs;
@@ -317,6 +334,7 @@ private:
     bool m_passStarted = false; //!< a pass has taken a message, so the next call belongs to the same pass
     mutable std::mutex m_boxesMutex;
     std::vector<std::string> m_boxes;
+    std::atomic<bool> m_displayLost{false};
 };
 
 // ---- What a run changes in the process ----
@@ -578,6 +596,21 @@ void GameDriver::Click(int x, int y)
 void GameDriver::PressKey(int key, int character)
 {
     Inject({KeyDown(key, character), KeyUp(key)});
+}
+
+// ---- Requests from outside ----
+
+void GameDriver::SendWindowClose()
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+}
+
+void GameDriver::LoseDisplay()
+{
+    m_platform->LoseDisplay();
 }
 
 // ---- Between frames ----

@@ -105,6 +105,13 @@ public:
     //! Key down and up in one frame.
     void PressKey(int key, int character = 0);
 
+    // ---- Requests from outside: from any thread, at once, also while a frame runs ----
+    //! The window's close as the window system sends it, into SDL's queue.
+    void SendWindowClose();
+    //! The display is gone: the platform's next look at the system's events reports the loss to
+    //! platform::DisplayLoss, as SDL's look at a broken X connection does.
+    void LoseDisplay();
+
     // ---- Between frames ----
     //! Runs work on the game's thread while the game waits for its next frame; after the end, on this thread.
     void OnGameThread(const std::function<void()>& work);

@@ -47,6 +47,7 @@ public:
     }
     std::string LastError() const override { return m_real.LastError(); }
     bool PollMessage(platform::Message& message) override;
+    bool HasPendingClose() override { return m_real.HasPendingClose(); }
     void GetKeyboardState(std::uint8_t keys[256]) const override
     {
         std::copy(std::begin(m_keys), std::end(m_keys), keys);
@@ -135,10 +136,16 @@ inline platform::Message CloseWindow()
 
 inline bool CInjectingPlatform::PollMessage(platform::Message& message)
 {
-    // Whatever the real platform itself reports (the offscreen window's own events) is taken and dropped.
-    platform::Message ignored;
-    while (m_real.PollMessage(ignored))
+    // Whatever the real platform itself reports (the offscreen window's own events) is taken and dropped, but for
+    // a close request from outside (a signal, the window's close sent to SDL), which the game takes first.
+    platform::Message real;
+    while (m_real.PollMessage(real))
     {
+        if (real.type == platform::MessageType::Close)
+        {
+            message = real;
+            return true;
+        }
     }
     if (m_batches.empty())
         return false;

@@ -88,6 +88,7 @@ bool CLevelScriptObject::CreateByLevelFunction(const std::string& levelName)
     Release();
     lua_State* L = CScriptManager::Instance()->GetState();
     CStackGuard guard(L);
+    const Bellwright::CScriptCallWatch watch(L);
     lua_pushcfunction(L, &Bellwright::LuaErrorCallback);
     const int handler = lua_gettop(L);
     lua_pushcfunction(L, &CallLevelFunction);
@@ -133,6 +134,7 @@ template <class... Args> void CLevelScriptObject::CallMethod(const char* method,
         return;
     lua_State* L = m_state;
     CStackGuard guard(L);
+    const Bellwright::CScriptCallWatch watch(L);
     lua_pushcfunction(L, &Bellwright::LuaErrorCallback);
     const int handler = lua_gettop(L);
 

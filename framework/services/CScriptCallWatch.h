@@ -1,0 +1,32 @@
+#pragma once
+
+struct lua_State;
+
+// A script stuck in an endless loop must not keep the game from closing. While the program's outermost call into
+// the scripts runs, a count hook asks the platform every kInstructionsPerLook instructions whether a Close waits
+// (the window's close, SIGINT, SIGTERM, SIGHUP; asking also notices a lost display, which takes its own way out).
+// Once one waits, the hook raises the script error "the game is closing" at every instruction until that call
+// returns, so a script that catches the error and goes on is ended too. The Close stays queued: the run loop takes
+// it as usual, and the game saves and exits. Calls made after it was taken (those of the orderly exit) run
+// undisturbed, and a call that returns sooner never meets the hook.
+
+namespace Bellwright
+{
+
+class CScriptCallWatch
+{
+public:
+    static constexpr int kInstructionsPerLook = 1000000;
+
+    //! A call into the scripts of L starts; the outermost one arms the hook.
+    explicit CScriptCallWatch(lua_State* L);
+    //! The call has returned; the outermost one clears the hook.
+    ~CScriptCallWatch();
+    CScriptCallWatch(const CScriptCallWatch&) = delete;
+    CScriptCallWatch& operator=(const CScriptCallWatch&) = delete;
+
+private:
+    lua_State* m_state;
+};
+
+} // namespace Bellwright
