@@ -51,21 +51,31 @@ void Type(GameDriver& game, const std::string& text)
 
 } // namespace
 
+// Space held past the keyboard's repeat delay: its repeats and its release come to the players screen.
 TEST(InputAcrossScreens, TheKeyThatSkipsTheIntroTypesNothingIntoThePlayersName)
 {
     GameDriver game;
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(StepUntilScreen(game, "intro", 400));
     ASSERT_TRUE(game.Step(10));
-    game.PressKey(kSpace, ' ');
+    game.Inject({testing_support::KeyDown(kSpace, ' ')});
     ASSERT_TRUE(StepUntilScreen(game, "PLAYERS", 5));
+    ASSERT_TRUE(game.Step(25));
+    platform::Message repeat = testing_support::KeyDown(kSpace, ' ');
+    repeat.repeat = true;
+    game.Inject({repeat});
+    game.Inject({repeat});
+    game.Inject({testing_support::KeyUp(kSpace)});
     ASSERT_TRUE(game.Step(5));
 
     ASSERT_NO_FATAL_FAILURE(Type(game, "TESTER"));
+    game.PressKey(kSpace, ' ');
+    ASSERT_TRUE(game.Step());
+    ASSERT_NO_FATAL_FAILURE(Type(game, "2"));
     game.PressKey(kEnter, kEnter);
     ASSERT_TRUE(game.Step());
     EXPECT_EQ(game.EvalLua("GM:GetProfilesCount()"), "1");
-    EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer() and GM:GetCurrPlayer().name"), "TESTER");
+    EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer() and GM:GetCurrPlayer().name"), "TESTER 2") << "a fresh Space types";
 }
 
 namespace
