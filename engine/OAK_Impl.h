@@ -238,6 +238,8 @@ private:
     void FollowPointer();
     void UpdateMouseOver();
     void ClearQueue();
+    //! The frame's events, key, character and wheel; the key table stays.
+    void DropEvents();
 
     std::vector<oakInputEvent> m_queue; //!< oldest first from m_queueHead; keeps its capacity between frames
     std::size_t m_queueHead = 0;

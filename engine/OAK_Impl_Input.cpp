@@ -242,6 +242,11 @@ void OAK_Impl::UpdateMouseOver()
 void OAK_Impl::ClearQueue()
 {
     std::fill(std::begin(m_keyTable), std::end(m_keyTable), 0);
+    DropEvents();
+}
+
+void OAK_Impl::DropEvents()
+{
     m_queue.clear();
     m_queueHead = 0;
     m_vKey = 0;
@@ -321,5 +326,5 @@ void OAK_Impl::Input_Consume()
         if (system.KeyState(key) & 0x80)
             m_consumedKeys.set(static_cast<std::size_t>(key));
     }
-    ClearQueue();
+    DropEvents();
 }

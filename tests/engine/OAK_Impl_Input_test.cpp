@@ -259,8 +259,8 @@ TEST_F(InputTest, KeyNamesCoverTheNamedCodes)
     EXPECT_EQ(unnamed, 154);
 }
 
-// A key that ended a screen, say: the input taken so far reaches nothing more, and the keys held then give neither
-// their repeats nor their release; a fresh press counts again.
+// A key that ended a screen, say: the input taken so far reaches nothing more (the key table aside), and the keys
+// held then give neither their repeats nor their release; a fresh press counts again.
 TEST_F(InputTest, ConsumedInputReachesNothingMore)
 {
     fake.PushKeyDown(OAKK_SPACE, ' ');
@@ -270,8 +270,6 @@ TEST_F(InputTest, ConsumedInputReachesNothingMore)
         [&]
         {
             oak->Input_Consume();
-            EXPECT_FALSE(oak->Input_KeyDown(OAKK_SPACE));
-            EXPECT_FALSE(oak->Input_KeyDown(OAKK_LBUTTON));
             EXPECT_EQ(oak->Input_GetKey(), 0);
             EXPECT_EQ(oak->Input_GetChar(), 0);
             EXPECT_EQ(oak->Input_GetMouseWheel(), 0);
