@@ -293,6 +293,11 @@ public:
     virtual int Input_GetKey() = 0;
     virtual int Input_GetChar() = 0;
     virtual bool Input_GetEvent(oakInputEvent* event) = 0;
+    //! The input taken so far has done its work (it ended a screen, say) and reaches nothing more: the frame's key,
+    //! character and wheel are cleared, its unread events dropped, and the keys and buttons held now report neither
+    //! their repeats nor their release. The key table keeps the frame's presses for the keys the whole program
+    //! reads after the screens (the console key); a screen that joins now is first updated in the next frame.
+    virtual void Input_Consume() = 0;
 
     virtual bool Gfx_BeginScene(HTARGET target = 0) = 0;
     virtual void Gfx_EndScene() = 0;

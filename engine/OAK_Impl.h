@@ -3,6 +3,7 @@
 #include "engine/OAK.h"
 #include "platform/GraphicsDevice.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,6 +121,7 @@ public:
     int Input_GetKey() override;
     int Input_GetChar() override;
     bool Input_GetEvent(oakInputEvent* event) override;
+    void Input_Consume() override;
 
     bool Gfx_BeginScene(HTARGET target) override;
     void Gfx_EndScene() override;
@@ -227,9 +229,17 @@ private:
     // ---- Input (OAK_Impl_Input.cpp) ----
     //! Queues an event; x -1 takes the stored mouse position.
     void BuildEvent(int type, int key, int chr, int flags, int x, int y);
+    //! True for a repeat or the release of a key held when the input was consumed (which it then forgets).
+    bool SkipsConsumedKey(int type, int key, int flags);
+    void ReleaseMouse();
     void UpdateMouse();
+    //! The mouse lies where the platform now says, told as a move: after a change of window mode the pointer
+    //! rests at another place of the back buffer without a message.
+    void FollowPointer();
     void UpdateMouseOver();
     void ClearQueue();
+    //! The frame's events, key, character and wheel; the key table stays.
+    void DropEvents();
 
     std::vector<oakInputEvent> m_queue; //!< oldest first from m_queueHead; keeps its capacity between frames
     std::size_t m_queueHead = 0;
@@ -241,6 +251,8 @@ private:
     bool m_mouseOver = false;
     bool m_captured = false;
     std::uint8_t m_keyTable[256] = {}; //!< bit 1 pressed this frame, bit 2 released this frame
+    std::bitset<256> m_consumedKeys;   //!< held when the input was consumed, until released or pressed anew
+    bool m_pointerToFollow = false;    //!< the window mode changed: FollowPointer before the next frame
 
     // ---- Resource, ini, random, timer (OAK_Impl_Resource.cpp, OAK_Impl_Ini.cpp, OAK_Impl_Timer.cpp) ----
     struct ResourcePack

@@ -112,6 +112,12 @@ int ModifierFlags(const std::uint8_t keys[256])
 
 void OAK_Impl::BuildEvent(int type, int key, int chr, int flags, int x, int y)
 {
+    if (SkipsConsumedKey(type, key, flags))
+    {
+        if (type == INPUT_MBUTTONUP)
+            ReleaseMouse();
+        return;
+    }
     platform::Platform& system = platform::GetPlatform();
     std::uint8_t keys[256];
     system.GetKeyboardState(keys);
@@ -145,12 +151,11 @@ void OAK_Impl::BuildEvent(int type, int key, int chr, int flags, int x, int y)
     case INPUT_MBUTTONUP:
         if (known)
             m_keyTable[key] |= 2;
-        system.CaptureMouse(false);
+        ReleaseMouse();
         // The release reports where the engine last saw the mouse, not where the button came up.
         Input_SetMousePos(m_xPos, m_yPos);
         x = static_cast<int>(m_xPos);
         y = static_cast<int>(m_yPos);
-        m_captured = false;
         break;
     default:
         event.key = 0;
@@ -192,6 +197,33 @@ void OAK_Impl::BuildEvent(int type, int key, int chr, int flags, int x, int y)
     }
 }
 
+// A fresh press of a consumed key counts again; a mouse button's second click of a series is a fresh press too.
+bool OAK_Impl::SkipsConsumedKey(int type, int key, int flags)
+{
+    const bool keyMessage =
+        type == INPUT_KEYDOWN || type == INPUT_KEYUP || type == INPUT_MBUTTONDOWN || type == INPUT_MBUTTONUP;
+    if (!keyMessage || !IsKeyCode(key) || !m_consumedKeys.test(static_cast<std::size_t>(key)))
+        return false;
+    const bool repeat = type == INPUT_KEYDOWN && (flags & OAKINP_REPEAT) != 0;
+    if (!repeat)
+        m_consumedKeys.reset(static_cast<std::size_t>(key));
+    return repeat || type == INPUT_KEYUP || type == INPUT_MBUTTONUP;
+}
+
+void OAK_Impl::ReleaseMouse()
+{
+    platform::GetPlatform().CaptureMouse(false);
+    m_captured = false;
+}
+
+void OAK_Impl::FollowPointer()
+{
+    int x = 0;
+    int y = 0;
+    platform::GetPlatform().GetMousePosition(x, y);
+    BuildEvent(INPUT_MOUSEMOVE, 0, 0, 0, x, y);
+}
+
 void OAK_Impl::UpdateMouse()
 {
     int x = 0;
@@ -210,6 +242,11 @@ void OAK_Impl::UpdateMouseOver()
 void OAK_Impl::ClearQueue()
 {
     std::fill(std::begin(m_keyTable), std::end(m_keyTable), 0);
+    DropEvents();
+}
+
+void OAK_Impl::DropEvents()
+{
     m_queue.clear();
     m_queueHead = 0;
     m_vKey = 0;
@@ -279,4 +316,15 @@ bool OAK_Impl::Input_GetEvent(oakInputEvent* event)
         return false;
     *event = m_queue[m_queueHead++];
     return true;
+}
+
+void OAK_Impl::Input_Consume()
+{
+    const platform::Platform& system = platform::GetPlatform();
+    for (int key = 0; key < 256; ++key)
+    {
+        if (system.KeyState(key) & 0x80)
+            m_consumedKeys.set(static_cast<std::size_t>(key));
+    }
+    DropEvents();
 }

@@ -127,6 +127,7 @@ void OAK_Impl::System_Shutdown()
     m_searchEntries.clear();
     m_searchNext = 0;
     ClearQueue();
+    m_consumedKeys.reset();
     SoundDone();
     if (m_hwnd)
     {
@@ -214,6 +215,12 @@ bool OAK_Impl::PumpMessages()
         HandleMessage(message);
         if (m_quitRequested)
             return false;
+    }
+    // Read here, not at the switch: a switch made during a frame would lose its move with the frame's queue.
+    if (m_pointerToFollow)
+    {
+        m_pointerToFollow = false;
+        FollowPointer();
     }
     return true;
 }

@@ -110,6 +110,7 @@ void OAK_Impl::SetWindowMode(bool windowed)
     }
     m_windowed = windowed;
     GfxRestore();
+    m_pointerToFollow = true;
 }
 
 void OAK_Impl::SetFrameRate(int fps)

@@ -1,6 +1,7 @@
 #include "framework/tarn/CEntityManager.h"
 
 #include "framework/tarn/CEntity.h"
+#include "framework/services/CEngineReference.h"
 #include "framework/services/CGameLog.h"
 
 #include <algorithm>
@@ -17,6 +18,15 @@ constexpr std::size_t kReserved = 2048;
 float SortKey(float value)
 {
     return std::isnan(value) ? 0.0f : value;
+}
+
+//! The key or click that moved the focus (one that ended a screen, say) has done its work: the entity that takes
+//! the focus does not see it again, neither in this frame nor as the key's repeats and release.
+void ConsumeInput()
+{
+    const CEngineReference oak;
+    if (oak)
+        oak->Input_Consume();
 }
 } // namespace
 
@@ -154,12 +164,12 @@ void CEntityManager::SetFocusTo(CEntity* e)
     if (!e->IsAlive())
     {
         // Deleted on the next update, it would hold the focus for a frame and leave a pointer on the stack.
-        CGameLog::Instance()->Error("Failed to give the focus to entity \"" + e->GetFullName() +
-                                    "\": it is destroyed");
+        CGameLog::Instance()->Error("Failed to give the focus to entity \"" + e->GetFullName() + "\": it is destroyed");
         return;
     }
     if (!m_focusStack.empty())
         m_focusStack.back()->OnFocusLost();
+    ConsumeInput();
     m_focusStack.push_back(e);
     e->OnFocusGained();
 }
@@ -171,6 +181,7 @@ void CEntityManager::ReleaseFocus(CEntity* e)
     e->OnFocusLost();
     if (m_focusStack.back() == e)
     {
+        ConsumeInput();
         m_focusStack.pop_back();
         if (!m_focusStack.empty())
             m_focusStack.back()->OnFocusGained();

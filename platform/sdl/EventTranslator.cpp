@@ -50,8 +50,7 @@ void EventTranslator::Reset(int backWidth, int backHeight, int windowWidth, int 
     m_backHeight = backHeight;
     m_windowWidth = windowWidth;
     m_windowHeight = windowHeight;
-    MoveMouse(mouseX, mouseY);
-    m_mouseInside = mouseInside;
+    PlaceMouse(mouseX, mouseY, mouseInside);
     m_focused = true;
     m_minimised = false;
 }
@@ -65,6 +64,12 @@ void EventTranslator::SetWindowSize(int width, int height)
 {
     m_windowWidth = width;
     m_windowHeight = height;
+}
+
+void EventTranslator::PlaceMouse(int windowX, int windowY, bool inside)
+{
+    MoveMouse(windowX, windowY);
+    m_mouseInside = inside;
 }
 
 bool EventTranslator::Next(Message& message)

@@ -24,6 +24,8 @@ public:
     //! The window's real size in points, which mouse points are mapped through; SDL's own idea of it is only the
     //! size it asked for.
     void SetWindowSize(int width, int height);
+    //! The pointer rests at this window point (and over the window or not) without an event telling it.
+    void PlaceMouse(int windowX, int windowY, bool inside);
 
     //! The next message, false when SDL's queue holds nothing more for the engine.
     bool Next(Message& message);

@@ -74,6 +74,11 @@ DisplayMode ModeOf(const SDL_DisplayMode& sdl)
     return {sdl.w, sdl.h, bits};
 }
 
+bool IsInside(int x, int y, int width, int height)
+{
+    return x >= 0 && y >= 0 && x < width && y < height;
+}
+
 } // namespace
 
 SdlPlatform::SdlPlatform()
@@ -182,23 +187,35 @@ void SdlPlatform::StartEvents()
     DrawableSize(windowWidth, windowHeight);
     int mouseX = 0;
     int mouseY = 0;
-    bool inside = true;
-    if (!IsHeadless())
-    {
-        int left = 0;
-        int top = 0;
-        SDL_GetWindowPosition(m_window->sdl, &left, &top);
-        SDL_GetGlobalMouseState(&mouseX, &mouseY);
-        mouseX -= left;
-        mouseY -= top;
-        inside = mouseX >= 0 && mouseY >= 0 && mouseX < windowWidth && mouseY < windowHeight;
-    }
+    const bool inside = !DesktopPointer(mouseX, mouseY) || IsInside(mouseX, mouseY, windowWidth, windowHeight);
     m_events.Reset(m_desc.width, m_desc.height, windowWidth, windowHeight, SDL_GetModState(), mouseX, mouseY, inside);
     m_polling = false;
     Message activate;
     activate.type = MessageType::Activate;
     activate.active = true;
     m_events.Queue(activate);
+}
+
+bool SdlPlatform::DesktopPointer(int& x, int& y) const
+{
+    if (IsHeadless())
+        return false;
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(m_window->sdl, &left, &top);
+    SDL_GetGlobalMouseState(&x, &y);
+    x -= left;
+    y -= top;
+    return true;
+}
+
+void SdlPlatform::FollowPointer()
+{
+    FollowWindowSize();
+    int x = 0;
+    int y = 0;
+    if (DesktopPointer(x, y))
+        m_events.PlaceMouse(x, y, IsInside(x, y, m_events.WindowWidth(), m_events.WindowHeight()));
 }
 
 void SdlPlatform::DestroyMainWindow()
@@ -237,6 +254,7 @@ bool SdlPlatform::SetFullscreen(bool fullscreen)
         SDL_SetWindowPosition(m_window->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     m_fullscreen = fullscreen;
+    FollowPointer();
     return true;
 }
 

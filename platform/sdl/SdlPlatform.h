@@ -71,6 +71,10 @@ private:
     void FreeCursors();
     void StartEvents();
     void FollowWindowSize(); //!< mouse mapping after the size the window really has
+    //! The desktop's pointer in window points; false headless, where the pointer is only what the events say.
+    bool DesktopPointer(int& x, int& y) const;
+    //! The window changed its place and size under a pointer that did not move: where it lies is read again.
+    void FollowPointer();
 
     mutable bool m_videoStarted = false;
     mutable std::string m_lastError;

@@ -259,6 +259,83 @@ TEST_F(InputTest, KeyNamesCoverTheNamedCodes)
     EXPECT_EQ(unnamed, 154);
 }
 
+// A key that ended a screen, say: the input taken so far reaches nothing more (the key table aside), and the keys
+// held then give neither their repeats nor their release; a fresh press counts again.
+TEST_F(InputTest, ConsumedInputReachesNothingMore)
+{
+    fake.PushKeyDown(OAKK_SPACE, ' ');
+    fake.PushButton(MessageType::ButtonDown, OAKK_LBUTTON, 30, 40);
+    fake.PushWheel(120);
+    const auto events = Frame(
+        [&]
+        {
+            oak->Input_Consume();
+            EXPECT_EQ(oak->Input_GetKey(), 0);
+            EXPECT_EQ(oak->Input_GetChar(), 0);
+            EXPECT_EQ(oak->Input_GetMouseWheel(), 0);
+            EXPECT_TRUE(oak->Input_GetKeyState(OAKK_SPACE)) << "the key is still held";
+        });
+    EXPECT_TRUE(events.empty());
+
+    fake.PushKeyDown(OAKK_SPACE, ' ', true);
+    fake.PushKeyUp(OAKK_SPACE, ' ');
+    fake.PushButton(MessageType::ButtonUp, OAKK_LBUTTON, 30, 40);
+    const auto released = Frame(
+        [&]
+        {
+            EXPECT_EQ(oak->Input_GetChar(), 0);
+            EXPECT_FALSE(oak->Input_KeyUp(OAKK_SPACE));
+            EXPECT_FALSE(oak->Input_KeyUp(OAKK_LBUTTON));
+        });
+    EXPECT_TRUE(released.empty());
+    EXPECT_FALSE(fake.captured) << "the button's release still ends the capture";
+
+    fake.PushKeyDown(OAKK_SPACE, ' ');
+    fake.PushButton(MessageType::ButtonDown, OAKK_LBUTTON, 30, 40);
+    const auto again = Frame(
+        [&]
+        {
+            EXPECT_TRUE(oak->Input_KeyDown(OAKK_SPACE));
+            EXPECT_TRUE(oak->Input_KeyDown(OAKK_LBUTTON));
+        });
+    EXPECT_EQ(again.size(), 2u);
+}
+
+// A change of window mode moves the window under the pointer: the engine reads where it now lies and tells it as a
+// move, both for Alt+Enter and for a switch a frame makes.
+TEST_F(InputTest, AWindowModeSwitchFollowsThePointerUnmoved)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void()> switchMode;
+    };
+    const Case cases[] = {{"Alt+Enter", [&] { fake.PushSysKeyDown(OAKK_ENTER); }},
+                          {"during a frame", [&] {
+                               Frame([&] { oak->System_SetState(OAK_WINDOWED, !oak->System_GetState(OAK_WINDOWED)); });
+                           }}};
+    int x = 300;
+    for (const Case& c : cases)
+    {
+        fake.mouseX = x;
+        fake.mouseY = 200;
+        c.switchMode();
+        const auto events = Frame(
+            [&]
+            {
+                float mouseX = 0.0f;
+                float mouseY = 0.0f;
+                oak->Input_GetMousePos(&mouseX, &mouseY);
+                EXPECT_FLOAT_EQ(mouseX, static_cast<float>(x)) << c.how;
+                EXPECT_FLOAT_EQ(mouseY, 200.0f) << c.how;
+            });
+        ASSERT_EQ(events.size(), 1u) << c.how;
+        EXPECT_EQ(events[0].type, INPUT_MOUSEMOVE) << c.how;
+        EXPECT_FLOAT_EQ(events[0].x, static_cast<float>(x)) << c.how;
+        x += 100;
+    }
+}
+
 TEST_F(InputTest, SetMousePosMovesTheSystemCursor)
 {
     oak->Input_SetMousePos(12.7f, 99.2f);

@@ -28,6 +28,14 @@ public:
     std::string clipboard;
 
     platform::Platform& Real() const { return m_real; }
+    //! At the next change of window mode the window moves and scales under the pointer, which then lies at (x, y) of
+    //! the back buffer without a message telling it.
+    void PlacePointerAtModeSwitch(int x, int y)
+    {
+        m_pointerAtModeSwitch = true;
+        m_pointerAtModeSwitchX = x;
+        m_pointerAtModeSwitchY = y;
+    }
 
     platform::Window* CreateMainWindow(const platform::WindowDesc& desc) override
     {
@@ -36,7 +44,7 @@ public:
     void DestroyMainWindow() override { m_real.DestroyMainWindow(); }
     platform::Window* MainWindow() const override { return m_real.MainWindow(); }
     void SetWindowTitle(const std::string& title) override { m_real.SetWindowTitle(title); }
-    bool SetFullscreen(bool fullscreen) override { return m_real.SetFullscreen(fullscreen); }
+    bool SetFullscreen(bool fullscreen) override;
     void MinimizeWindow() override {}
     void SwapBuffers() override { m_real.SwapBuffers(); }
     void SetVSync(bool on) override { m_real.SetVSync(on); }
@@ -89,6 +97,9 @@ private:
     std::uint8_t m_keys[256] = {};
     int m_mouseX = 0;
     int m_mouseY = 0;
+    bool m_pointerAtModeSwitch = false;
+    int m_pointerAtModeSwitchX = 0;
+    int m_pointerAtModeSwitchY = 0;
 };
 
 // Messages as the SDL backend makes them.
@@ -124,6 +135,12 @@ inline platform::Message KeyDown(int key, int character = 0)
     return message;
 }
 
+//! A key pressed while Alt is held (Alt+Enter switches the window mode).
+inline platform::Message SysKeyDown(int key)
+{
+    return MakeMessage(platform::MessageType::SysKeyDown, key, 0, 0);
+}
+
 inline platform::Message KeyUp(int key)
 {
     return MakeMessage(platform::MessageType::KeyUp, key, 0, 0);
@@ -132,6 +149,16 @@ inline platform::Message KeyUp(int key)
 inline platform::Message CloseWindow()
 {
     return MakeMessage(platform::MessageType::Close, 0, 0, 0);
+}
+
+inline bool CInjectingPlatform::SetFullscreen(bool fullscreen)
+{
+    if (!m_real.SetFullscreen(fullscreen))
+        return false;
+    if (m_pointerAtModeSwitch)
+        SetMousePosition(m_pointerAtModeSwitchX, m_pointerAtModeSwitchY);
+    m_pointerAtModeSwitch = false;
+    return true;
 }
 
 inline bool CInjectingPlatform::PollMessage(platform::Message& message)

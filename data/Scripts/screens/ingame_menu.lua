@@ -9,10 +9,12 @@ local TITLE_FONT = "data/Font/main.fnt"
 local TITLE_Y = 270
 local FIRST_BUTTON_Y = 350
 local BUTTON_STEP = 70
+local KEY_ESCAPE = 0x1B
 
--- The board's buttons from the top: the button's name (its IngameMenuActions entry) and its caption's text key.
+-- The board's buttons from the top: the button's name (its IngameMenuActions entry), its caption's text key and the
+-- key that presses it.
 local INGAME_MENU_BUTTONS = {
-    { name = "Resume", key = "INGAME_MENU_RESUME" },
+    { name = "Resume", key = "INGAME_MENU_RESUME", shortcut = KEY_ESCAPE },
     { name = "MainMenu", key = "INGAME_MENU_MAIN_MENU" },
     { name = "Exit", key = "INGAME_MENU_EXIT" },
 }
@@ -76,8 +78,11 @@ function StartIngameMenu()
     AddPicture(screen, BOARD_TEXTURE, SCR_W / 2, SCR_H / 2, -1)
     AddText(screen, TITLE_FONT, "INGAME_MENU_TITLE", SCR_W / 2, TITLE_Y)
     for index, entry in ipairs(INGAME_MENU_BUTTONS) do
-        AddButton(screen, entry.name, entry.key, SCR_W / 2, FIRST_BUTTON_Y + (index - 1) * BUTTON_STEP,
-                  "IngameMenuClicked")
+        local button = AddButton(screen, entry.name, entry.key, SCR_W / 2, FIRST_BUTTON_Y + (index - 1) * BUTTON_STEP,
+                                 "IngameMenuClicked")
+        if entry.shortcut ~= nil then
+            button:SetKeyEquivalent(entry.shortcut)
+        end
     end
     shown = { screen = screen, panel = panel }
     screen:Show()
