@@ -112,17 +112,21 @@ struct SBrokenFile
     const char* path;   //!< in the game folder
     bool cutShort;      //!< its first half only; else the file is gone
     const char* level;  //!< the script of the demo level to play into, or none
-    const char* logged; //!< the Error row's message begins so
+    const char* logged; //!< a part of the Error row's message
+    bool levelCloses;   //!< the level cannot be played without the file and does not open
 };
 
 TEST(BadInputsTest, EveryDataFileThatFailsToLoadLeavesOneErrorRowNamingIt)
 {
+    const char* const kAttic = "data\\\\Scripts\\\\levels\\\\attic.lua";
     const SBrokenFile cases[] = {
-        {"data/Font/main.fnt", true, nullptr, "Failed to load the font \"data/Font/main.fnt\": the letter line"},
+        {"data/Font/main.fnt", true, nullptr, "Failed to load the font \"data/Font/main.fnt\": the letter line", false},
         {"data/Font/items.png", false, nullptr,
-         "Failed to load the font \"data/Font/items.fnt\": its glyph picture \"data/Font/items.png\" failed to load"},
-        {"data/Textures/levels/attic/key.png", false, "data\\\\Scripts\\\\levels\\\\attic.lua", "key.png"},
-        {"data/Textures/levels/attic/key.png", true, "data\\\\Scripts\\\\levels\\\\attic.lua", "key.png"},
+         "Failed to load the font \"data/Font/items.fnt\": its glyph picture \"data/Font/items.png\" failed to load",
+         false},
+        {"data/Textures/levels/attic/key.png", false, kAttic, "TextureLoad: Specified wrong texture file name", true},
+        {"data/Textures/levels/attic/key.png", true, kAttic,
+         "Failed to load the picture \"data\\Textures\\levels\\attic\\key.png\": the file cannot be read as one", false},
     };
     for (const SBrokenFile& broken : cases)
     {
@@ -136,11 +140,16 @@ TEST(BadInputsTest, EveryDataFileThatFailsToLoadLeavesOneErrorRowNamingIt)
         options.gameFolder = folder.Path();
         GameDriver game(options);
         game.ExpectTrouble(broken.logged);
+        if (broken.levelCloses)
+        {
+            game.ExpectTrouble("Specified wrong texture file name"); // the script error it becomes
+            game.ExpectTrouble("its script failed, so the level is closed");
+        }
         ASSERT_TRUE(game.Start()) << broken.path;
         ASSERT_TRUE(game.Step());
         ASSERT_TRUE(game.SkipOpening());
         if (broken.level)
-            game.RunLua(std::string("AfterScreen.PLAYERS = nil GM:GetCurrentScreen():Destroy() load_level('Level', '") +
+            game.RunLua(std::string("AfterScreen.PLAYERS = nil GM:GetCurrentScreen():Destroy() load_level('Attic', '") +
                         broken.level + "')");
         EXPECT_TRUE(game.Step(10));
         const std::string log = game.ReadSaveFile("Log.html");
