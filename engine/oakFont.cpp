@@ -70,15 +70,23 @@ oakFont::oakFont(const char* filename, HTEXTURE tex, bool bMipmap, const char* t
     if (textLength != 0)
     {
         if (text != nullptr && textLength > 0)
+        {
             Load(filename, bMipmap, std::string_view(text, static_cast<std::size_t>(textLength)));
+        }
         else
+        {
             oak->System_Log("Font %s has incorrect format.", filename);
+            NoteProblem("it holds no font description");
+        }
         return;
     }
     DWORD size = 0;
     void* data = oak->Resource_Load(filename, &size);
     if (data == nullptr)
+    {
+        NoteProblem("the file cannot be read");
         return;
+    }
     Load(filename, bMipmap, std::string_view(static_cast<const char*>(data), size));
     oak->Resource_Free(data);
 }
@@ -97,6 +105,7 @@ void oakFont::Load(const char* filename, bool bMipmap, std::string_view descript
     if (NextLine(description) != "[OAKFONT]")
     {
         oak->System_Log("Font %s has incorrect format.", filename);
+        NoteProblem("it does not begin with [OAKFONT]");
         return;
     }
     while (!description.empty())
@@ -107,11 +116,23 @@ void oakFont::Load(const char* filename, bool bMipmap, std::string_view descript
             if (!ReadBitmapLine(filename, line, bMipmap))
                 return;
         }
-        else if (StartsWith(line, "Char"))
+        else if (StartsWith(line, "Char") && !ReadCharLine(line))
         {
-            ReadCharLine(line);
+            // A file cut short ends in such a line.
+            constexpr std::size_t kShownLength = 60;
+            NoteProblem("the letter line \"" + std::string(line.substr(0, kShownLength)) + "\" cannot be read");
         }
     }
+    if (hTexture == 0)
+        NoteProblem("it names no glyph picture");
+    if (fHeight <= 0.0f)
+        NoteProblem("it describes no letters");
+}
+
+void oakFont::NoteProblem(const std::string& problem)
+{
+    if (loadProblem.empty())
+        loadProblem = problem;
 }
 
 bool oakFont::ReadBitmapLine(const char* filename, std::string_view line, bool bMipmap)
@@ -131,14 +152,16 @@ bool oakFont::ReadBitmapLine(const char* filename, std::string_view line, bool b
     const std::string path = FolderOf(filename) + std::string(name);
     hTexture = oak->Texture_Load(path.c_str(), 0, bMipmap);
     // Without its glyph image the rest of the description cannot be used.
+    if (hTexture == 0)
+        NoteProblem("its glyph picture \"" + path + "\" failed to load");
     return hTexture != 0;
 }
 
-void oakFont::ReadCharLine(std::string_view line)
+bool oakFont::ReadCharLine(std::string_view line)
 {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
-        return;
+        return false;
     line.remove_prefix(equals + 1);
     SkipSpaces(line);
 
@@ -146,7 +169,7 @@ void oakFont::ReadCharLine(std::string_view line)
     if (!line.empty() && line.front() == '"')
     {
         if (line.size() < 3)
-            return;
+            return false;
         code = static_cast<unsigned char>(line[1]);
         line.remove_prefix(3);
     }
@@ -156,7 +179,7 @@ void oakFont::ReadCharLine(std::string_view line)
         {
             code = code * 16 + static_cast<unsigned>(platform::HexDigit(line.front()));
             if (code > 0xFF)
-                return;
+                return false;
             line.remove_prefix(1);
         }
     }
@@ -164,7 +187,7 @@ void oakFont::ReadCharLine(std::string_view line)
     int x, y, w, h, before, after;
     const std::string rest(line);
     if (std::sscanf(rest.c_str(), " , %d , %d , %d , %d , %d , %d", &x, &y, &w, &h, &before, &after) != 6)
-        return;
+        return false;
 
     letters[code] = std::make_unique<oakSprite>(hTexture, static_cast<float>(x), static_cast<float>(y),
                                                 static_cast<float>(w), static_cast<float>(h));
@@ -172,6 +195,7 @@ void oakFont::ReadCharLine(std::string_view line)
     post[code] = static_cast<float>(after);
     if (h > fHeight)
         fHeight = static_cast<float>(h);
+    return true;
 }
 
 oakSprite* oakFont::Letter(unsigned char chr) const

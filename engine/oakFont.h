@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // Alignment bits of Render, Printf and PrintfBox.
@@ -62,6 +63,9 @@ public:
     float GetSpacing() const { return fSpacing; }
     //! The tallest glyph in pixels, before scaling.
     float GetHeight() const { return fHeight; }
+    //! Why the font did not load whole (the file unreadable, no font description, its glyph picture failing, a
+    //! letter line that cannot be read, no letters); empty when it did.
+    const std::string& GetLoadProblem() const { return loadProblem; }
 
 private:
     //! The letter drawn for chr: its own, else '?', else null (skipped, no width).
@@ -69,7 +73,10 @@ private:
     float Advance(unsigned char chr) const;
     void Load(const char* filename, bool bMipmap, std::string_view description);
     bool ReadBitmapLine(const char* filename, std::string_view line, bool bMipmap);
-    void ReadCharLine(std::string_view line);
+    //! False when the line names no letter that can be read.
+    bool ReadCharLine(std::string_view line);
+    //! Keeps the first problem of the load.
+    void NoteProblem(const std::string& problem);
     float LineWidth(const char* begin, const char* end, bool bMultiline) const;
     float HorizontalOffset(int align, const char* line) const;
     void WrapToWidth(char* text, float w, int* lines) const;
@@ -87,6 +94,7 @@ private:
     DWORD dwCol;
     float fZ;
     int nBlend;
+    std::string loadProblem;
 
     static OAK* oak;
 };

@@ -20,6 +20,15 @@ const char* const kSystemFontName = "SystemFont";
 
 CResourceManager* s_instance = nullptr;
 
+// A font that fails to load, or loads only in part, still serves, drawing what it has; the log says why texts are
+// missing.
+void LogFontProblem(const std::string& name, const oakFont& font)
+{
+    const std::string problem = ResourceFileExists(name) ? font.GetLoadProblem() : "the file is missing";
+    if (!problem.empty())
+        CGameLog::Instance()->Error("Failed to load the font \"" + name + "\": " + problem);
+}
+
 } // namespace
 
 CResourceManager* CResourceManager::Instance()
@@ -70,7 +79,7 @@ CTextureHandle CResourceManager::GetTexture(const std::string& name, bool keep)
         }
         if (texture == 0)
         {
-            CGameLog::Instance()->Info("Texture not found (2):" + name);
+            CGameLog::Instance()->Error("Failed to load the picture \"" + name + "\": the file cannot be read as one");
             return CTextureHandle();
         }
         holder = new CTextureHolder(texture);
@@ -88,10 +97,8 @@ CFontHandle CResourceManager::GetFont(const std::string& name, bool keep)
     CFontHolder*& holder = m_fonts[name];
     if (holder == nullptr)
     {
-        // A font without its file still serves, drawing nothing; the log says why the texts are gone.
-        if (!ResourceFileExists(name))
-            CGameLog::Instance()->Error("Failed to load the font \"" + name + "\": the file is missing");
         holder = new CFontHolder(new oakFont(name.c_str()));
+        LogFontProblem(name, *holder->GetValue());
         if (keep)
             holder->AddRef();
     }

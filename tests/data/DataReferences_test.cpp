@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -143,7 +144,7 @@ TEST(DataReferencesTest, EverySoundThatTheScriptsPlayIsLoaded)
         EXPECT_TRUE(loaded.count(name)) << file << " plays the sound " << name << ", which no script loads";
 }
 
-TEST(DataReferencesTest, TheResourceScriptNamesOnlyItsOwnEntries)
+TEST(DataReferencesTest, TheResourceScriptNamesOnlyItsOwnEntriesAndHoldsThoseThatTheProgramAsksFor)
 {
     const std::string script = test_support::ReadFile(DataDir / "Resource/main.res");
     std::set<std::string> textures;
@@ -157,13 +158,15 @@ TEST(DataReferencesTest, TheResourceScriptNamesOnlyItsOwnEntries)
     for (const std::string& texture : named)
         EXPECT_TRUE(textures.count(texture)) << "main.res names the texture " << texture << ", which it lacks";
 
-    // Scripts name sprites and animations of the resource script by the name that it declares.
-    for (const SSource& source : Sources({".lua"}))
-        for (const std::string& sprite : Captures(
-                 source.text,
-                 std::regex(R"re(\bCreateParticleSystemEntity\(\s*["'][^"']*["']\s*,\s*["']([^"']+)["'])re")))
-            EXPECT_TRUE(sprites.count(sprite)) << source.name << " names the sprite " << sprite
-                                               << ", which main.res lacks";
+    // The program asks the resource script by name for its particle sprites, its logos, the engine's cursor sprite,
+    // the cursor animations and the fonts of its list boxes.
+    for (const char* name : {"ZoneHighlightParticle", "HintNewParticle", "QuillmoorLogoMini", "TWLogoCredits", "Cursor",
+                             "CursorDefault", "CursorActive", "CursorGlass"})
+        EXPECT_TRUE(sprites.count(name)) << "the program asks main.res for the sprite or animation " << name;
+    const std::vector<std::string> fonts = Captures(script, std::regex(R"re(\bFont\s+"([^"]+)")re"));
+    for (const char* name : {"IngameMenu", "Main"})
+        EXPECT_NE(std::find(fonts.begin(), fonts.end(), name), fonts.end())
+            << "the program asks main.res for the font " << name;
 }
 
 } // namespace

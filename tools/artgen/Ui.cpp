@@ -146,9 +146,11 @@ void PanelParts(const Output& out)
     Canvas timerBack(104, 104);
     Fill(timerBack, Circle(52, 52, 45), Color{0.05f, 0.03f, 0.02f, 0.75f});
     timerBack.SavePng(out.Texture("ui/hint_timer_back.png"));
-    Canvas timerFill(104, 104);
-    Fill(timerFill, Circle(52, 52, 45),
-         Radial(52, 40, 60, Color{0.6f, 0.85f, 1.0f, 0.55f}, Color{0.2f, 0.35f, 0.7f, 0.55f}));
+    // The disc spans the whole picture, which the panel cuts from the bottom by the part of the delay gone: the
+    // disc looks full only when the delay has run out. Drawn centred on the back's disc, it covers it exactly.
+    Canvas timerFill(90, 90);
+    Fill(timerFill, Circle(45, 45, 45),
+         Radial(45, 33, 60, Color{0.6f, 0.85f, 1.0f, 0.55f}, Color{0.2f, 0.35f, 0.7f, 0.55f}));
     timerFill.SavePng(out.Texture("ui/hint_timer_fill.png"));
     Canvas timerFull(104, 104);
     Fill(timerFull, Ring(52, 52, 46, 3), Color{1.0f, 0.9f, 0.55f, 0.9f}, 3);

@@ -83,12 +83,38 @@ TEST_F(CResourceManagerTest, AMissingFileThrowsAndIsTriedAgainLater)
     EXPECT_TRUE(cache->GetTexture(name, false).IsValid());
 }
 
-TEST_F(CResourceManagerTest, AFileTheEngineCannotReadGivesAnEmptyHandle)
+TEST_F(CResourceManagerTest, AFileTheEngineCannotReadGivesAnEmptyHandleAndAnErrorRow)
 {
     std::ofstream(Texture("broken.png")) << "not an image";
     const CTextureHandle handle = cache->GetTexture(Texture("broken.png"), false);
     EXPECT_FALSE(handle.IsValid());
-    EXPECT_NE(GameLog().find("Texture not found (2):" + Texture("broken.png")), std::string::npos);
+    EXPECT_NE(GameLog().find("Error:</FONT>\n\t\t</STRONG></FONT>Failed to load the picture \"" +
+                             Texture("broken.png") + "\": the file cannot be read as one"),
+              std::string::npos)
+        << GameLog();
+}
+
+TEST_F(CResourceManagerTest, AFontFileThatLoadsOnlyInPartIsAnErrorRowThatSaysWhy)
+{
+    WritePng("glyphs.png", 4, 4);
+    const std::pair<std::string, std::string> cases[] = {
+        {"[OAKFONT]\nBitmap=glyphs.png\nChar=41,0,0,4,4,0,0\nChar=42,0,",
+         "the letter line \"Char=42,0,\" cannot be read"},
+        {"[OAKF", "it does not begin with [OAKFONT]"},
+        {"[OAKFONT]\nBitmap=gone.png\nChar=41,0,0,4,4,0,0\n",
+         "its glyph picture \"" + Texture("gone.png") + "\" failed"},
+        {"[OAKFONT]\nBitmap=glyphs.png\n", "it describes no letters"},
+        {"[OAKFONT]\nChar=41,0,0,4,4,0,0\n", "it names no glyph picture"},
+    };
+    int number = 0;
+    for (const auto& [text, problem] : cases)
+    {
+        const std::string name = Texture("damaged" + std::to_string(++number) + ".fnt");
+        std::ofstream(name, std::ios::binary) << text;
+        EXPECT_TRUE(cache->GetFont(name, false).IsValid()) << text;
+        const std::string logged = "Error:</FONT>\n\t\t</STRONG></FONT>Failed to load the font \"" + name + "\": ";
+        EXPECT_NE(GameLog().find(logged + problem), std::string::npos) << text << "\n" << GameLog();
+    }
 }
 
 TEST_F(CResourceManagerTest, TheSystemFontIsBuiltIn)
@@ -132,7 +158,7 @@ TEST_F(CResourceManagerTest, FontsStayCachedAndAMissingFileStillGivesAFont)
     EXPECT_EQ(GameLog().find(logged), GameLog().rfind(logged)) << "the cached font is not looked for again";
 
     WritePng("present.png", 4, 4);
-    std::ofstream(Texture("present.fnt"), std::ios::binary) << "[OAKFONT]\nBitmap=present.png\n";
+    std::ofstream(Texture("present.fnt"), std::ios::binary) << "[OAKFONT]\nBitmap=present.png\nChar=41,0,0,4,4,0,0\n";
     const CFontHandle present = cache->GetFont(Texture("present.fnt"), false);
     EXPECT_EQ(GameLog().find("present.fnt"), std::string::npos) << "a font whose file is there";
 }

@@ -7,10 +7,13 @@
 #include <string>
 
 // Numbers and files that once stopped or spoiled the game, met by the running game: a script's number that does not
-// fit what it becomes is refused at the call with a log line and changes nothing, and a players list too deeply
-// nested to read is moved aside like any damaged file while the game starts.
+// fit what it becomes is refused at the call with a log line and changes nothing, a players list too deeply nested
+// to read is moved aside like any damaged file while the game starts, and every file of the game's data that fails
+// to load leaves one Error row that names it.
 
+using testing_support::CGameFolder;
 using testing_support::GameDriver;
+using testing_support::SGameRunOptions;
 
 namespace
 {
@@ -87,6 +90,74 @@ TEST(BadInputsTest, APlayersListNestedTooDeeplyIsMovedAsideAndTheGameStarts)
     EXPECT_EQ(test_support::ReadFile(list + ".damaged"), nested);
     EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "Failed to load XML document: its elements nest deeper than"));
     EXPECT_EQ(game.Close(), 0);
+}
+
+//! The Error rows of a log that name file.
+int ErrorRowsNaming(const std::string& log, const std::string& file)
+{
+    static const std::string kRowStart = "<TR>";
+    int rows = 0;
+    for (std::size_t at = log.find(kRowStart); at != std::string::npos;)
+    {
+        const std::size_t next = log.find(kRowStart, at + kRowStart.size());
+        const std::string row = log.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        rows += Contains(row, "color=\"red\">Error:") && Contains(row, file) ? 1 : 0;
+        at = next;
+    }
+    return rows;
+}
+
+struct SBrokenFile
+{
+    const char* path;   //!< in the game folder
+    bool cutShort;      //!< its first half only; else the file is gone
+    const char* level;  //!< the script of the demo level to play into, or none
+    const char* logged; //!< a part of the Error row's message
+    bool levelCloses;   //!< the level cannot be played without the file and does not open
+};
+
+TEST(BadInputsTest, EveryDataFileThatFailsToLoadLeavesOneErrorRowNamingIt)
+{
+    const char* const kAttic = "data\\\\Scripts\\\\levels\\\\attic.lua";
+    const SBrokenFile cases[] = {
+        {"data/Font/main.fnt", true, nullptr, "Failed to load the font \"data/Font/main.fnt\": the letter line", false},
+        {"data/Font/items.png", false, nullptr,
+         "Failed to load the font \"data/Font/items.fnt\": its glyph picture \"data/Font/items.png\" failed to load",
+         false},
+        {"data/Textures/levels/attic/key.png", false, kAttic, "TextureLoad: Specified wrong texture file name", true},
+        {"data/Textures/levels/attic/key.png", true, kAttic,
+         "Failed to load the picture \"data\\Textures\\levels\\attic\\key.png\": the file cannot be read as one", false},
+    };
+    for (const SBrokenFile& broken : cases)
+    {
+        CGameFolder folder;
+        const std::string whole = test_support::ReadFile(folder.Path() + "/" + broken.path);
+        if (broken.cutShort)
+            folder.Replace(broken.path, whole.substr(0, whole.size() / 2));
+        else
+            folder.Remove(broken.path);
+        SGameRunOptions options;
+        options.gameFolder = folder.Path();
+        GameDriver game(options);
+        game.ExpectTrouble(broken.logged);
+        if (broken.levelCloses)
+        {
+            game.ExpectTrouble("Specified wrong texture file name"); // the script error it becomes
+            game.ExpectTrouble("its script failed, so the level is closed");
+        }
+        ASSERT_TRUE(game.Start()) << broken.path;
+        ASSERT_TRUE(game.Step());
+        ASSERT_TRUE(game.SkipOpening());
+        if (broken.level)
+            game.RunLua(std::string("AfterScreen.PLAYERS = nil GM:GetCurrentScreen():Destroy() load_level('Attic', '") +
+                        broken.level + "')");
+        EXPECT_TRUE(game.Step(10));
+        const std::string log = game.ReadSaveFile("Log.html");
+        const std::string file = std::filesystem::path(broken.path).filename().string();
+        EXPECT_EQ(ErrorRowsNaming(log, file), 1) << broken.path << (broken.cutShort ? " cut short" : " gone");
+        EXPECT_TRUE(Contains(log, broken.logged)) << broken.logged;
+        EXPECT_EQ(game.Close(), 0);
+    }
 }
 
 } // namespace

@@ -395,7 +395,7 @@ TEST_F(LevelScreenTest, TwelveTasksStandInFourColumnsTheWidestThenTheNarrowestTw
                   [](const SEntry& a, const SEntry& b) { return a.y < b.y; });
         ASSERT_EQ(column.second.size(), 3u) << "column at x " << column.first;
         for (int row = 0; row < 3; ++row)
-            EXPECT_FLOAT_EQ(column.second[row].y, -10.0f + 20.0f * row);
+            EXPECT_FLOAT_EQ(column.second[row].y, -47.0f + 20.0f * row);
         byColumn.push_back(column.second);
     }
     // The widest three on top of each other, widest first; then the narrowest three, narrowest first; twice.

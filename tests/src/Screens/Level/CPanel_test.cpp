@@ -14,6 +14,8 @@
 
 #include "engine/oakParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -24,6 +26,7 @@ namespace
 {
 
 using namespace level_test;
+using testing_support::GameDriver;
 using testing_support::SGameRunOptions;
 
 SGameRunOptions FrameOf(std::uint32_t ms)
@@ -79,6 +82,22 @@ protected:
         return value;
     }
 
+    //! The level's "Pause" button, as the panel's menu button presses it.
+    void PressPause() { ASSERT_EQ(game.RunLua("CurrentPanel():GetLevelScreen():ButtonPress('Pause')"), ""); }
+
+    //! The pause screens (veils) there are.
+    int Veils()
+    {
+        int count = 0;
+        game.OnGameThread(
+            [&]
+            {
+                for (const TarnFramework::CEntity* entity : Entities()->GetEntities())
+                    count += entity->GetName() == "PauseScreen" ? 1 : 0;
+            });
+        return count;
+    }
+
     void PressHint()
     {
         game.Click(92, 692);
@@ -104,8 +123,8 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
                 const oakVector onScreen = panel->GetTaskTextPos(task.GetTextSingular());
                 EXPECT_GE(onScreen.x, 190.0f);
                 EXPECT_LE(onScreen.x, 834.0f);
-                EXPECT_GE(onScreen.y, 700.0f);
-                EXPECT_LE(onScreen.y, 768.0f);
+                EXPECT_GE(onScreen.y, 630.0f);
+                EXPECT_LE(onScreen.y, 756.0f);
             }
         });
     int firstColumn = 0;
@@ -114,12 +133,12 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
         if (place.second.x == -300.0f)
         {
             ++firstColumn;
-            EXPECT_TRUE(place.second.y == -10.0f || place.second.y == 10.0f || place.second.y == 30.0f);
+            EXPECT_TRUE(place.second.y == -47.0f || place.second.y == -27.0f || place.second.y == -7.0f);
         }
         else
         {
             EXPECT_GT(place.second.x, -300.0f) << "the second column stands right of the first";
-            EXPECT_EQ(place.second.y, -10.0f);
+            EXPECT_EQ(place.second.y, -47.0f);
         }
     }
     EXPECT_EQ(firstColumn, 3);
@@ -186,6 +205,123 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
         });
     EXPECT_NE(game.Pixels(int(entry.x), int(entry.y), 120, 18), oneCoin) << "the cross-out is drawn";
     EXPECT_EQ(game.EvalLua("table.concat(journal, ' '):find('OnLastItemFound') == nil"), "true");
+}
+
+//! A rectangle of screen pixels, edges included.
+struct SScreenRect
+{
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+//! The open field of the panel back's picture (its parchment) where the back stands on the screen: from the
+//! picture's middle, as far as the picture stays bright in each direction, up to the dark edge of its frame.
+SScreenRect OpenFieldOfTheBack(GameDriver& game, CPanel* panel)
+{
+    const platform::Image picture = ReadPicture("data/Textures/ui/panel_background.png");
+    const auto brightness = [&](int x, int y)
+    {
+        const DWORD pixel = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+        return GETR(pixel) + GETG(pixel) + GETB(pixel);
+    };
+    const int middleX = picture.width / 2;
+    const int middleY = picture.height / 2;
+    const auto reach = [&](int dx, int dy)
+    {
+        int x = middleX;
+        int y = middleY;
+        while (x + dx >= 0 && x + dx < picture.width && y + dy >= 0 && y + dy < picture.height &&
+               2 * brightness(x + dx, y + dy) > brightness(middleX, middleY))
+        {
+            x += dx;
+            y += dy;
+        }
+        return dx != 0 ? x : y;
+    };
+    float left = 0.0f;
+    float top = 0.0f;
+    game.OnGameThread(
+        [&]
+        {
+            const CGameObject* back = panel->GetObject("background");
+            float hotX = 0.0f;
+            float hotY = 0.0f;
+            back->GetAnimation()->GetHotSpot(&hotX, &hotY);
+            left = back->GetScrX() - hotX;
+            top = back->GetScrY() - hotY;
+        });
+    const int x = static_cast<int>(std::lround(left));
+    const int y = static_cast<int>(std::lround(top));
+    return {x + reach(-1, 0), y + reach(0, -1), x + reach(1, 0), y + reach(0, 1)};
+}
+
+struct SDemoLevel
+{
+    const char* name;
+    const char* script;
+};
+
+TEST(PanelTaskListTest, EveryTaskLineStandsWholeInsideTheOpenFieldOfThePanelBackInBothLevels)
+{
+    constexpr int kPanelTop = 600;
+    constexpr int kPanelHeight = 168;
+    for (const SDemoLevel& demo : {SDemoLevel{"Attic", "data\\\\Scripts\\\\levels\\\\attic.lua"},
+                                   SDemoLevel{"Workshop", "data\\\\Scripts\\\\levels\\\\workshop.lua"}})
+    {
+        GameDriver game;
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.Step());
+        ASSERT_TRUE(game.SkipOpening());
+        ASSERT_EQ(OpenDemoLevel(game, demo.name, demo.script), "");
+        ASSERT_TRUE(game.Step(50)); // the panel's parts have slid into place
+        CPanel* panel = nullptr;
+        std::vector<oakVector> lines;
+        game.OnGameThread(
+            [&]
+            {
+                panel = CurrentLevel()->GetPanel();
+                for (const CTask& task : CurrentLevel()->GetTasks())
+                    lines.push_back(panel->GetTaskTextPos(task.GetTextSingular()));
+            });
+        ASSERT_GE(lines.size(), 3u) << demo.name << ": a column of three at least";
+        const SScreenRect field = OpenFieldOfTheBack(game, panel);
+        EXPECT_GT(field.bottom - field.top, 60) << demo.name;
+
+        // The ink of the task list: what changes on the panel when its lines are hidden.
+        const std::vector<DWORD> shown = game.Pixels(0, kPanelTop, 1024, kPanelHeight);
+        game.OnGameThread([&] { panel->SetTaskTextsVisible(false); });
+        ASSERT_TRUE(game.Step());
+        const std::vector<DWORD> hidden = game.Pixels(0, kPanelTop, 1024, kPanelHeight);
+        const auto inked = [&](int x, int y)
+        {
+            const std::size_t at = static_cast<std::size_t>((y - kPanelTop) * 1024 + x);
+            return y >= kPanelTop && y < kPanelTop + kPanelHeight && x >= 0 && x < 1024 && shown[at] != hidden[at];
+        };
+        int outside = 0;
+        for (int y = kPanelTop; y < kPanelTop + kPanelHeight; ++y)
+        {
+            for (int x = 0; x < 1024; ++x)
+                outside += inked(x, y) && !field.Holds(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(outside, 0) << demo.name << ": task-list pixels outside the field " << field.left << ", " << field.top
+                              << " .. " << field.right << ", " << field.bottom;
+        // Every line is drawn where the panel says it is: its first letters at its left end, about its middle.
+        for (const oakVector& line : lines)
+        {
+            int ink = 0;
+            for (int y = int(line.y) - 9; y <= int(line.y) + 9; ++y)
+            {
+                for (int x = int(line.x); x < int(line.x) + 40; ++x)
+                    ink += inked(x, y) ? 1 : 0;
+            }
+            EXPECT_GT(ink, 20) << demo.name << ": the line at " << line.x << ", " << line.y;
+        }
+        EXPECT_EQ(game.Close(), 0);
+    }
 }
 
 TEST_F(PanelTest, EveryPartComesBackToWhereItStartedWhateverTheModes)
@@ -283,17 +419,6 @@ TEST_F(PanelTest, LosingTheFocusTellsTheScriptWhichObjectTheMouseLeaves)
 TEST_F(PanelTest, ThePausedLevelGoesOnWithTheNextKeyOfAnyKind)
 {
     constexpr int kEscape = 0x1B;
-    const auto veils = [&]
-    {
-        int count = 0;
-        game.OnGameThread(
-            [&]
-            {
-                for (const TarnFramework::CEntity* entity : Entities()->GetEntities())
-                    count += entity->GetName() == "PauseScreen" ? 1 : 0;
-            });
-        return count;
-    };
     const auto brightness = [&]
     {
         long sum = 0;
@@ -305,15 +430,31 @@ TEST_F(PanelTest, ThePausedLevelGoesOnWithTheNextKeyOfAnyKind)
     for (const int key : {kEscape, 0x20, int('A')})
     {
         // The demo's Escape opens its in-game menu; the level's "Pause" button is what opens the pause screen.
-        ASSERT_EQ(game.RunLua("CurrentPanel():GetLevelScreen():ButtonPress('Pause')"), "");
+        ASSERT_NO_FATAL_FAILURE(PressPause());
         ASSERT_TRUE(game.Step(40));
-        EXPECT_EQ(veils(), 1) << key;
+        EXPECT_EQ(Veils(), 1) << key;
         EXPECT_LT(brightness(), open * 3 / 4) << "the veil darkens the level";
         game.PressKey(key, key == 'A' ? 'a' : key);
         ASSERT_TRUE(game.Step(60));
-        EXPECT_EQ(veils(), 0) << "the key " << key << " closes the veil, and opens no other";
+        EXPECT_EQ(Veils(), 0) << "the key " << key << " closes the veil, and opens no other";
         EXPECT_GT(brightness(), open * 9 / 10) << key;
     }
+}
+
+TEST_F(PanelTest, APauseWhileTheVeilShowsOrFadesOutOpensNoOtherVeil)
+{
+    ASSERT_NO_FATAL_FAILURE(PressPause());
+    ASSERT_TRUE(game.Step(40));
+    ASSERT_EQ(Veils(), 1);
+    ASSERT_NO_FATAL_FAILURE(PressPause());
+    ASSERT_TRUE(game.Step(40));
+    EXPECT_EQ(Veils(), 1) << "the veil that shows takes the second press";
+    game.PressKey(0x20, 0x20);
+    ASSERT_TRUE(game.Step(3));
+    ASSERT_EQ(Veils(), 1) << "fading out";
+    ASSERT_NO_FATAL_FAILURE(PressPause());
+    ASSERT_TRUE(game.Step(60));
+    EXPECT_EQ(Veils(), 0) << "the veil that fades out takes the press too";
 }
 
 TEST_F(PanelTest, AScriptNumberThatNamesNoModeOrDelayIsRefusedAndTheOldOneStays)
@@ -405,9 +546,63 @@ TEST_F(HintTest, TheFullDelaysFollowThePlayMode)
             panel->SetDelayTimer(90.0f);
             float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
             panel->GetObject("timer_back2")->GetAnimation()->GetTextureRect(&x, &y, &w, &h);
-            EXPECT_NEAR(h, 104.0f * 0.5f, 1e-3f) << "half of 180 s gone: the lower half of the fill shows";
-            EXPECT_NEAR(y, 52.0f, 1e-3f);
+            EXPECT_NEAR(h, 90.0f * 0.5f, 1e-3f) << "half of 180 s gone: the lower half of the fill shows";
+            EXPECT_NEAR(y, 45.0f, 1e-3f);
         });
+}
+
+TEST_F(HintTest, TheRechargeDiscLooksFullOnlyWhenAClickGivesAHint)
+{
+    // The painted rows of the fill picture: the disc that the panel cuts from the bottom as the delay runs down.
+    const platform::Image fill = ReadPicture("data/Textures/ui/hint_timer_fill.png");
+    int firstRow = fill.height;
+    int lastRow = -1;
+    for (int y = 0; y < fill.height; ++y)
+    {
+        for (int x = 0; x < fill.width; ++x)
+        {
+            if (fill.pixels[static_cast<std::size_t>(y * fill.width + x)] >> 24 != 0)
+            {
+                firstRow = std::min(firstRow, y);
+                lastRow = std::max(lastRow, y);
+            }
+        }
+    }
+    ASSERT_LE(firstRow, lastRow);
+    const float discRows = static_cast<float>(lastRow + 1 - firstRow);
+    PlayAs("");
+    for (const char* mode : {"Normal", "Expert"})
+    {
+        game.OnGameThread(
+            [&]
+            {
+                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
+                state.RemoveState("ChosedPlayMode");
+                state.AddState("ChosedPlayMode", mode);
+            });
+        for (const float left : {0.1f, 1.0f, 3.0f, 6.0f, 20.0f, 50.0f})
+        {
+            game.OnGameThread(
+                [&]
+                {
+                    panel->SetDelayTimer(left);
+                    float x = 0.0f, top = 0.0f, w = 0.0f, h = 0.0f;
+                    panel->GetObject("timer_back2")->GetAnimation()->GetTextureRect(&x, &top, &w, &h);
+                    const float shownRows = static_cast<float>(lastRow + 1) - std::max(top, float(firstRow));
+                    EXPECT_FALSE(panel->IsHintEnabled());
+                    EXPECT_GT(top, float(firstRow)) << mode << ", " << left << " s left: the disc looks full";
+                    EXPECT_NEAR(shownRows / discRows, 1.0f - left / GetStartHintTimer(), 1.0f / discRows)
+                        << mode << ", " << left << " s left";
+                });
+        }
+        // Nearly full, the button still does not answer; at 0 it does.
+        game.OnGameThread([&] { panel->SetDelayTimer(1.0f); });
+        PressHint();
+        game.OnGameThread([&] { EXPECT_NEAR(panel->GetDelayTimer(), 0.8f, 1e-3f) << "no hint: the delay runs on"; });
+        game.OnGameThread([&] { panel->SetDelayTimer(0.0f); });
+        PressHint();
+        game.OnGameThread([&] { EXPECT_EQ(panel->GetDelayTimer(), GetStartHintTimer()) << mode << ": a hint"; });
+    }
 }
 
 TEST_F(HintTest, AHintCirclesBurstsAtFourSecondsAndTheButtonIsReadyAgainAfterItsDelay)
