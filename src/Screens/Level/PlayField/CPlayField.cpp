@@ -328,9 +328,9 @@ void CPlayField::SetTool(const std::string& name)
     CInventory* inventory = m_levelScreen ? m_levelScreen->GetInventory() : nullptr;
     if (name.empty())
     {
-        CGameObject* tool = inventory && !m_heldTool.empty() && inventory->IsTool(m_heldTool)
-                                ? inventory->GetToolObject(m_heldTool)
-                                : nullptr;
+        CGameObject* tool =
+            inventory && !m_heldTool.empty() && inventory->IsTool(m_heldTool) ? inventory->GetToolObject(m_heldTool)
+                                                                               : nullptr;
         if (tool)
             tool->SetLayer(tool->GetLayer() - 1.0f);
         m_heldTool.clear();

@@ -80,7 +80,8 @@ const SHolderCase kCases[] = {
      [](GameDriver& game)
      {
          Run(game,
-             "CurrentLevel.OnObjectReachPanel = function(self, object) object:Destroy() end\n" + std::string(kFindKey),
+             "CurrentLevel.OnObjectReachPanel = function(self, object) object:Destroy() end\n" +
+                 std::string(kFindKey),
              kFlightFrames);
      },
      "was deleted before its time on the panel ended"},
