@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/CLifeToken.h"
 #include "engine/OAK.h"
 #include "engine/oakRect.h"
+
+#include <memory>
 
 //! A textured rectangle cut out of a texture, with hot spot, per-corner colour and depth, blend mode, mirroring
 //! and an optional second texture that follows it. Owns its quad, not its texture. Holds one engine reference.
 //! The fields are public because owners (fonts, particles, composition elements) read and copy them directly.
+//! Whoever owns a sprite or animation deletes it; the script value of one learns of that through the life token.
 class oakSprite
 {
 public:
@@ -46,6 +50,9 @@ public:
     //! Clears rect, grows it by the corners RenderEx would draw (vscale used as given) and returns it.
     oakRect* GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale, oakRect* rect) const;
 
+    //! True until this sprite is deleted (a copy has its own).
+    std::shared_ptr<const bool> LifeToken() const { return m_life.Get(); }
+
     //! Attaches a second texture over the pixel rectangle (x, y, w, h) of tex2; 0 detaches it.
     void SetSecondTexture(HTEXTURE tex2, float x, float y, float w, float h);
     void SetSecondTexturePos(float x, float y);
@@ -72,4 +79,6 @@ private:
     float SurfaceWidth(HTEXTURE tex) const;
     float SurfaceHeight(HTEXTURE tex) const;
     void SetSecondTextureOffset(float ox, float oy);
+
+    Bellwright::CLifeToken m_life;
 };

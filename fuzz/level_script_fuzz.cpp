@@ -11,9 +11,10 @@ namespace
 
 // The calls, each function(a, b, x, y) with two names and two numbers. "FuzzLevel" is the open level and
 // "play_field" its play field; both are cleared when the level goes. What the script keeps on its own ("FuzzKept":
-// objects, the level's parts, tools, the anchor, screens, timers and state records) is not: later calls use it
-// again after any of it may have been destroyed, renamed or deleted, and so does the end of every input, after
-// the level and every screen are gone.
+// objects, the level's parts, tools, the anchor, screens, timers, state records, objects' animations, the level's
+// tasks and the list the panel's hint hands "GetAdditionalHintObjects") is not: later calls use it again after any
+// of it may have been destroyed, renamed or deleted, and so does the end of every input, after the level and every
+// screen are gone.
 const char* const kDriver = R"lua(
 local function Obj(name)
     return play_field and play_field:HasObject(name) and play_field:GetObject(name) or nil
@@ -41,6 +42,9 @@ local FuzzParts = {
     function() return Panel():GetLevelScreen() end,
     function() return play_field:GetLevelScreen() end,
     function() return GM:GetCurrentScreen() end,
+    function(a) local object = Obj(a) return object and object:GetAnimation() end,
+    function(a) return FuzzLevel:GetTask(a) end,
+    function() return FuzzHintList end,
 }
 -- Every call a kept value of any kind may take; those its kind lacks are left out.
 local function UseKept(value, a, x)
@@ -52,6 +56,9 @@ local function UseKept(value, a, x)
     if value.AddValue then value:AddValue(a) value:HasValue(a) value:Get(value:GetSize()) end
     if value.SetMaxOpacity then value:SetMaxOpacity(x) end
     if value.GetParent then value:GetParent() end
+    if value.SetFrame then value:SetFrame(x) value:GetFrame() value:SetHotSpot(x, x) value:GetWidth() end
+    if value.GetTextSingular then value:HasObject(a) value:GetNumberOfObjects() value:OnObjectFound(a) end
+    if value.push_back then value:push_back(a) value:get(value:size() - 1) value:erase(0) end
 end
 function FuzzUseAllKept()
     for slot = 1, 8 do pcall(UseKept, FuzzKept[slot], "kept", 1) end
@@ -133,10 +140,20 @@ FuzzOps = {
         local screen = Kept(x)
         if screen and screen.ScreenShow then SetFocusTo(screen) ReleaseFocus(screen) end
     end,
+    function(a, b, x) Panel():SetDelayTimer(0) Panel():ButtonPress("Hint") UseKept(FuzzHintList, a, x) end,
+    function(a, b, x) local object = Obj(a) if object then Keep(x, object:GetAnimation()) end end,
+    function(a, b, x) Keep(x, FuzzLevel:GetTask(a)) end,
 }
 
 FuzzTicks = 0
 function FuzzTick() FuzzTicks = FuzzTicks + 1 end
+
+-- The hint's list is kept for later calls; the panel script's own answer, if any, still fills it.
+local additionalHintObjects = GetAdditionalHintObjects
+function GetAdditionalHintObjects(list)
+    FuzzHintList = list
+    if additionalHintObjects then additionalHintObjects(list) end
+end
 
 -- The names the level knows, so that inputs reach its objects and tasks; the layout names the attic's objects.
 dofile("data/Scripts/levels/attic_layout.lua")

@@ -2,6 +2,7 @@
 #include "framework/bellwright/CNotificationCenter.h"
 #include "framework/bellwright/CNotificationCenterImpl.h"
 #include "framework/bellwright/CScriptNotificationAction.h"
+#include "framework/tarn/CEntity.h"
 #include "framework/services/ScriptBinding.h"
 
 template <>
@@ -17,13 +18,23 @@ using Bellwright::CNotification;
 using Bellwright::CNotificationCenter;
 using Bellwright::CRefCounter;
 
+//! The sender. One that is an entity (a text field, any control) goes to the script as every entity does, so a
+//! script that keeps it learns of its deletion.
+luabind::object GetSender(const CNotification& notification, lua_State* L)
+{
+    CRefCounter* sender = notification.GetObject();
+    if (auto* entity = dynamic_cast<TarnFramework::CEntity*>(sender))
+        return luabind::object(L, entity);
+    return luabind::object(L, sender);
+}
+
 void RegisterNotificationCenter()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
     luabind::module(
         L)[luabind::class_<CNotification>("CNotification")
                .def("GetName", &CNotification::GetName)
-               .def("GetObject", &CNotification::GetObject),
+               .def("GetObject", &GetSender),
            luabind::class_<CNotificationCenter>("CNotificationCenter")
                .def("PostNotification", static_cast<void (CNotificationCenter::*)(const std::string&, CRefCounter*)>(
                                             &CNotificationCenter::PostNotification))

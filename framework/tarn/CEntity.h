@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/tarn/CCountBase.h"
-#include "framework/services/CLifeToken.h"
+#include "engine/CLifeToken.h"
 
 #include <list>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/services/CLifeToken.h"
+#include "engine/CLifeToken.h"
 
 #include <map>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "src/Screens/Level/CGameScreen.h"
 
-#include "framework/services/CLifeToken.h"
 #include "framework/tarn/CEntityRef.h"
+#include "engine/CLifeToken.h"
 #include "engine/oakVector.h"
 
 #include <map>

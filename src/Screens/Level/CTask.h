@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/CLifeToken.h"
+
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
 
 //! One task of a level: the objects the player is to find for it and the localization keys of its text. The
-//! singular key is also the task's identity. A plain value: the level keeps its own copy of each task added.
+//! singular key is also the task's identity. A plain value: the level keeps its own copy of each task added, and a
+//! script that keeps one of the level's tasks learns of its deletion with the level through the life token.
 class CTask
 {
 public:
@@ -33,11 +37,15 @@ public:
     //! Objects found and not yet at the panel.
     std::size_t GetNumberOfFlyingObjects() const { return m_flyingObjects.size(); }
 
+    //! True until this task is deleted (a copy has its own).
+    std::shared_ptr<const bool> LifeToken() const { return m_life.Get(); }
+
 private:
     std::string m_singularText; //!< localization key; the task's identity
     std::string m_pluralText;   //!< localization key; empty when the task has none
     std::set<std::string> m_remainingObjects;
     std::set<std::string> m_flyingObjects;
+    Bellwright::CLifeToken m_life;
 };
 
 //! Tells the console (and shows it) when the localized text table lacks key or holds an empty text for it. An

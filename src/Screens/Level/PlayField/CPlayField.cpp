@@ -22,8 +22,6 @@
 #include "framework/services/MousePosition.h"
 #include "framework/services/ScriptBinding.h"
 
-#include <boost/ref.hpp>
-
 #include <algorithm>
 
 namespace
@@ -59,12 +57,14 @@ void SetChildSoundsGoing(const std::list<TarnFramework::CEntity*>& children, boo
 }
 
 //! The names that the script function "GetAdditionalHintObjects" appends ("push_back") to the list of strings it
-//! is given, in list order; what it appended before failing counts too.
+//! is given, in list order; what it appended before failing counts too. The list belongs to the script value, so a
+//! script that keeps it beyond the call keeps a list that lives as long as it does.
 std::vector<std::string> AdditionalHintObjects()
 {
-    std::vector<std::string> names;
-    Bellwright::CScriptManager::Instance()->CallFunction<void>("GetAdditionalHintObjects", boost::ref(names));
-    return names;
+    Bellwright::CScriptManager* scripts = Bellwright::CScriptManager::Instance();
+    const luabind::object list(scripts->GetState(), std::vector<std::string>());
+    scripts->CallFunction<void>("GetAdditionalHintObjects", list);
+    return luabind::object_cast<std::vector<std::string>>(list);
 }
 
 } // namespace

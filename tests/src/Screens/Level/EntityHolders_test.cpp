@@ -35,6 +35,15 @@ void Run(GameDriver& game, const std::string& lua, int frames)
     ASSERT_TRUE(game.Step(frames));
 }
 
+//! Runs lua, which must fail with the script error that a call given a deleted object raises.
+void FailsOnDeleted(GameDriver& game, const std::string& lua, const std::string& call)
+{
+    const std::string error = game.RunLua(lua);
+    EXPECT_NE(error.find("[string \"test\"]:1: " + call + ": argument 1 is an object that has been deleted"),
+              std::string::npos)
+        << lua << ": " << error;
+}
+
 //! Finds the key (as the level script would on a click) and keeps it in the global "key".
 const char* const kFindKey = "key = play_field:GetObject('key')\n"
                              "play_field:OnObjectFound(key)\n";
@@ -199,6 +208,67 @@ const SHolderCase kCases[] = {
          Run(game, "players:ReloadData()\nplayers:ScrollDown()", 3);
      },
      "The players screen's list box was deleted"},
+    {"AnimationKeptPastItsObject",
+     [](GameDriver& game)
+     {
+         Run(game, "kept = { play_field:GetObject('quill'):GetAnimation() }\nkept[1]:SetFrame(0)", 1);
+         Run(game, "play_field:DeleteObject('quill')", 50);
+         FailsOnDeleted(game, "kept[1]:SetFrame(0)", "SetFrame");
+     },
+     ""},
+    {"AnimationKeptPastItsAnimationEntity",
+     [](GameDriver& game)
+     {
+         Run(game,
+             "local picture = GM:GetCurrentScreen():CreateAnimationByRef('CursorGlass')\n"
+             "kept = { picture:GetAnimation() }\npicture:Destroy()",
+             50);
+         FailsOnDeleted(game, "kept[1]:GetHotX()", "GetHotX");
+     },
+     ""},
+    {"SpriteKeptPastItsButton",
+     [](GameDriver& game)
+     {
+         Run(game,
+             "local p = CreateAnimationByTextureName('data\\\\Textures\\\\levels\\\\attic\\\\key.png')\n"
+             "local button = CreateButton(p, p, p, 'kept_button', nil)\n"
+             "kept = { button:GetSpriteUp() }\nbutton:Destroy()",
+             3);
+         FailsOnDeleted(game, "kept[1]:SetFlip(true, false, false)", "SetFlip");
+     },
+     ""},
+    {"TaskKeptPastItsLevel",
+     [](GameDriver& game)
+     {
+         Run(game, "kept = { play_field:GetLevelScreen():GetTask('key') }", 1);
+         EXPECT_EQ(game.EvalLua("kept[1]:GetNumberOfObjects()"), "3") << "the teacup, the ring and the key";
+         Run(game, "play_field:GetLevelScreen():Destroy()", 50);
+         FailsOnDeleted(game, "kept[1]:HasObject('key')", "HasObject");
+     },
+     ""},
+    {"HintListKeptPastTheCall",
+     [](GameDriver& game)
+     {
+         Run(game,
+             "function GetAdditionalHintObjects(list) keptList = list list:push_back('key') end\n"
+             "CurrentPanel():SetDelayTimer(0)\nCurrentPanel():ButtonPress('Hint')",
+             50);
+         Run(game, "keptList:push_back('quill')", 1);
+         EXPECT_EQ(game.EvalLua("keptList:size()"), "2");
+         EXPECT_EQ(game.EvalLua("keptList:get(1)"), "quill");
+     },
+     ""},
+    {"NotificationSenderKeptPastItsDeletion",
+     [](GameDriver& game)
+     {
+         Run(game,
+             "function KeepSender(n) keptSender = n:GetObject() end\n"
+             "NotificationCenter:AddObserver('KeepSender', 'Kept', nil)\n"
+             "local field = CreateTextField()\nNotificationCenter:PostNotification('Kept', field)\nfield:Destroy()",
+             3);
+         FailsOnDeleted(game, "keptSender:GetName()", "GetName");
+     },
+     ""},
     {"FocusGivenToADestroyedScreen",
      [](GameDriver& game)
      {

@@ -8,6 +8,7 @@ namespace Bellwright
 //! The flag behind an object's LifeToken(): true from the object's construction until its destruction. A class
 //! keeps one as a member and hands out Get(); whoever keeps a copy of that learns when the object is gone. A copy
 //! of the object is another object, so copying or assigning the owner leaves each token with its own object.
+//! It lives with the engine so that the engine's own objects that scripts reach (sprites, animations) carry one.
 class CLifeToken
 {
 public:
