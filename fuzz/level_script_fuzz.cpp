@@ -9,12 +9,12 @@
 namespace
 {
 
-// The calls, each function(a, b, x, y) with two names and two numbers. "FuzzLevel" is the open level and
-// "play_field" its play field; both are cleared when the level goes. What the script keeps on its own ("FuzzKept":
-// objects, the level's parts, tools, the anchor, screens, timers, state records, objects' animations, the level's
-// tasks and the list the panel's hint hands "GetAdditionalHintObjects") is not: later calls use it again after any
-// of it may have been destroyed, renamed or deleted, and so does the end of every input, after the level and every
-// screen are gone.
+// The calls, each function(a, b, x, y) with two names and two numbers. "FuzzLevel" is the open level and "play_field"
+// its play field; both are cleared when the level goes. What the script keeps on its own ("FuzzKept": objects, the
+// level's parts, tools, the anchor, screens, timers, state records, objects' animations, animations it made and handed
+// to a new object, the level's tasks and the list the panel's hint hands "GetAdditionalHintObjects") is not: later
+// calls use it again after any of it may have been destroyed, renamed or deleted, and so does the end of every input,
+// after the level and every screen are gone.
 const char* const kDriver = R"lua(
 local function Obj(name)
     return play_field and play_field:HasObject(name) and play_field:GetObject(name) or nil
@@ -143,6 +143,11 @@ FuzzOps = {
     function(a, b, x) Panel():SetDelayTimer(0) Panel():ButtonPress("Hint") UseKept(FuzzHintList, a, x) end,
     function(a, b, x) local object = Obj(a) if object then Keep(x, object:GetAnimation()) end end,
     function(a, b, x) Keep(x, FuzzLevel:GetTask(a)) end,
+    function(a, b, x, y)
+        local made = CreateAnimation("data\\Textures\\levels\\attic\\key.png", 0, 0, 16, 16, 1, 0)
+        Keep(x, made)
+        play_field:CreateObject(a, made, x, y, x, y, y, x)
+    end,
 }
 
 FuzzTicks = 0

@@ -8,7 +8,7 @@ void RegisterAnimation()
 {
     using namespace Bellwright;
     lua_State* L = CScriptManager::Instance()->GetState();
-    // A script owns the animations it creates; whatever it hands them to keeps its own copy.
+    // A script owns the animations it creates; a call that keeps one takes it over (HandOver) or keeps a copy.
     luabind::module(L)[luabind::class_<oakSprite>("spr").def("SetFlip", &oakSprite::SetFlip),
                        luabind::class_<oakAnimation, oakSprite>("Animation")
                            .def("Play", &oakAnimation::Play)
@@ -37,7 +37,7 @@ void RegisterAnimation()
                            .def("SetTextureRect", &oakAnimation::SetTextureRect),
                        luabind::class_<CAnimation, oakAnimation>("CAnimation"),
                        luabind::def("CreateAnimationByTextureName", &CreateAnimationByTextureName,
-                                    luabind::adopt(luabind::result))];
+                                    luabind::adopt<CScriptOwned<CAnimation>>(luabind::result))];
 }
 
 const bool s_registered = Bellwright::AddScriptBinding(&RegisterAnimation, Bellwright::EScriptBindingOrder::Animation);

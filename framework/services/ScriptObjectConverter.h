@@ -9,6 +9,7 @@
 // names the call, instead of running on freed memory.
 
 #include "framework/services/CScriptHandle.h"
+#include "framework/services/CScriptOwned.h"
 
 #include <luabind/back_reference.hpp>
 #include <luabind/detail/make_instance.hpp>
@@ -23,6 +24,9 @@ namespace Bellwright
 
 //! Raises the script error for the deleted object at stack index argument of the running bound call.
 [[noreturn]] void RaiseDeletedObjectError(lua_State* L, int argument);
+//! Raises the script error for an object at stack index argument that a call would take over although the script
+//! does not own it.
+[[noreturn]] void RaiseNotScriptOwnedError(lua_State* L, int argument);
 
 //! Classes whose script values are checked: those that tell of their deletion, and every polymorphic class, since
 //! a script may reach a deleted object through any of its bases.
@@ -77,6 +81,52 @@ private:
 
     bool m_deleted = false;
 };
+
+//! Converts a script-owned object (CScriptOwned) that a call takes over: the script value lets go of it but keeps
+//! watching its life, so using the value after the new owner deleted the object is a script error, not a use of
+//! freed memory. The binding library's own adopt keeps a plain pointer in the value instead.
+template <class Pointer> class CHandOverConverter : public luabind::default_converter<Pointer>
+{
+public:
+    using type = CHandOverConverter;
+
+    template <class Decorated> Pointer apply(lua_State* L, Decorated decorated, int index)
+    {
+        Pointer object = luabind::default_converter<Pointer>::apply(L, decorated, index);
+        if (object)
+            Release(L, index);
+        return object;
+    }
+
+private:
+    using Owned = CScriptOwned<std::remove_pointer_t<Pointer>>;
+
+    static void Release(lua_State* L, int index)
+    {
+        luabind::detail::object_rep* value = luabind::detail::get_instance(L, index);
+        void* owned = value ? value->get_instance(luabind::detail::registered_class<Owned>::id).first : nullptr;
+        if (!owned)
+            RaiseNotScriptOwnedError(L, index);
+        static_cast<Owned*>(owned)->Release();
+    }
+};
+
+template <int N> struct CHandOverPolicy : luabind::conversion_policy<N>
+{
+    static void precall(lua_State*, const luabind::index_map&) {}
+    static void postcall(lua_State*, const luabind::index_map&) {}
+
+    template <class T, class Direction> struct apply
+    {
+        using type = CHandOverConverter<T>;
+    };
+};
+
+//! The call takes over the script-owned object given as argument N (in place of luabind::adopt).
+template <int N> luabind::detail::policy_cons<CHandOverPolicy<N>, luabind::detail::null_type> HandOver(boost::arg<N>)
+{
+    return {};
+}
 
 } // namespace Bellwright
 

@@ -191,7 +191,8 @@ luabind::scope BindOtherFunctions()
            def("SetFocusTo", &SetFocusTo), def("ReleaseFocus", &ReleaseFocus),
            def("GetGameManager", &GetGameManager), def("GetEngine", &GetEngine),
            def("GetAnimation", &GetAnimation),
-           def("CreateAnimation", &CreateAnimation, luabind::adopt(luabind::result)),
+           def("CreateAnimation", &CreateAnimation,
+               luabind::adopt<Bellwright::CScriptOwned<Bellwright::CAnimation>>(luabind::result)),
            def("IsDebugMode", &IsDebugMode), def("IsBuildForCustomerMode", &IsBuildForCustomerMode);
 }
 

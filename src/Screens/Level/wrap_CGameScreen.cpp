@@ -12,7 +12,7 @@ void RegisterGameScreen()
     // "CreateObject" hands the animation to the new object, which deletes it with itself.
     luabind::module(L)[luabind::class_<CGameScreen, CScreenEx>("CGameScreen")
                            .def("GetObject", &CGameScreen::GetObject)
-                           .def("CreateObject", &CGameScreen::CreateObject, luabind::adopt(boost::arg<3>()))
+                           .def("CreateObject", &CGameScreen::CreateObject, Bellwright::HandOver(boost::arg<3>()))
                            .def("HasObject", &CGameScreen::HasObject)
                            .def("DeleteObject", &CGameScreen::DeleteObject)
                            .def("RemoveObject", &CGameScreen::RemoveObject)];

@@ -11,7 +11,8 @@ namespace
 using TarnFramework::CEntity;
 
 // The play field registers itself with the entity manager, so one that a script constructs belongs to the manager
-// (see CScriptMade.h). "CreateObject" hands the animation to the new object, which deletes it with itself.
+// (see CScriptMade.h). "CreateObject" hands the script's animation to the new object, which deletes it with itself;
+// the script value then only watches it (HandOver).
 void RegisterPlayField()
 {
     lua_State* L = Bellwright::CScriptManager::Instance()->GetState();
@@ -19,7 +20,7 @@ void RegisterPlayField()
         L)[luabind::class_<CPlayField, CEntity, CScriptMade<CPlayField>, CScriptHold<CPlayField>>("CPlayField")
                .def(luabind::constructor<CLevelScreen*>())
                .def("GetName", &CPlayField::GetName)
-               .def("CreateObject", &CPlayField::CreateObject, luabind::adopt(boost::arg<3>()))
+               .def("CreateObject", &CPlayField::CreateObject, Bellwright::HandOver(boost::arg<3>()))
                .def("HasObject", &CPlayField::HasObject)
                .def("GetObject", &CPlayField::GetObject)
                .def("DeleteObject", &CPlayField::DeleteObject)

@@ -216,6 +216,21 @@ const SHolderCase kCases[] = {
          FailsOnDeleted(game, "kept[1]:SetFrame(0)", "SetFrame");
      },
      ""},
+    {"ScriptMadeAnimationKeptPastTheObjectItWasHandedTo",
+     [](GameDriver& game)
+     {
+         Run(game,
+             "made = CreateAnimation('data\\\\Textures\\\\levels\\\\attic\\\\key.png', 0, 0, 16, 16, 1, 0)\n"
+             "play_field:CreateObject('made', made, 100, 100, 0, 0, 1, 1)\nmade:SetFrame(0)",
+             1);
+         const std::string notOwn = game.RunLua(
+             "play_field:CreateObject('taken', play_field:GetObject('quill'):GetAnimation(), 0, 0, 0, 0, 1, 1)");
+         EXPECT_NE(notOwn.find("CreateObject: argument 3 is not the script's own to hand over"), std::string::npos)
+             << notOwn;
+         Run(game, "play_field:DeleteObject('made')", 50);
+         FailsOnDeleted(game, "made:SetFrame(0)", "SetFrame");
+     },
+     ""},
     {"AnimationKeptPastItsAnimationEntity",
      [](GameDriver& game)
      {
