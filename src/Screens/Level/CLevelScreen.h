@@ -55,6 +55,8 @@ public:
     //! "Pause" opens the pause veil over the level (the level runs on under it) unless one is shown or fading
     //! out; every other name goes to the script's "OnButtonPress".
     void ButtonPress(const std::string& name) override;
+    //! A pause veil is shown or fading out: it takes the next key itself.
+    bool IsPauseShown() const { return !m_pauseVeils.IsEmpty(); }
     void OnButtonPressed(const std::string& name) override;
     void OnButtonReleased(const std::string& name) override;
     //! The level's buttons tell the scripts nothing when the mouse enters or leaves them.

@@ -179,7 +179,9 @@ void CPanel::Update(float dt)
         scripts->CallFunction<void>("PanelOnObjectMouseDown", m_objectUnderMouse.Get());
     if (oak && oak->Input_KeyUp(kLeftButton) && m_objectUnderMouse)
         scripts->CallFunction<void>("PanelOnObjectMouseUp", m_objectUnderMouse.Get());
-    if (oak && oak->Input_KeyDown(kEscape))
+    // The Escape that closes a pause veil does not open the in-game menu as well.
+    const CLevelScreen* level = GetLevelScreen();
+    if (oak && oak->Input_KeyDown(kEscape) && !(level && level->IsPauseShown()))
         scripts->CallFunction("StartIngameMenu");
 }
 

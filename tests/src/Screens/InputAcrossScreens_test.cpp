@@ -1,5 +1,3 @@
-#include "src/Screens/Level/CPanel.h"
-#include "tests/src/Screens/Level/LevelTestSupport.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/InjectingPlatform.h"
 
@@ -20,7 +18,6 @@ namespace
 
 constexpr int kSpace = 0x20;
 constexpr int kEnter = 0x0D;
-constexpr int kEscape = 0x1B;
 // The players screen's Add button, and a stretch of its plank wall without controls.
 constexpr int kAddX = 730, kAddY = 612;
 constexpr int kWallX = 100, kWallY = 420, kOtherWallY = 200;
@@ -136,43 +133,4 @@ TEST(InputAcrossScreens, AfterAWindowModeSwitchTheCursorAndAClickAreWhereThePoin
     game.Inject({testing_support::ButtonUp(1, kAddX, kAddY)});
     ASSERT_TRUE(game.Step(2));
     EXPECT_EQ(game.EvalLua("GM:GetCurrPlayer() and GM:GetCurrPlayer().name"), "TESTER");
-}
-
-class IngameMenuKeys : public level_test::AtticTest
-{
-protected:
-    //! True while the panel and the play field beneath the menu stand still.
-    bool LevelStopped()
-    {
-        bool stopped = false;
-        game.OnGameThread([&] { stopped = level->GetPanel()->IsPaused() && level->GetPlayField()->IsPaused(); });
-        return stopped;
-    }
-
-    //! True while neither the panel nor the play field stands still.
-    bool LevelRuns()
-    {
-        bool runs = false;
-        game.OnGameThread([&] { runs = !level->GetPanel()->IsPaused() && !level->GetPlayField()->IsPaused(); });
-        return runs;
-    }
-};
-
-TEST_F(IngameMenuKeys, EscapeOnTheMenuResumesTheLevelAsResumeDoes)
-{
-    const std::string levelName = level_test::CurrentScreenName(game);
-    game.PressKey(kEscape, kEscape);
-    ASSERT_TRUE(game.Step(10));
-    ASSERT_EQ(game.EvalLua("IsIngameMenuShown()"), "true");
-    ASSERT_TRUE(LevelStopped());
-
-    game.PressKey(kEscape, kEscape);
-    ASSERT_TRUE(game.Step(10));
-    EXPECT_EQ(game.EvalLua("IsIngameMenuShown()"), "false");
-    EXPECT_EQ(level_test::CurrentScreenName(game), levelName);
-    EXPECT_TRUE(LevelRuns());
-
-    game.PressKey(kEscape, kEscape);
-    ASSERT_TRUE(game.Step(10));
-    EXPECT_EQ(game.EvalLua("IsIngameMenuShown()"), "true") << "Escape on the level opens the menu again";
 }

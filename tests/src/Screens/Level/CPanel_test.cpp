@@ -766,6 +766,32 @@ TEST_F(HintTest, WhileTheMusicBoxIsClosedTheHintLeadsToItsToolsThenToTheBoxThenT
     EXPECT_EQ(hinted(), "ring");
 }
 
+TEST_F(PanelTest, EscapeOnTheIngameMenuResumesTheLevelAsResumeDoes)
+{
+    constexpr int kEscape = 0x1B;
+    const auto levelStopped = [&](bool stopped)
+    {
+        bool both = false;
+        game.OnGameThread([&] { both = panel->IsPaused() == stopped && level->GetPlayField()->IsPaused() == stopped; });
+        return both;
+    };
+    const std::string levelName = CurrentScreenName(game);
+    game.PressKey(kEscape, kEscape);
+    ASSERT_TRUE(game.Step(10));
+    ASSERT_EQ(game.EvalLua("IsIngameMenuShown()"), "true");
+    ASSERT_TRUE(levelStopped(true));
+
+    game.PressKey(kEscape, kEscape);
+    ASSERT_TRUE(game.Step(10));
+    EXPECT_EQ(game.EvalLua("IsIngameMenuShown()"), "false");
+    EXPECT_EQ(CurrentScreenName(game), levelName);
+    EXPECT_TRUE(levelStopped(false)) << "the panel and the play field run again";
+
+    game.PressKey(kEscape, kEscape);
+    ASSERT_TRUE(game.Step(10));
+    EXPECT_EQ(game.EvalLua("IsIngameMenuShown()"), "true") << "Escape on the level opens the menu again";
+}
+
 TEST_F(PanelTest, ExitRestsThePanelUntilResumeAndExitToMenuEndsTheLevel)
 {
     bool panelStopped = false;
