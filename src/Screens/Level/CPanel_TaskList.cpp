@@ -25,8 +25,8 @@ constexpr float kEntryScale = 0.9f;
 constexpr float kEntryStep = 20.0f;
 constexpr float kFirstColumnX = -300.0f;
 constexpr float kThirdColumnX = 10.0f;
-//! The middle of a column's first line, below the back's position: the three lines of a column stand in the middle
-//! of the back picture's open field (from 90 above the back's position to 35 below it).
+//! The middle of a column's first line, relative to the back's position: the three lines of a column stand in the
+//! middle of the back picture's open field (from 90 above the back's position to 35 below it).
 constexpr float kColumnTop = -47.0f;
 constexpr float kHalfPanelWidth = 295.0f;
 constexpr std::size_t kEntriesPerColumn = 3;
