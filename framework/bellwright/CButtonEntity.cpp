@@ -137,12 +137,12 @@ void CButtonEntity::OnMouseOver(bool inside)
     // Every call reaches the listener: the control's mouse tracking tells each enter and leave once, and Stop and
     // Go tell theirs whatever the hover state was.
     m_hover = inside;
-    if (m_listener)
+    if (TarnFramework::CButtonListener* listener = m_listener.Get())
     {
         if (inside)
-            m_listener->OnButtonMouseEnter(m_name);
+            listener->OnButtonMouseEnter(m_name);
         else
-            m_listener->OnButtonMouseLeave(m_name);
+            listener->OnButtonMouseLeave(m_name);
     }
     m_caption->OnMouseOver(inside);
 }
@@ -152,14 +152,15 @@ void CButtonEntity::OnMouseButton(bool down)
     if (IsPaused())
         return;
     m_down = down;
+    TarnFramework::CButtonListener* listener = m_listener.Get();
     if (down)
     {
-        if (m_listener)
-            m_listener->OnButtonPressed(m_name);
+        if (listener)
+            listener->OnButtonPressed(m_name);
         return;
     }
-    if (m_listener)
-        m_listener->OnButtonReleased(m_name);
+    if (listener)
+        listener->OnButtonReleased(m_name);
     if (m_pressed && m_mouseOver)
         PerformAction();
 }

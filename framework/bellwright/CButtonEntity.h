@@ -3,6 +3,7 @@
 #include "framework/bellwright/CAnimation.h"
 #include "framework/bellwright/CGUIControl.h"
 #include "framework/bellwright/CTextEntity.h"
+#include "framework/tarn/CListenerRef.h"
 
 #include <memory>
 #include <string>
@@ -18,8 +19,9 @@ namespace Bellwright
 {
 
 //! A push button drawn with an up, an over and a down sprite, with a caption on top and an optional enlargement
-//! while the mouse is over it. It tells its listener of presses, releases and the mouse entering and leaving; a
-//! press and release over it performs the action. Both constructors hand the button to the entity manager.
+//! while the mouse is over it. It tells its listener of presses, releases and the mouse entering and leaving, for
+//! as long as the listener lives; a press and release over it performs the action. Both constructors hand the button to
+//! the entity manager.
 class CButtonEntity : public CGUIControl
 {
 public:
@@ -94,8 +96,9 @@ private:
                        const char* which);
     bool IsShown() const;
 
-    TarnFramework::CButtonListener* m_listener; //!< not owned; may be null
-    std::unique_ptr<CTextEntity> m_caption;     //!< a child of the button, not in the entity manager
+    //! Not owned; empty when none was given. A screen deleted before the button is told of nothing more.
+    TarnFramework::CListenerRef<TarnFramework::CButtonListener> m_listener;
+    std::unique_ptr<CTextEntity> m_caption; //!< a child of the button, not in the entity manager
     std::unique_ptr<oakSprite> m_spriteUp;
     std::unique_ptr<oakSprite> m_spriteOver; //!< also the sprite of the pixel hit test
     std::unique_ptr<oakSprite> m_spriteDown; //!< also drawn while disabled

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/bellwright/CPointer.h"
+#include "framework/bellwright/CNotificationObject.h"
 #include "framework/bellwright/CRefCounter.h"
 
 #include <string>
@@ -13,19 +13,21 @@ namespace Bellwright
 class CNotification : public CRefCounter
 {
 public:
-    //! A new notification; holds one reference to object (null allowed) until it is deleted.
+    //! A new notification; holds one reference to object (null allowed) until it is deleted, or a reference that
+    //! learns of its deletion when it is an entity.
     static CNotification* Create(const std::string& name, CRefCounter* object);
 
     const std::string& GetName() const { return m_name; }
+    //! Null as well once a sender that is an entity has been deleted.
     CRefCounter* GetObject() const { return m_object.Get(); }
     //! Lets go of the sender; GetObject then gives null.
-    void ReleaseObject() { m_object = nullptr; }
+    void ReleaseObject() { m_object = CNotificationObject(nullptr, false); }
 
 private:
-    CNotification(const std::string& name, CRefCounter* object) : m_name(name), m_object(object) {}
+    CNotification(const std::string& name, CRefCounter* object) : m_name(name), m_object(object, true) {}
 
     std::string m_name;
-    CPointer<CRefCounter> m_object; //!< the sender, or null; one reference
+    CNotificationObject m_object; //!< the sender, or null
 };
 
 } // namespace Bellwright

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/bellwright/CNotificationCenter.h"
+#include "framework/bellwright/CNotificationObject.h"
 #include "framework/bellwright/CPointer.h"
 
 #include <string>
@@ -13,19 +14,22 @@ class CNotificationHandler : public CRefCounter
 {
 public:
     CNotificationHandler(CNotificationAction* action, const std::string& name, CRefCounter* object)
-        : m_action(action), m_name(name), m_object(object)
+        : m_action(action), m_name(name), m_object(object, false)
     {
     }
 
-    //! The name matches when it is equal or the filter is empty; the object when equal or the filter is null.
+    //! The name matches when it is equal or the filter is empty; the object when equal or the filter is null. A
+    //! filter entity deleted since matches no sender, not even a newcomer at its address.
     bool Matches(const std::string& name, const CRefCounter* object) const
     {
-        return (m_name.empty() || m_name == name) && (m_object == nullptr || m_object == object);
+        const CRefCounter* filter = m_object.Get();
+        return (m_name.empty() || m_name == name) && !m_object.HasCleared() && (filter == nullptr || filter == object);
     }
 
     CNotificationAction* GetAction() const { return m_action.Get(); }
     const std::string& GetName() const { return m_name; }
-    CRefCounter* GetObject() const { return m_object; }
+    //! Null as well once a filter entity has been deleted.
+    CRefCounter* GetObject() const { return m_object.Get(); }
 
     //! A removed handler is skipped by posts still walking the list and dropped once no post runs.
     bool IsRemoved() const { return m_removed; }
@@ -33,8 +37,8 @@ public:
 
 private:
     CPointer<CNotificationAction> m_action;
-    std::string m_name;    //!< empty: any name
-    CRefCounter* m_object; //!< null: any sender; only compared, not counted
+    std::string m_name;           //!< empty: any name
+    CNotificationObject m_object; //!< null: any sender; only compared, not counted
     bool m_removed = false;
 };
 

@@ -128,8 +128,9 @@ void CListboxEntity::OnLeftButton(bool pressed)
     GetFrameMouse(mouseX, mouseY);
     const int row = static_cast<int>((mouseY - m_rect.y1) / m_itemHeight);
     SetSelection(row);
-    if (pressed && m_listener)
-        m_listener->OnListboxClick(GetName(), kClickText);
+    CListboxListener* listener = m_listener.Get();
+    if (pressed && listener)
+        listener->OnListboxClick(GetName(), kClickText);
 }
 
 void CListboxEntity::Render()

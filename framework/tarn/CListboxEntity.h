@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/tarn/CGUIEntity.h"
+#include "framework/tarn/CListenerRef.h"
 
 #include "engine/OAK.h"
 
@@ -68,7 +69,7 @@ private:
     oakFont* Font(bool logMissing) const;
     void DrawRow(oakFont* font, int row, float left, float right, float top, float opacity);
 
-    CListboxListener* m_listener;                       //!< not owned
+    CListenerRef<CListboxListener> m_listener;          //!< not owned; told nothing once its screen is deleted
     std::vector<std::unique_ptr<SListboxItem>> m_items; //!< display order
     float m_itemHeight;                                 //!< pixels
     int m_selection;                                    //!< -1 for none

@@ -1,6 +1,8 @@
 #include "framework/bellwright/CNotificationCenter.h"
 
 #include "framework/bellwright/CNotification.h"
+#include "framework/bellwright/CNotificationHandler.h"
+#include "framework/tarn/CEntity.h"
 #include "tests/framework/bellwright/GuiScriptSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,32 @@ protected:
     void SetUp() override { Journal().clear(); }
     CNotificationCenter* center = CNotificationCenter::GetInstance();
 };
+
+//! A sender that is an entity, as every control is: the entity manager deletes it whatever its count.
+class CEntitySender : public TarnFramework::CEntity, public CRefCounter
+{
+};
+
+TEST_F(CNotificationCenterTest, AFilterEntityDeletedSinceMatchesNoSender)
+{
+    auto* sender = new CEntitySender;
+    const Bellwright::CNotificationHandler handler(nullptr, "Moved", sender);
+    EXPECT_TRUE(handler.Matches("Moved", sender));
+    const CRefCounter* formerAddress = sender;
+    delete sender;
+    EXPECT_FALSE(handler.Matches("Moved", formerAddress)) << "a newcomer at its address is another sender";
+    EXPECT_FALSE(handler.Matches("Moved", nullptr)) << "nor does the filter turn into one for any sender";
+}
+
+TEST_F(CNotificationCenterTest, ANotificationLetsGoOfASenderEntityWhenItIsDeleted)
+{
+    auto* sender = new CEntitySender;
+    const CPointer<CNotification> notification(CNotification::Create("Moved", sender));
+    EXPECT_EQ(notification->GetObject(), sender);
+    EXPECT_EQ(sender->GetRefCount(), 0) << "an entity is not counted: the entity manager deletes it";
+    delete sender;
+    EXPECT_EQ(notification->GetObject(), nullptr);
+}
 
 TEST_F(CNotificationCenterTest, NameFiltersAndEmptyFiltersRunInTheOrderAdded)
 {

@@ -1,5 +1,6 @@
 #include "framework/tarn/CListboxEntity.h"
 
+#include "framework/tarn/CEntity.h"
 #include "framework/tarn/CListboxListener.h"
 
 #include "tests/engine/oakPixelTest.h"
@@ -53,6 +54,26 @@ protected:
 };
 
 using Click = std::pair<std::string, std::string>;
+
+//! A listener that is an entity, as the players screen is.
+class CListenerEntity : public TarnFramework::CEntity, public CRecordingListener
+{
+};
+
+TEST_F(ListboxEntityTest, AListenerDeletedBeforeTheClickIsToldNothing)
+{
+    UseMainFont();
+    auto* screen = new CListenerEntity;
+    auto* list = Add(new CListboxEntity("list", screen));
+    list->SetXY(400.0f, 300.0f);
+    list->SetSize(200.0f, 100.0f);
+    Fill(*list, 3);
+    delete screen;
+    Move(400, 281);
+    Press(1, 400, 281);
+    Release(1, 400, 281);
+    EXPECT_EQ(list->GetSelection(), 1) << "the list itself goes on working";
+}
 
 TEST_F(ListboxEntityTest, RowsTakeTheirHeightFromTheFont)
 {

@@ -80,8 +80,7 @@ const SHolderCase kCases[] = {
      [](GameDriver& game)
      {
          Run(game,
-             "CurrentLevel.OnObjectReachPanel = function(self, object) object:Destroy() end\n" +
-                 std::string(kFindKey),
+             "CurrentLevel.OnObjectReachPanel = function(self, object) object:Destroy() end\n" + std::string(kFindKey),
              kFlightFrames);
      },
      "was deleted before its time on the panel ended"},
@@ -282,6 +281,24 @@ const SHolderCase kCases[] = {
              "local field = CreateTextField()\nNotificationCenter:PostNotification('Kept', field)\nfield:Destroy()",
              3);
          FailsOnDeleted(game, "keptSender:GetName()", "GetName");
+     },
+     ""},
+    {"ButtonListenerClosedUnderTheButton",
+     [](GameDriver& game)
+     {
+         // A root button outlives the level it tells of the mouse: entering, leaving and a click reach nothing.
+         Run(game,
+             "local button = CreateButton('', '', '', 'orphan_button', play_field:GetLevelScreen())\n"
+             "button:SetXY(300, 300)\nbutton:SetRect(300, 300, 60, 60)\nkept = { button }\n"
+             "play_field:GetLevelScreen():ScreenDestroy()",
+             60);
+         game.MoveMouse(320, 320);
+         ASSERT_TRUE(game.Step(3));
+         game.Click(320, 320);
+         ASSERT_TRUE(game.Step(3));
+         game.MoveMouse(10, 10);
+         ASSERT_TRUE(game.Step(3));
+         Run(game, "kept[1]:Destroy()", 3);
      },
      ""},
     {"FocusGivenToADestroyedScreen",
