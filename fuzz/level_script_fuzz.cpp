@@ -12,9 +12,10 @@ namespace
 // The calls, each function(a, b, x, y) with two names and two numbers. "FuzzLevel" is the open level and "play_field"
 // its play field; both are cleared when the level goes. What the script keeps on its own ("FuzzKept": objects, the
 // level's parts, tools, the anchor, screens, timers, state records, objects' animations, animations it made and handed
-// to a new object, the level's tasks and the list the panel's hint hands "GetAdditionalHintObjects") is not: later
-// calls use it again after any of it may have been destroyed, renamed or deleted, and so does the end of every input,
-// after the level and every screen are gone.
+// to a new object, the level's tasks, the list the panel's hint hands "GetAdditionalHintObjects", buttons and
+// effectors) is not: later calls use it again after any of it may have been destroyed, renamed or deleted, and so does
+// the end of every input, after the level and every screen are gone. Kept things also go back to C++, which keeps
+// them in turn: as a button's listener, an observer's object, a notification's sender or an effector's target.
 const char* const kDriver = R"lua(
 local function Obj(name)
     return play_field and play_field:HasObject(name) and play_field:GetObject(name) or nil
@@ -62,6 +63,12 @@ local function UseKept(value, a, x)
 end
 function FuzzUseAllKept()
     for slot = 1, 8 do pcall(UseKept, FuzzKept[slot], "kept", 1) end
+    for _, observer in ipairs(FuzzObservers) do
+        NotificationCenter:PostNotification(observer[1], nil)
+        pcall(NotificationCenter.RemoveObserver, NotificationCenter, "FuzzNotified", observer[1], observer[2])
+        NotificationCenter:RemoveObserver("FuzzNotified", observer[1], nil)
+    end
+    FuzzObservers = {}
 end
 
 FuzzOps = {
@@ -148,10 +155,30 @@ FuzzOps = {
         Keep(x, made)
         play_field:CreateObject(a, made, x, y, x, y, y, x)
     end,
+    function(a, b, x, y)
+        local button = CreateButton("", "", "", a, Kept(x) or FuzzLevel)
+        button:SetXY(x, y) button:SetRect(x, y, 60, 60)
+        Keep(y, button)
+    end,
+    function(a, b, x) local value = Kept(x) if value and value.SetPressed then value:Stop() value:Go() end end,
+    function(a, b, x, y)
+        table.insert(FuzzObservers, { a, Kept(x) })
+        NotificationCenter:AddObserver("FuzzNotified", a, Kept(x))
+        NotificationCenter:PostNotification(a, Kept(y))
+    end,
+    function(a, b, x, y)
+        local target = Kept(x)
+        if target then local effector = CreateTextureEffector() effector:AttachTo(target) Keep(y, effector) end
+    end,
 }
 
 FuzzTicks = 0
+FuzzObservers = {}
 function FuzzTick() FuzzTicks = FuzzTicks + 1 end
+function FuzzNotified(notification)
+    local sender = notification:GetObject()
+    if sender and sender.GetName then sender:GetName() end
+end
 
 -- The hint's list is kept for later calls; the panel script's own answer, if any, still fills it.
 local additionalHintObjects = GetAdditionalHintObjects
@@ -169,6 +196,7 @@ for _, object in ipairs(AtticLayout and AtticLayout.objects or {}) do table.inse
 
 function FuzzOpen()
     FuzzKept = {}
+    FuzzObservers = {}
     FuzzLevel = load_level("Attic", "data\\Scripts\\levels\\attic.lua")
     local level = CurrentLevel
     local destroyed = level.OnDestroy
