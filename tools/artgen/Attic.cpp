@@ -35,14 +35,11 @@ void PaintAtticRoom(Canvas& c)
     DrawCobweb(c, 0, 0, 110, true);
     DrawCobweb(c, 1024, 0, 90, false);
 
-    // Wall gears around a spot where the brass gear to find hangs.
+    // An iron wheel on the wall beside the spot where the brass gear to find hangs: the only brass gear there.
     const Shape big = GearShape(880, 200, 44, 14, 0.2f, true);
     Fill(c, Grow(big, 2), Color{0, 0, 0, 0.5f}, 6);
     Fill(c, big, IronPaint(big, 2.5f));
-    const Shape small = GearShape(944, 262, 26, 10, 0.1f, true);
-    Fill(c, small, Bevel(small, Linear(920, 240, Rgb(0xb0803c), 970, 290, Rgb(0x4a3414)), 2, 0.5f));
     Fill(c, Circle(880, 200, 4), palette::Ink());
-    Fill(c, Circle(944, 262, 3), palette::Ink());
 
     // Shelf case on the left, with books, jars and boxes.
     DrawShelfCase(c, 24, 150, 252, 478, {240, 330, 420}, 110);
@@ -64,7 +61,7 @@ void PaintAtticRoom(Canvas& c)
         Fill(c, flat, Bevel(flat, Solid(col), 2, 0.4f));
         Fill(c, Rect(44 + i * 3, 403 - i * 11, 4, 5), WithAlpha(palette::Paper(), 0.8f));
     }
-    DrawJar(c, 214, 412, 24, 36, Rgb(0x5a6a8a));
+    DrawJar(c, 214, 412, 24, 36, Rgb(0xa07a2a));
     Fill(c, Rect(24, 470, 228, 8), Color{0, 0, 0, 0.4f}, 4);
 
     DrawCaseClock(c, 330, 136, 478, 94);
@@ -82,7 +79,7 @@ void PaintAtticRoom(Canvas& c)
         Fill(c, Rect(824 - i * 6, 369 - i * 12, 4, 6), WithAlpha(palette::Paper(), 0.8f));
     }
 
-    // A lantern hanging from the tie beam, an umbrella against the wall, books and letters on the floor.
+    // A lantern hanging from the tie beam, an umbrella against the wall, and books on the floor.
     Fill(c, Segment(398, 108, 398, 146, 1.2f), palette::Iron());
     const Shape cage = Union(Rect(382, 150, 32, 44, 5), Polygon({{378, 152}, {398, 138}, {418, 152}}));
     Fill(c, Grow(cage, 2), Color{0, 0, 0, 0.45f}, 6);
@@ -94,8 +91,8 @@ void PaintAtticRoom(Canvas& c)
     Fill(c, Grow(umbrella, 3), Color{0, 0, 0, 0.45f}, 8);
     Fill(c, umbrella, Bevel(umbrella, Linear(972, 0, Rgb(0x3a4a5a), 1010, 0, Rgb(0x141c24)), 4, 0.4f));
     Fill(c, Segment(991, 498, 991, 520, 2), palette::Iron());
-    Fill(c, Outline(Intersect(Circle(979, 296, 12), Rect(966, 280, 26, 16)), 2.5f), WoodPaint(Rect(966, 280, 26, 20),
-                                                                                           Rgb(0x8a5030), Rgb(0x3a1a0a), false, 116));
+    Fill(c, Outline(Intersect(Circle(979, 296, 12), Rect(966, 280, 26, 16)), 2.5f),
+         WoodPaint(Rect(966, 280, 26, 20), Rgb(0x8a5030), Rgb(0x3a1a0a), false, 116));
     Fill(c, Segment(991, 296, 991, 304, 2.5f), Rgb(0x6a3a20));
     for (int i = 0; i < 3; ++i)
     {
@@ -105,14 +102,6 @@ void PaintAtticRoom(Canvas& c)
         Fill(c, Rect(178 + i * 5, 495 - i * 12, 4, 6), WithAlpha(palette::Paper(), 0.8f));
     }
     Fill(c, Rect(172, 500, 100, 8), Color{0, 0, 0, 0.35f}, 6);
-    for (const Point& p : {Point{300, 586}, Point{760, 566}, Point{338, 580}})
-    {
-        const Shape letter = Box(p.x, p.y, 22, 9, 1, p.x * 0.013f);
-        Fill(c, Grow(letter, 2), Color{0, 0, 0, 0.3f}, 4);
-        Fill(c, letter, Grain(Solid(Rgb(0xe2d2b0)), 6, 0.06f, int(p.x)));
-        Fill(c, Box(p.x - 4, p.y - 1, 10, 0.6f, 0.3f, p.x * 0.013f), WithAlpha(palette::Ink(), 0.5f));
-        Fill(c, Box(p.x - 2, p.y + 3, 12, 0.6f, 0.3f, p.x * 0.013f), WithAlpha(palette::Ink(), 0.5f));
-    }
 
     DrawLightShaft(c, {{452, 170}, {566, 240}, {600, 600}, {250, 600}}, Rgb(0xffd898), 0.35f);
     WarmLight(c, 512, 215, 260, 0.18f);
@@ -136,11 +125,14 @@ Level MakeAttic()
     level.objects.push_back(Find("key", PlaceArt(DrawKey(), -0.12f, 0.72f), 186, 384, "key"));
     level.objects.push_back(Find("pocket_watch", PlaceArt(DrawPocketWatch(), 0.5f, 0.9f), 900, 380, "pocket_watch"));
     level.objects.push_back(Find("quill", PlaceArt(DrawQuill(), -0.06f, 0.95f), 778, 330, "quill"));
-    level.objects.push_back(Find("candle", PlaceArt(DrawCandle(), 0.0f, 1.0f), 492, 382, "candle"));
+    level.objects.push_back(Find("candle", PlaceArt(DrawCandle(), 0.0f, 1.0f), 480, 382, "candle"));
     level.objects.push_back(Find("spectacles", PlaceArt(DrawSpectacles(), 0.18f, 0.95f), 408, 548, "spectacles"));
+    level.objects.push_back(Find("ink_bottle", PlaceArt(DrawInkBottle(), 0.0f, 0.9f), 280, 528, "ink_bottle"));
+    level.objects.push_back(Find("letter", PlaceArt(DrawLetter(), 0.1f, 0.95f), 334, 568, "letter"));
+    level.objects.push_back(Find("papers", PlaceArt(DrawPapers(), 0.0f, 0.9f), 764, 566, "papers"));
     level.objects.push_back(Find("coin_1", PlaceArt(DrawCoin(0), 0.0f, 0.85f), 146, 218, "coins"));
     level.objects.push_back(Find("coin_2", PlaceArt(DrawCoin(1), 0.0f, 0.8f), 672, 574, "coins"));
-    level.objects.push_back(Find("coin_3", PlaceArt(DrawCoin(2), 0.3f, 1.0f), 626, 426, "coins"));
+    level.objects.push_back(Find("coin_3", PlaceArt(DrawCoin(2), 0.3f, 1.0f), 650, 428, "coins"));
     level.objects.push_back(Find("gear", PlaceArt(DrawGear(21, 10, 0.0f, true), 0.0f, 0.95f), 820, 246, "gear"));
     level.objects.push_back(Find("teacup", PlaceArt(DrawTeacup(), 0.0f, 0.8f), 96, 300, "teacup"));
     level.objects.push_back(Find("mouse_toy", PlaceArt(DrawMouseToy(), 0.0f, 0.85f), 214, 566, "mouse_toy"));
@@ -167,6 +159,9 @@ Level MakeAttic()
         {"quill", "ATTIC_QUILL", "", {"quill"}},
         {"candle", "ATTIC_CANDLE", "", {"candle"}},
         {"spectacles", "ATTIC_SPECTACLES", "", {"spectacles"}},
+        {"ink_bottle", "ATTIC_INK_BOTTLE", "", {"ink_bottle"}},
+        {"letter", "ATTIC_LETTER", "", {"letter"}},
+        {"papers", "ATTIC_PAPERS", "", {"papers"}},
         {"coins", "ATTIC_COIN", "ATTIC_COINS", {"coin_1", "coin_2", "coin_3"}},
         {"gear", "ATTIC_GEAR", "", {"gear"}},
         {"teacup", "ATTIC_TEACUP", "", {"teacup"}},

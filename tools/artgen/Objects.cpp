@@ -143,6 +143,56 @@ Canvas DrawSpectacles()
     return c;
 }
 
+Canvas DrawInkBottle()
+{
+    Canvas c(40, 50);
+    const Shape glass = Union(Rect(4, 20, 32, 28, 5), Rect(12, 12, 16, 12, 2));
+    Fill(c, glass, Linear(4, 0, Rgb(0x2a3a6a), 36, 0, Rgb(0x0c1230)));
+    Fill(c, Intersect(Rect(6, 30, 28, 16, 4), glass), Rgb(0x060818)); // the ink inside
+    const Shape stopper = Rect(13, 3, 14, 11, 2);
+    Fill(c, stopper, WoodPaint(stopper, Rgb(0xb07a48), Rgb(0x5a3418), true, 7));
+    const Shape label = Rect(8, 26, 24, 10, 1);
+    Fill(c, label, palette::Paper());
+    Fill(c, Rect(11, 30, 18, 1.4f), WithAlpha(palette::Ink(), 0.7f));
+    Fill(c, Segment(8, 22, 8, 44, 1.2f), Color{1, 1, 1, 0.45f});
+    return c;
+}
+
+Canvas DrawLetter()
+{
+    Canvas c(56, 36);
+    const Shape envelope = Box(28, 18, 25, 15, 1.5f, -0.08f);
+    Fill(c, envelope, Grain(Linear(0, 4, palette::Paper(), 0, 34, palette::PaperDark()), 6, 0.06f, 61));
+    Stroke(c, Polygon({{4, 7}, {28, 22}, {53, 3}}), 1.0f, WithAlpha(Rgb(0x8a7450), 0.8f));
+    const Shape seal = Circle(29, 20, 5);
+    Fill(c, seal, Bevel(seal, Solid(Rgb(0xa4161a)), 2, 0.5f));
+    Fill(c, Circle(29, 20, 2), Rgb(0x6a0a0c));
+    return c;
+}
+
+Canvas DrawPapers()
+{
+    Canvas c(70, 44);
+    const Point sheets[] = {{30, 24}, {38, 21}};
+    const float turns[] = {-0.35f, 0.12f};
+    for (int i = 0; i < 2; ++i)
+    {
+        const Point p = sheets[i];
+        const Shape sheet = Box(p.x, p.y, 22, 15, 1, turns[i]);
+        Fill(c, Grow(sheet, 1.5f), Color{0, 0, 0, 0.3f}, 3);
+        Fill(c, sheet, Grain(Solid(palette::Paper()), 6, 0.06f, 63 + i));
+        for (int line = 0; line < 5; ++line)
+        {
+            const float dy = -9.0f + line * 4.5f;
+            const float cs = std::cos(turns[i]), sn = std::sin(turns[i]);
+            const float x0 = p.x - 16 * cs - dy * sn, y0 = p.y - 16 * sn + dy * cs;
+            const float length = line == 4 ? 18.0f : 30.0f;
+            Fill(c, Segment(x0, y0, x0 + length * cs, y0 + length * sn, 0.55f), WithAlpha(palette::Ink(), 0.75f));
+        }
+    }
+    return c;
+}
+
 Canvas DrawCoin(int variant)
 {
     Canvas c(34, 34);

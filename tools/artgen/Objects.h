@@ -13,6 +13,9 @@ Canvas DrawPocketWatch();
 Canvas DrawQuill();
 Canvas DrawCandle();
 Canvas DrawSpectacles();
+Canvas DrawInkBottle();
+Canvas DrawLetter();          //!< a sealed envelope
+Canvas DrawPapers();          //!< two written sheets, one over the other
 Canvas DrawCoin(int variant); //!< 0 face on, 1 lying flat, 2 tilted
 Canvas DrawGear(float outerRadius, int teeth, float angle, bool brass);
 Canvas DrawTeacup();

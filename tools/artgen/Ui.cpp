@@ -143,14 +143,18 @@ void PanelParts(const Output& out)
         RoundButton(104, s, SkipIcon).SavePng(out.Texture("ui/skip" + suffix + ".png"));
         RoundButton(72, s, GearIcon).SavePng(out.Texture(std::string("ui/menu_button_") + Suffix(s) + ".png"));
     }
+    // The recharge shows as a bowl filling up over the button: a disc with its top cut off flat, so that the
+    // rows the fill reaches last are as wide as the bowl is. The panel cuts the fill picture from the bottom by
+    // the part of the delay gone; until the delay is over, a dark band as wide as the bowl's brim stays above it.
+    const Shape bowl = Intersect(Circle(52, 44, 44), Rect(0, 16, 104, 88));
     Canvas timerBack(104, 104);
-    Fill(timerBack, Circle(52, 52, 45), Color{0.05f, 0.03f, 0.02f, 0.75f});
+    Fill(timerBack, bowl, Color{0.05f, 0.03f, 0.02f, 0.75f});
+    Stroke(timerBack, bowl, 1.5f, WithAlpha(palette::BrassDark(), 0.9f));
     timerBack.SavePng(out.Texture("ui/hint_timer_back.png"));
-    // The disc spans the whole picture, which the panel cuts from the bottom by the part of the delay gone: the
-    // disc looks full only when the delay has run out. Drawn centred on the back's disc, it covers it exactly.
-    Canvas timerFill(90, 90);
-    Fill(timerFill, Circle(45, 45, 45),
-         Radial(45, 33, 60, Color{0.6f, 0.85f, 1.0f, 0.55f}, Color{0.2f, 0.35f, 0.7f, 0.55f}));
+    // The fill is the bowl's inside and spans its whole picture, centred on the back as the back's bowl is.
+    Canvas timerFill(90, 72);
+    Fill(timerFill, Circle(45, 28, 44),
+         Radial(45, 20, 60, Color{0.6f, 0.85f, 1.0f, 0.6f}, Color{0.2f, 0.35f, 0.7f, 0.6f}));
     timerFill.SavePng(out.Texture("ui/hint_timer_fill.png"));
     Canvas timerFull(104, 104);
     Fill(timerFull, Ring(52, 52, 46, 3), Color{1.0f, 0.9f, 0.55f, 0.9f}, 3);

@@ -174,7 +174,7 @@ Level MakeWorkshop()
     level.table = "WorkshopLayout";
     PaintWorkshopRoom(level.background);
 
-    level.objects.push_back(Find("hammer", PlaceArt(DrawHammer(), -0.05f, 0.9f), 262, 388, "hammer"));
+    level.objects.push_back(Find("hammer", PlaceArt(DrawHammer(), -0.05f, 0.9f), 278, 388, "hammer"));
     level.objects.push_back(Find("screwdriver", PlaceArt(DrawScrewdriver(), 1.45f, 0.9f), 852, 200, "screwdriver"));
     level.objects.push_back(Find("pliers", PlaceArt(DrawPliers(), 0.08f, 0.95f), 690, 388, "pliers"));
     level.objects.push_back(Find("oil_can", PlaceArt(DrawOilCan(), 0.0f, 0.85f), 352, 242, "oil_can"));

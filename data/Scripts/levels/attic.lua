@@ -1,10 +1,10 @@
 -- Level "Attic": the clockmaker's attic. load_level("Attic", "data\\Scripts\\levels\\attic.lua") runs this file and
 -- then calls Attic("Attic"); the table it returns receives the level's callbacks as methods.
 --
--- The scene and its pictures come from the layout that tools/artgen writes (AtticLayout). Twelve hidden objects,
--- the ring among them, make four tasks. The tool puzzle: the crank and the oil can lie in the scene; a click puts each into the
--- inventory, from where the player takes it with the mouse and applies it to the music box. Oiled and wound, the
--- box opens and shows the ring, the last keepsake.
+-- The scene and its pictures come from the layout that tools/artgen writes (AtticLayout). Fifteen hidden objects,
+-- the ring among them, make six tasks: four of things alike and two of one thing each. The tool puzzle: the crank
+-- and the oil can lie in the scene; a click puts each into the inventory, from where the player takes it with the
+-- mouse and applies it to the music box. Oiled and wound, the box opens and shows the ring, the last keepsake.
 
 dofile("data/Scripts/levels/level.lua")
 dofile("data/Scripts/levels/attic_layout.lua")
@@ -23,9 +23,11 @@ local CARRY_LAYER = 1000
 
 local TASKS = {
     { key = "ATTIC_COIN", plural = "ATTIC_COINS", objects = { "coin_1", "coin_2", "coin_3" } },
-    { key = "ATTIC_DESK_THING", plural = "ATTIC_DESK_THINGS", objects = { "quill", "candle", "spectacles" } },
+    { key = "ATTIC_DESK_THING", plural = "ATTIC_DESK_THINGS", objects = { "quill", "ink_bottle", "letter", "papers" } },
     { key = "ATTIC_CLOCKWORK", plural = "ATTIC_CLOCKWORKS", objects = { "pocket_watch", "gear", "mouse_toy" } },
     { key = "ATTIC_KEEPSAKE", plural = "ATTIC_KEEPSAKES", objects = { "key", "teacup", "ring" } },
+    { key = "ATTIC_CANDLE", objects = { "candle" } },
+    { key = "ATTIC_SPECTACLES", objects = { "spectacles" } },
 }
 
 -- The second tool comes from the workshop's pictures.
@@ -62,7 +64,7 @@ end
 
 local function AddTasks(screen)
     for _, entry in ipairs(TASKS) do
-        local task = CTask(entry.key, entry.plural)
+        local task = entry.plural and CTask(entry.key, entry.plural) or CTask(entry.key)
         for _, name in ipairs(entry.objects) do
             task:AddObject(name)
         end

@@ -4,7 +4,7 @@
 WorkshopLayout = {
     background = "data\\Textures\\levels\\workshop\\background.png",
     objects = {
-        { name = "hammer", texture = "data\\Textures\\levels\\workshop\\hammer.png", x = 262, y = 388, width = 115, height = 61, task = "hammer", role = "find" },
+        { name = "hammer", texture = "data\\Textures\\levels\\workshop\\hammer.png", x = 278, y = 388, width = 115, height = 61, task = "hammer", role = "find" },
         { name = "screwdriver", texture = "data\\Textures\\levels\\workshop\\screwdriver.png", x = 852, y = 200, width = 51, height = 119, task = "screwdriver", role = "find" },
         { name = "pliers", texture = "data\\Textures\\levels\\workshop\\pliers.png", x = 690, y = 388, width = 112, height = 68, task = "pliers", role = "find" },
         { name = "oil_can", texture = "data\\Textures\\levels\\workshop\\oil_can.png", x = 352, y = 242, width = 96, height = 80, task = "oil_can", role = "find" },

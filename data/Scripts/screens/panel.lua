@@ -42,6 +42,8 @@ function PanelOnSceneLoad(panel)
         0, 0, 1, 1)
     comics:SetVisible(false)
     panel:CreateObject("Shadow", Picture("panel_shadow.png", 512, 24), 512, 600, 0.2, 0, 1, 1)
+    -- The shade the panel casts over the scene's lower edge leaves the mouse to what lies there.
+    panel:IgnoreOnTestPoint("Shadow")
     panel:CreateObject("drop_curtain", Picture("panel_tab.png"), 512, 612, 2, 0, 1, 1)
     panel:CreateObject("cornice", Picture("panel_cornice.png", 512, 20), 512, 604, 3, 0, 1, 1)
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 // The demo's first level, played headless through the real program and its data.
 
@@ -46,6 +48,22 @@ protected:
         return found;
     }
 
+    //! The play field's own search for the object under a point.
+    std::function<CGameObject*(const oakVector&)> PlayFieldSearch()
+    {
+        CPlayField* field = nullptr;
+        game.OnGameThread([&] { field = level->GetPlayField(); });
+        return [field](const oakVector& p) { return field->FindObjectByPos(p); };
+    }
+
+    //! The play field's object under the mouse, as its last frame found it.
+    std::function<CGameObject*()> FieldUnderMouse()
+    {
+        CPlayField* field = nullptr;
+        game.OnGameThread([&] { field = level->GetPlayField(); });
+        return [field] { return field->GetObjectUnderMouse(); };
+    }
+
     //! Clicks the object (press in one frame, release in the next) and runs both frames.
     void ClickOn(const SObject& object)
     {
@@ -58,12 +76,12 @@ protected:
 
 TEST_F(AtticLevelTest, TheLevelHoldsItsObjectsAndTasksAndDrawsTheAttic)
 {
-    EXPECT_EQ(objects.size(), 11u);
+    EXPECT_EQ(objects.size(), 14u);
     game.OnGameThread(
         [&]
         {
             EXPECT_EQ(level->GetName(), "Attic");
-            EXPECT_EQ(level->GetNTasks(), 4);
+            EXPECT_EQ(level->GetNTasks(), 6);
             EXPECT_EQ(level->GetPlayField()->GetName(), "data\\Scripts\\levels\\attic.lua");
             const CTask* coins = level->GetTask("coin_2");
             ASSERT_NE(coins, nullptr);
@@ -100,6 +118,114 @@ TEST_F(AtticLevelTest, HitTestsFollowThePixelsOfThePictures)
     ASSERT_TRUE(game.Step(2));
     EXPECT_EQ(TakeJournal(game), "OnObjectMouseUp:nil");
     EXPECT_NE(FieldObject("key"), nullptr) << "nothing was found";
+}
+
+TEST_F(AtticLevelTest, EveryObjectThePlayerClicksAnswersWhereverItIsSeen)
+{
+    // The things to find, the crank, the music box and the oil can (which the level adds to its layout).
+    std::vector<std::string> toClick = ObjectsToClick(game, "AtticLayout");
+    toClick.push_back("oil_can");
+    for (const std::string& name : toClick)
+    {
+        CGameObject* object = FieldObject(name);
+        ASSERT_NE(object, nullptr) << name;
+        const std::vector<SScreenPoint> seen = SeenPixels(game, object);
+        EXPECT_GT(seen.size(), 100u) << name;
+        const std::vector<SScreenPoint> missing = PointsMissing(game, object, seen, PlayFieldSearch());
+        EXPECT_TRUE(missing.empty()) << name << " does not answer at " << missing.size() << " of " << seen.size()
+                                     << " pixels where it is seen, such as " << missing.front().x << ", "
+                                     << missing.front().y;
+        const std::vector<SScreenPoint> missed = PointsMissedByTheMouse(game, object, seen, FieldUnderMouse());
+        EXPECT_TRUE(missed.empty()) << "the mouse resting on " << name << " does not find it at " << missed.size()
+                                    << " points, such as " << missed.front().x << ", " << missed.front().y;
+    }
+}
+
+TEST_F(AtticLevelTest, TheCrankAnswersWhereverItIsSeenInTheSceneAndInTheInventory)
+{
+    CGameObject* crank = FieldObject("crank");
+    ASSERT_NE(crank, nullptr);
+    // The lowest of the pixels seen: the end of the shaft, as far from the handle at the top as the crank goes.
+    const auto shaftEnd = [](const std::vector<SScreenPoint>& points)
+    {
+        return *std::max_element(points.begin(), points.end(),
+                                 [](const SScreenPoint& a, const SScreenPoint& b) { return a.y < b.y; });
+    };
+    const std::vector<SScreenPoint> inScene = SeenPixels(game, crank);
+    ASSERT_FALSE(inScene.empty());
+    const std::vector<SScreenPoint> missedInScene = PointsMissing(game, crank, inScene, PlayFieldSearch());
+    EXPECT_TRUE(missedInScene.empty()) << "in the scene the crank does not answer at " << missedInScene.size() << " of "
+                                       << inScene.size() << " pixels where it is seen";
+    const std::vector<SScreenPoint> missedByTheMouse = PointsMissedByTheMouse(game, crank, inScene, FieldUnderMouse());
+    EXPECT_TRUE(missedByTheMouse.empty())
+        << "the mouse on the crank does not find it at " << missedByTheMouse.size() << " points";
+    const SScreenPoint click = shaftEnd(inScene);
+    game.MoveMouse(click.x, click.y);
+    ASSERT_TRUE(game.Step());
+    game.Click(click.x, click.y);
+    ASSERT_TRUE(game.Step(2 + 40));
+    game.OnGameThread([&] { EXPECT_TRUE(level->GetInventory()->IsTool("crank")) << "picked up at its shaft"; });
+
+    CInventory* inventory = nullptr;
+    game.OnGameThread([&] { inventory = level->GetInventory(); });
+    const std::vector<SScreenPoint> inInventory = SeenPixels(game, crank);
+    ASSERT_FALSE(inInventory.empty());
+    const std::vector<SScreenPoint> missed =
+        PointsMissing(game, crank, inInventory,
+                      [inventory](const oakVector& p) { return FindGameObjectAt(p, inventory->GetObjectList(), {}); });
+    EXPECT_TRUE(missed.empty()) << "in the inventory the crank does not answer at " << missed.size() << " of "
+                                << inInventory.size() << " pixels where it is seen";
+    const std::vector<SScreenPoint> missedInTheWell =
+        PointsMissedByTheMouse(game, crank, inInventory, [inventory] { return inventory->GetObjectUnderMouse(); });
+    EXPECT_TRUE(missedInTheWell.empty()) << "the mouse on the crank in the inventory does not find it at "
+                                         << missedInTheWell.size() << " points";
+    const SScreenPoint take = shaftEnd(inInventory);
+    game.MoveMouse(take.x, take.y);
+    ASSERT_TRUE(game.Step());
+    game.Click(take.x, take.y);
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(game.EvalLua("play_field:GetTool()"), "crank") << "taken from the inventory at its shaft";
+}
+
+TEST_F(AtticLevelTest, WhatEachTaskNamesIsWhatLooksLikeIt)
+{
+    const std::map<std::string, std::set<std::string>> tasks = {
+        {"ATTIC_COIN", {"coin_1", "coin_2", "coin_3"}},
+        {"ATTIC_DESK_THING", {"quill", "ink_bottle", "letter", "papers"}},
+        {"ATTIC_CLOCKWORK", {"pocket_watch", "gear", "mouse_toy"}},
+        {"ATTIC_KEEPSAKE", {"key", "teacup", "ring"}},
+        {"ATTIC_CANDLE", {"candle"}},
+        {"ATTIC_SPECTACLES", {"spectacles"}},
+    };
+    game.OnGameThread(
+        [&]
+        {
+            EXPECT_EQ(level->GetNTasks(), static_cast<int>(tasks.size()));
+            for (const auto& [key, names] : tasks)
+            {
+                for (const std::string& name : names)
+                {
+                    EXPECT_TRUE(level->GetPlayField()->HasObject(name)) << name;
+                    ASSERT_TRUE(level->IsTaskObject(name)) << name;
+                    EXPECT_EQ(level->GetTask(name)->GetTextSingular(), key) << name;
+                    EXPECT_EQ(level->GetTask(name)->GetNumberOfObjects(), names.size()) << key;
+                }
+            }
+        });
+
+    // The wall where the brass gear to find hangs, right of the painting and above the trunk: the background
+    // shows no brass there, so the gear to find is the one gold gear on the wall.
+    const platform::Image background = ReadPicture("data/Textures/levels/attic/background.png");
+    int brass = 0;
+    for (int y = 140; y < 330; ++y)
+    {
+        for (int x = 780; x < background.width; ++x)
+        {
+            const DWORD pixel = background.pixels[static_cast<std::size_t>(y * background.width + x)];
+            brass += GETR(pixel) >= 140 && GETG(pixel) >= 95 && GETR(pixel) >= GETB(pixel) + 70 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(brass, 0) << "brass pixels on the wall beside the gear to find";
 }
 
 TEST_F(AtticLevelTest, OneClickFindsTheKeyWhichPulsesFliesToThePanelFadesAndGoes)

@@ -109,7 +109,7 @@ protected:
 
 TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
 {
-    // Four tasks of three: two columns on the panel back, all on the panel.
+    // Six tasks: two columns of three on the panel back, all on the panel.
     std::map<std::string, oakVector> places;
     game.OnGameThread(
         [&]
@@ -130,18 +130,12 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
     int firstColumn = 0;
     for (const auto& place : places)
     {
-        if (place.second.x == -300.0f)
-        {
-            ++firstColumn;
-            EXPECT_TRUE(place.second.y == -47.0f || place.second.y == -27.0f || place.second.y == -7.0f);
-        }
-        else
-        {
-            EXPECT_GT(place.second.x, -300.0f) << "the second column stands right of the first";
-            EXPECT_EQ(place.second.y, -47.0f);
-        }
+        firstColumn += place.second.x == -300.0f ? 1 : 0;
+        EXPECT_GE(place.second.x, -300.0f) << "the second column stands right of the first";
+        EXPECT_TRUE(place.second.y == -47.0f || place.second.y == -27.0f || place.second.y == -7.0f);
     }
     EXPECT_EQ(firstColumn, 3);
+    EXPECT_EQ(places.size(), 6u);
     EXPECT_EQ(EntryText("ATTIC_COIN"), "3 Gold coins");
 
     const oakVector entry = [&]
@@ -387,10 +381,9 @@ TEST_F(PanelTest, InModesTwoAndFiveTheButtonsAreSkippedByTheHitTest)
         int y = 0;
         CGameObject* button = nullptr;
         game.OnGameThread([&] { button = panel->GetObject("button_r"); });
-        ASSERT_TRUE(FindClickablePoint(game, button,
-                                       [&](const oakVector& point)
-                                       { return FindGameObjectAt(point, panel->GetObjectList(), {}); },
-                                       x, y))
+        ASSERT_TRUE(FindClickablePoint(
+            game, button, [&](const oakVector& point) { return FindGameObjectAt(point, panel->GetObjectList(), {}); },
+            x, y))
             << mode;
         EXPECT_NE(under(x, y), "button_r") << "mode " << mode;
         ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(1)"), "");
@@ -534,6 +527,7 @@ TEST_F(HintTest, TheFullDelaysFollowThePlayMode)
     }
 
     // Expert: a press of the hint button recharges for 90 s; a mini-game's skip fills against 180 s.
+    const float fillHeight = static_cast<float>(ReadPicture("data/Textures/ui/hint_timer_fill.png").height);
     PressHint();
     game.OnGameThread([&] { EXPECT_EQ(panel->GetDelayTimer(), 90.0f); });
     ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(3)"), "");
@@ -546,8 +540,8 @@ TEST_F(HintTest, TheFullDelaysFollowThePlayMode)
             panel->SetDelayTimer(90.0f);
             float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
             panel->GetObject("timer_back2")->GetAnimation()->GetTextureRect(&x, &y, &w, &h);
-            EXPECT_NEAR(h, 90.0f * 0.5f, 1e-3f) << "half of 180 s gone: the lower half of the fill shows";
-            EXPECT_NEAR(y, 45.0f, 1e-3f);
+            EXPECT_NEAR(h, fillHeight * 0.5f, 1e-3f) << "half of 180 s gone: the lower half of the fill shows";
+            EXPECT_NEAR(y, fillHeight * 0.5f, 1e-3f);
         });
 }
 
@@ -602,6 +596,66 @@ TEST_F(HintTest, TheRechargeDiscLooksFullOnlyWhenAClickGivesAHint)
         game.OnGameThread([&] { panel->SetDelayTimer(0.0f); });
         PressHint();
         game.OnGameThread([&] { EXPECT_EQ(panel->GetDelayTimer(), GetStartHintTimer()) << mode << ": a hint"; });
+    }
+}
+
+TEST_F(HintTest, TheRechargeLooksIncompleteOnTheScreenUntilTheDelayIsOver)
+{
+    // The recharge over the hint button as the frame draws it with a delay left: the frame counts down one frame
+    // time (0.1 s) before it draws.
+    constexpr int kLeft = 92 - 52;
+    constexpr int kTop = 692 - 52;
+    constexpr int kSize = 104;
+    const auto drawn = [&](float left)
+    {
+        game.OnGameThread([&] { panel->SetDelayTimer(left + 0.1f); });
+        EXPECT_TRUE(game.Step());
+        return game.Pixels(kLeft, kTop, kSize, kSize);
+    };
+    // Per row, the pixels that clearly differ between two looks; the widest row's count.
+    const auto widestDifference = [&](const std::vector<DWORD>& a, const std::vector<DWORD>& b)
+    {
+        int widest = 0;
+        for (int y = 0; y < kSize; ++y)
+        {
+            int differing = 0;
+            for (int x = 0; x < kSize; ++x)
+            {
+                const DWORD p = a[static_cast<std::size_t>(y * kSize + x)];
+                const DWORD q = b[static_cast<std::size_t>(y * kSize + x)];
+                const int channel =
+                    std::max({std::abs(int(GETR(p)) - int(GETR(q))), std::abs(int(GETG(p)) - int(GETG(q))),
+                              std::abs(int(GETB(p)) - int(GETB(q)))});
+                differing += channel > 40 ? 1 : 0;
+            }
+            widest = std::max(widest, differing);
+        }
+        return widest;
+    };
+    PlayAs("");
+    game.MoveMouse(600, 300);
+    for (const char* mode : {"Normal", "Expert"})
+    {
+        game.OnGameThread(
+            [&]
+            {
+                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
+                state.RemoveState("ChosedPlayMode");
+                state.AddState("ChosedPlayMode", mode);
+            });
+        float full = 0.0f;
+        game.OnGameThread([&] { full = GetStartHintTimer(); });
+        const std::vector<DWORD> empty = drawn(full - 0.001f);
+        const std::vector<DWORD> complete = drawn(0.0001f);
+        const int fillWidth = widestDifference(empty, complete);
+        EXPECT_GT(fillWidth, 60) << mode << ": the fill covers the recharge display";
+        // The player saw the fill complete about 5 s early; to the last second a band as wide as most of
+        // the display is still unfilled.
+        for (const float left : {1.5f, 3.0f, 5.0f, 10.0f, 20.0f})
+        {
+            EXPECT_GE(widestDifference(drawn(left), complete), fillWidth * 6 / 10)
+                << mode << ", " << left << " s left: the recharge looks complete";
+        }
     }
 }
 
@@ -695,20 +749,23 @@ TEST_F(HintTest, TheScriptSteersTheHintAndAClickOnTheTargetBurstsAtOnce)
     // Every candidate but the teacup excluded: the teacup it is.
     ASSERT_EQ(game.RunLua("function GetAdditionalHintObjects(list)\n"
                           "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
-                          "      'pocket_watch', 'gear', 'mouse_toy', 'key'}) do list:push_back(name) end\n"
+                          "      'ink_bottle', 'letter', 'papers', 'pocket_watch', 'gear', 'mouse_toy', 'key'}) do\n"
+                          "    list:push_back(name) end\n"
                           "end"),
               "");
     PressHint();
     EXPECT_EQ(target(), "teacup");
 
     // Every candidate excluded: the listed objects that exist are the candidates; an unknown one is skipped.
-    ASSERT_EQ(game.RunLua("function GetAdditionalHintObjects(list)\n"
-                          "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
-                          "      'pocket_watch', 'gear', 'mouse_toy', 'key', 'teacup', 'no_such_object'}) do\n"
-                          "    list:push_back(name) end\n"
-                          "end\n"
-                          "CurrentPanel():SetDelayTimer(0)"),
-              "");
+    ASSERT_EQ(
+        game.RunLua("function GetAdditionalHintObjects(list)\n"
+                    "  for _, name in ipairs({'coin_1', 'coin_2', 'coin_3', 'quill', 'candle', 'spectacles',\n"
+                    "      'ink_bottle', 'letter', 'papers', 'pocket_watch', 'gear', 'mouse_toy', 'key', 'teacup',\n"
+                    "      'no_such_object'}) do\n"
+                    "    list:push_back(name) end\n"
+                    "end\n"
+                    "CurrentPanel():SetDelayTimer(0)"),
+        "");
     PressHint();
     EXPECT_NE(target(), "");
     EXPECT_NE(target(), "teacup") << "never the last target twice when another qualifies; and the full-charge "
@@ -753,6 +810,7 @@ TEST_F(HintTest, WhileTheMusicBoxIsClosedTheHintLeadsToItsToolsThenToTheBoxThenT
     {
         game.Click(object.opaqueX, object.opaqueY);
         ASSERT_TRUE(game.Step(2));
+        game.OnGameThread([&] { EXPECT_FALSE(level->GetPlayField()->HasObject(object.name)) << object.name; });
     }
     ASSERT_TRUE(game.Step(30));
     const std::string firstTool = hinted();

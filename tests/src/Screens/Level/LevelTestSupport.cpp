@@ -2,11 +2,15 @@
 
 #include "src/Base/GameManager/CGameManager.h"
 
+#include "framework/bellwright/CAnimation.h"
 #include "framework/bellwright/CSingleton.h"
 #include "framework/tarn/CEngine.h"
 #include "platform/Paths.h"
 #include "tests/support/TestFiles.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace level_test
@@ -27,12 +31,12 @@ TarnFramework::CEntityManager* Entities()
     return TarnFramework::CEngine::GetInstance()->GetEntityManager();
 }
 
-std::string OpenDemoLevel(testing_support::GameDriver& game, const std::string& level,
-                          const std::string& scriptFile)
+std::string OpenDemoLevel(testing_support::GameDriver& game, const std::string& level, const std::string& scriptFile)
 {
     return game.RunLua("AfterScreen.PLAYERS = nil\n"
                        "GM:GetCurrentScreen():Destroy()\n"
-                       "load_level('" + level + "', '" + scriptFile + "')\n");
+                       "load_level('" +
+                       level + "', '" + scriptFile + "')\n");
 }
 
 void OpenAttic(testing_support::GameDriver& game)
@@ -160,6 +164,98 @@ bool FindClickablePoint(testing_support::GameDriver& game, const CGameObject* ob
             found = best >= 0;
         });
     return found;
+}
+
+std::vector<SScreenPoint> SeenPixels(testing_support::GameDriver& game, CGameObject* object)
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    game.OnGameThread(
+        [&]
+        {
+            const Bellwright::CAnimation* picture = object->GetAnimation();
+            float hotX = 0.0f;
+            float hotY = 0.0f;
+            picture->GetHotSpot(&hotX, &hotY);
+            // The picture's rectangle on the screen, a pixel wider all round; an unturned picture is assumed.
+            left = static_cast<int>(std::floor(object->GetScrX() - hotX * object->GetScrScaleX())) - 1;
+            top = static_cast<int>(std::floor(object->GetScrY() - hotY * object->GetScrScaleY())) - 1;
+            width = static_cast<int>(std::ceil(picture->width * object->GetScrScaleX())) + 3;
+            height = static_cast<int>(std::ceil(picture->height * object->GetScrScaleY())) + 3;
+        });
+    game.MoveMouse(1020, 4);
+    EXPECT_TRUE(game.Step());
+    const std::vector<DWORD> shown = game.Pixels(left, top, width, height);
+    game.OnGameThread([&] { object->SetVisible(false); });
+    EXPECT_TRUE(game.Step());
+    const std::vector<DWORD> hidden = game.Pixels(left, top, width, height);
+    game.OnGameThread([&] { object->SetVisible(true); });
+    EXPECT_TRUE(game.Step());
+    std::vector<SScreenPoint> seen;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const DWORD p = shown[static_cast<std::size_t>(y * width + x)];
+            const DWORD q = hidden[static_cast<std::size_t>(y * width + x)];
+            const int change = std::max({std::abs(int(GETR(p)) - int(GETR(q))), std::abs(int(GETG(p)) - int(GETG(q))),
+                                         std::abs(int(GETB(p)) - int(GETB(q)))});
+            if (change > 40)
+                seen.push_back({left + x, top + y});
+        }
+    }
+    return seen;
+}
+
+std::vector<SScreenPoint> PointsMissing(testing_support::GameDriver& game, const CGameObject* object,
+                                        const std::vector<SScreenPoint>& points,
+                                        const std::function<CGameObject*(const oakVector&)>& search)
+{
+    std::vector<SScreenPoint> missing;
+    game.OnGameThread(
+        [&]
+        {
+            for (const SScreenPoint& point : points)
+            {
+                if (search(oakVector(static_cast<float>(point.x), static_cast<float>(point.y))) != object)
+                    missing.push_back(point);
+            }
+        });
+    return missing;
+}
+
+std::vector<SScreenPoint> PointsMissedByTheMouse(testing_support::GameDriver& game, const CGameObject* object,
+                                                 const std::vector<SScreenPoint>& points,
+                                                 const std::function<CGameObject*()>& underMouse)
+{
+    std::vector<SScreenPoint> missed;
+    for (const SScreenPoint& point : points)
+    {
+        if (point.x % 3 != 0 || point.y % 3 != 0)
+            continue;
+        game.MoveMouse(point.x, point.y);
+        EXPECT_TRUE(game.Step());
+        CGameObject* found = nullptr;
+        game.OnGameThread([&] { found = underMouse(); });
+        if (found != object)
+            missed.push_back(point);
+    }
+    return missed;
+}
+
+std::vector<std::string> ObjectsToClick(testing_support::GameDriver& game, const std::string& layout)
+{
+    const std::string listing = game.EvalLua("(function() local t = {} for _, o in ipairs(" + layout +
+                                             ".objects) do if o.role ~= 'reveal' then table.insert(t, o.name) end "
+                                             "end return table.concat(t, ' ') end)()");
+    std::vector<std::string> names;
+    std::istringstream words(listing);
+    std::string name;
+    while (words >> name)
+        names.push_back(name);
+    return names;
 }
 
 bool FieldPoint(testing_support::GameDriver& game, const std::string& name, int& x, int& y)

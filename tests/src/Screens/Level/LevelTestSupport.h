@@ -38,8 +38,7 @@ TarnFramework::CEntityManager* Entities();
 
 //! Opens a level of the demo straight from the players screen the game starts with: the players screen goes
 //! without leading anywhere, and "load_level" opens the level. The script error comes back, "" when none.
-std::string OpenDemoLevel(testing_support::GameDriver& game, const std::string& level,
-                          const std::string& scriptFile);
+std::string OpenDemoLevel(testing_support::GameDriver& game, const std::string& level, const std::string& scriptFile);
 
 //! Runs the started game into the attic: the opening skipped with keys, the level opened from the players screen.
 void OpenAttic(testing_support::GameDriver& game);
@@ -88,6 +87,33 @@ std::vector<SObject> ObjectsToFind(testing_support::GameDriver& game, const std:
 //! within 80 pixels. Runs on the game's thread.
 bool FindClickablePoint(testing_support::GameDriver& game, const CGameObject* object,
                         const std::function<CGameObject*(const oakVector&)>& search, int& x, int& y);
+
+//! A pixel of the screen.
+struct SScreenPoint
+{
+    int x = 0;
+    int y = 0;
+};
+
+//! The screen pixels where the player sees the object: those inside its picture's rectangle that clearly change
+//! (by more than 40 in a colour channel) when it is hidden for a frame. The mouse is moved out of the way first.
+std::vector<SScreenPoint> SeenPixels(testing_support::GameDriver& game, CGameObject* object);
+
+//! The points of points at which search does not find object (empty when it is found at every one).
+std::vector<SScreenPoint> PointsMissing(testing_support::GameDriver& game, const CGameObject* object,
+                                        const std::vector<SScreenPoint>& points,
+                                        const std::function<CGameObject*(const oakVector&)>& search);
+
+//! The points of points on a grid of every third pixel at which, the mouse resting there for a frame, underMouse
+//! (e.g. the play field's object under the mouse) is not object: what the panel or the inventory takes before
+//! the play field shows here.
+std::vector<SScreenPoint> PointsMissedByTheMouse(testing_support::GameDriver& game, const CGameObject* object,
+                                                 const std::vector<SScreenPoint>& points,
+                                                 const std::function<CGameObject*()>& underMouse);
+
+//! The names of the layout's objects (e.g. "AtticLayout") that the player clicks in the scene: every role but
+//! "reveal" (revealed objects lie hidden until the scene opens them).
+std::vector<std::string> ObjectsToClick(testing_support::GameDriver& game, const std::string& layout);
 
 //! A point of the play field's object of that name where a click finds it.
 bool FieldPoint(testing_support::GameDriver& game, const std::string& name, int& x, int& y);
