@@ -123,8 +123,8 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
                 const oakVector onScreen = panel->GetTaskTextPos(task.GetTextSingular());
                 EXPECT_GE(onScreen.x, 190.0f);
                 EXPECT_LE(onScreen.x, 834.0f);
-                EXPECT_GE(onScreen.y, 630.0f);
-                EXPECT_LE(onScreen.y, 756.0f);
+                EXPECT_GE(onScreen.y, 700.0f);
+                EXPECT_LE(onScreen.y, 768.0f);
             }
         });
     int firstColumn = 0;
@@ -133,12 +133,12 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
         if (place.second.x == -300.0f)
         {
             ++firstColumn;
-            EXPECT_TRUE(place.second.y == -47.0f || place.second.y == -27.0f || place.second.y == -7.0f);
+            EXPECT_TRUE(place.second.y == -10.0f || place.second.y == 10.0f || place.second.y == 30.0f);
         }
         else
         {
             EXPECT_GT(place.second.x, -300.0f) << "the second column stands right of the first";
-            EXPECT_EQ(place.second.y, -47.0f);
+            EXPECT_EQ(place.second.y, -10.0f);
         }
     }
     EXPECT_EQ(firstColumn, 3);
@@ -265,7 +265,7 @@ struct SDemoLevel
     const char* script;
 };
 
-TEST(PanelTaskListTest, EveryTaskLineStandsWholeInsideTheOpenFieldOfThePanelBackInBothLevels)
+TEST(PanelTaskListTest, TheTaskLinesStandInTheirRowsWholeInsideTheOpenFieldOfThePanelBackInBothLevels)
 {
     constexpr int kPanelTop = 600;
     constexpr int kPanelHeight = 168;
@@ -280,14 +280,24 @@ TEST(PanelTaskListTest, EveryTaskLineStandsWholeInsideTheOpenFieldOfThePanelBack
         ASSERT_TRUE(game.Step(50)); // the panel's parts have slid into place
         CPanel* panel = nullptr;
         std::vector<oakVector> lines;
+        std::map<float, std::set<float>> rowsByColumn;
         game.OnGameThread(
             [&]
             {
                 panel = CurrentLevel()->GetPanel();
                 for (const CTask& task : CurrentLevel()->GetTasks())
+                {
                     lines.push_back(panel->GetTaskTextPos(task.GetTextSingular()));
+                    const Bellwright::CTextEntity* entry = panel->GetTaskText(task.GetTextSingular());
+                    rowsByColumn[entry->GetX()].insert(entry->GetY());
+                }
             });
         ASSERT_GE(lines.size(), 3u) << demo.name << ": a column of three at least";
+        // The rows of the layout, whatever the picture: the first column full, each column from the top row down.
+        ASSERT_EQ(rowsByColumn.begin()->first, -300.0f) << demo.name;
+        EXPECT_EQ(rowsByColumn.begin()->second, (std::set<float>{-10.0f, 10.0f, 30.0f})) << demo.name;
+        for (const auto& column : rowsByColumn)
+            EXPECT_EQ(*column.second.begin(), -10.0f) << demo.name << ", column at " << column.first;
         const SScreenRect field = OpenFieldOfTheBack(game, panel);
         EXPECT_GT(field.bottom - field.top, 60) << demo.name;
 
@@ -387,10 +397,9 @@ TEST_F(PanelTest, InModesTwoAndFiveTheButtonsAreSkippedByTheHitTest)
         int y = 0;
         CGameObject* button = nullptr;
         game.OnGameThread([&] { button = panel->GetObject("button_r"); });
-        ASSERT_TRUE(FindClickablePoint(game, button,
-                                       [&](const oakVector& point)
-                                       { return FindGameObjectAt(point, panel->GetObjectList(), {}); },
-                                       x, y))
+        ASSERT_TRUE(FindClickablePoint(
+            game, button, [&](const oakVector& point) { return FindGameObjectAt(point, panel->GetObjectList(), {}); },
+            x, y))
             << mode;
         EXPECT_NE(under(x, y), "button_r") << "mode " << mode;
         ASSERT_EQ(game.RunLua("CurrentPanel():SetMode(1)"), "");
