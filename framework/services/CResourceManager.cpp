@@ -79,6 +79,7 @@ CTextureHandle CResourceManager::GetTexture(const std::string& name, bool keep)
         }
         if (texture == 0)
         {
+            CGameLog::Instance()->Info("Texture not found (2):" + name);
             CGameLog::Instance()->Error("Failed to load the picture \"" + name + "\": the file cannot be read as one");
             return CTextureHandle();
         }

@@ -104,10 +104,17 @@ void PanelParts(const Output& out)
     Canvas panel(1024, 168);
     const Shape back = Rect(0, 14, 1024, 154);
     Fill(panel, back, Grain(Wood(Rgb(0x6e4424), Rgb(0x2e160a), 8, false, 401), 30, 0.1f, 402));
-    const Shape paper = Rect(190, 30, 644, 126, 8);
+    // The task list's three lines have their middles 10 above, 10 and 30 below the back's place (y 120 here), so
+    // the parchment reaches down to the panel's lower edge; an inked rule heads the list.
+    const Shape paper = Rect(190, 56, 644, 109, 8);
     Fill(panel, Grow(paper, 4), Color{0, 0, 0, 0.5f}, 8);
-    Fill(panel, paper, Grain(Radial(512, 93, 420, Rgb(0xf0e0bc), Rgb(0xc0a070)), 30, 0.06f, 403));
+    Fill(panel, paper, Grain(Radial(512, 110, 420, Rgb(0xf0e0bc), Rgb(0xc0a070)), 30, 0.06f, 403));
     Stroke(panel, Grow(paper, 3), 3, palette::Brass());
+    const Color ink = Rgb(0x4a2c14, 0.55f);
+    Fill(panel, Union(Segment(300, 76, 490, 76, 0.8f), Segment(534, 76, 724, 76, 0.8f)), ink);
+    Fill(panel, Box(512, 76, 3.5f, 3.5f, 0.0f, 0.785398f), ink);
+    for (float cx : {500.0f, 524.0f})
+        Fill(panel, Circle(cx, 76, 1.6f), ink);
     for (float cx : {92.0f, 932.0f})
     {
         Fill(panel, Circle(cx, 92, 66), Color{0, 0, 0, 0.5f}, 10);

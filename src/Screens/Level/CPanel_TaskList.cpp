@@ -25,9 +25,9 @@ constexpr float kEntryScale = 0.9f;
 constexpr float kEntryStep = 20.0f;
 constexpr float kFirstColumnX = -300.0f;
 constexpr float kThirdColumnX = 10.0f;
-//! The middle of a column's first line, relative to the back's position: the three lines of a column stand in the
-//! middle of the back picture's open field (from 90 above the back's position to 35 below it).
-constexpr float kColumnTop = -47.0f;
+constexpr float kColumnTop = -10.0f;
+//! How far below the back's own Y a column of three ends, with the back's parent at the screen's top.
+constexpr float kColumnDepth = 40.0f;
 constexpr float kHalfPanelWidth = 295.0f;
 constexpr std::size_t kEntriesPerColumn = 3;
 constexpr std::size_t kMeasuredColumns = 4;
@@ -201,9 +201,7 @@ void CPanel::FillTaskList()
     float x = kFirstColumnX;
     float y = kColumnTop;
     std::size_t column = 0;
-    // A column ends half a step below its last line.
-    const float columnEnd = m_background->GetY() - m_background->GetScrY() + kColumnTop +
-                            (static_cast<float>(kEntriesPerColumn) - 0.5f) * kEntryStep;
+    const float columnEnd = m_background->GetY() + kColumnDepth - m_background->GetScrY();
     for (const CTask* task : m_taskOrder)
     {
         Bellwright::CTextEntity* entry = NewEntry(task->GetTextSingular());

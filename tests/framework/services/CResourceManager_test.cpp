@@ -83,15 +83,17 @@ TEST_F(CResourceManagerTest, AMissingFileThrowsAndIsTriedAgainLater)
     EXPECT_TRUE(cache->GetTexture(name, false).IsValid());
 }
 
-TEST_F(CResourceManagerTest, AFileTheEngineCannotReadGivesAnEmptyHandleAndAnErrorRow)
+TEST_F(CResourceManagerTest, AFileTheEngineCannotReadGivesAnEmptyHandleAnInfoRowAndAnErrorRow)
 {
     std::ofstream(Texture("broken.png")) << "not an image";
     const CTextureHandle handle = cache->GetTexture(Texture("broken.png"), false);
     EXPECT_FALSE(handle.IsValid());
-    EXPECT_NE(GameLog().find("Error:</FONT>\n\t\t</STRONG></FONT>Failed to load the picture \"" +
-                             Texture("broken.png") + "\": the file cannot be read as one"),
-              std::string::npos)
-        << GameLog();
+    const std::string info = "Info:</FONT>\n\t\t</STRONG></FONT>Texture not found (2):" + Texture("broken.png");
+    const std::string error = "Error:</FONT>\n\t\t</STRONG></FONT>Failed to load the picture \"" +
+                              Texture("broken.png") + "\": the file cannot be read as one";
+    const std::string log = GameLog();
+    EXPECT_NE(log.find(info), std::string::npos) << log;
+    EXPECT_NE(log.find(error), std::string::npos) << log;
 }
 
 TEST_F(CResourceManagerTest, AFontFileThatLoadsOnlyInPartIsAnErrorRowThatSaysWhy)
@@ -149,8 +151,8 @@ TEST_F(CResourceManagerTest, FontsStayCachedAndAMissingFileStillGivesAFont)
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(font->GetStringWidth("abc"), 0.0f);
     }
-    const std::string logged = "Error:</FONT>\n\t\t</STRONG></FONT>Failed to load the font \"" + name +
-                               "\": the file is missing";
+    const std::string logged =
+        "Error:</FONT>\n\t\t</STRONG></FONT>Failed to load the font \"" + name + "\": the file is missing";
     EXPECT_NE(GameLog().find(logged), std::string::npos) << GameLog();
     const CFontHandle again = cache->GetFont(name, false);
     EXPECT_EQ(again.GetValue(), font);

@@ -365,9 +365,9 @@ struct SEntry
 
 TEST_F(LevelScreenTest, TwelveTasksStandInFourColumnsTheWidestThenTheNarrowestTwice)
 {
-    const char* const keys[] = {"ATTIC_KEY",   "ATTIC_POCKET_WATCH", "ATTIC_QUILL",     "ATTIC_CANDLE",
-                                "ATTIC_SPECTACLES", "ATTIC_COIN",    "ATTIC_GEAR",      "ATTIC_TEACUP",
-                                "ATTIC_MOUSE_TOY",  "ATTIC_RING",    "WORKSHOP_HAMMER", "WORKSHOP_MAGNIFIER"};
+    const char* const keys[] = {"ATTIC_KEY",        "ATTIC_POCKET_WATCH", "ATTIC_QUILL",     "ATTIC_CANDLE",
+                                "ATTIC_SPECTACLES", "ATTIC_COIN",         "ATTIC_GEAR",      "ATTIC_TEACUP",
+                                "ATTIC_MOUSE_TOY",  "ATTIC_RING",         "WORKSHOP_HAMMER", "WORKSHOP_MAGNIFIER"};
     std::string tasks;
     for (const char* key : keys)
         tasks += std::string("    do local task = CTask('") + key + "') task:AddObject('" + key +
@@ -395,7 +395,7 @@ TEST_F(LevelScreenTest, TwelveTasksStandInFourColumnsTheWidestThenTheNarrowestTw
                   [](const SEntry& a, const SEntry& b) { return a.y < b.y; });
         ASSERT_EQ(column.second.size(), 3u) << "column at x " << column.first;
         for (int row = 0; row < 3; ++row)
-            EXPECT_FLOAT_EQ(column.second[row].y, -47.0f + 20.0f * row);
+            EXPECT_FLOAT_EQ(column.second[row].y, -10.0f + 20.0f * row);
         byColumn.push_back(column.second);
     }
     // The widest three on top of each other, widest first; then the narrowest three, narrowest first; twice.

@@ -123,8 +123,8 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
                 const oakVector onScreen = panel->GetTaskTextPos(task.GetTextSingular());
                 EXPECT_GE(onScreen.x, 190.0f);
                 EXPECT_LE(onScreen.x, 834.0f);
-                EXPECT_GE(onScreen.y, 630.0f);
-                EXPECT_LE(onScreen.y, 756.0f);
+                EXPECT_GE(onScreen.y, 700.0f);
+                EXPECT_LE(onScreen.y, 768.0f);
             }
         });
     int firstColumn = 0;
@@ -132,7 +132,7 @@ TEST_F(PanelTest, TheTaskListCountsDownCrossesOutAndReceivesEveryFlight)
     {
         firstColumn += place.second.x == -300.0f ? 1 : 0;
         EXPECT_GE(place.second.x, -300.0f) << "the second column stands right of the first";
-        EXPECT_TRUE(place.second.y == -47.0f || place.second.y == -27.0f || place.second.y == -7.0f);
+        EXPECT_TRUE(place.second.y == -10.0f || place.second.y == 10.0f || place.second.y == 30.0f);
     }
     EXPECT_EQ(firstColumn, 3);
     EXPECT_EQ(places.size(), 6u);
@@ -259,7 +259,7 @@ struct SDemoLevel
     const char* script;
 };
 
-TEST(PanelTaskListTest, EveryTaskLineStandsWholeInsideTheOpenFieldOfThePanelBackInBothLevels)
+TEST(PanelTaskListTest, TheTaskLinesStandInTheirRowsWholeInsideTheOpenFieldOfThePanelBackInBothLevels)
 {
     constexpr int kPanelTop = 600;
     constexpr int kPanelHeight = 168;
@@ -274,14 +274,24 @@ TEST(PanelTaskListTest, EveryTaskLineStandsWholeInsideTheOpenFieldOfThePanelBack
         ASSERT_TRUE(game.Step(50)); // the panel's parts have slid into place
         CPanel* panel = nullptr;
         std::vector<oakVector> lines;
+        std::map<float, std::set<float>> rowsByColumn;
         game.OnGameThread(
             [&]
             {
                 panel = CurrentLevel()->GetPanel();
                 for (const CTask& task : CurrentLevel()->GetTasks())
+                {
                     lines.push_back(panel->GetTaskTextPos(task.GetTextSingular()));
+                    const Bellwright::CTextEntity* entry = panel->GetTaskText(task.GetTextSingular());
+                    rowsByColumn[entry->GetX()].insert(entry->GetY());
+                }
             });
         ASSERT_GE(lines.size(), 3u) << demo.name << ": a column of three at least";
+        // The rows of the layout, whatever the picture: the first column full, each column from the top row down.
+        ASSERT_EQ(rowsByColumn.begin()->first, -300.0f) << demo.name;
+        EXPECT_EQ(rowsByColumn.begin()->second, (std::set<float>{-10.0f, 10.0f, 30.0f})) << demo.name;
+        for (const auto& column : rowsByColumn)
+            EXPECT_EQ(*column.second.begin(), -10.0f) << demo.name << ", column at " << column.first;
         const SScreenRect field = OpenFieldOfTheBack(game, panel);
         EXPECT_GT(field.bottom - field.top, 60) << demo.name;
 
