@@ -308,7 +308,7 @@ bool RemoveFile(const std::string& path)
 bool RenameFile(const std::string& from, const std::string& to)
 {
     const FileLocation source(ResolvePath(from), FileLocation::Use::Write);
-    const FileLocation target(ResolvePath(to), FileLocation::Use::Write);
+    const FileLocation target(to, FileLocation::Use::Write); // a name in another letter case is another file
     return source.Folder() >= 0 && target.Folder() >= 0 &&
            ::renameat(source.Folder(), source.Name().c_str(), target.Folder(), target.Name().c_str()) == 0;
 }

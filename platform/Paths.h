@@ -53,7 +53,7 @@ bool CreateFolderOf(const std::string& path);
 //! Removes the file (or link) at path; false with errno when it cannot.
 bool RemoveFile(const std::string& path);
 
-//! Renames the file at from to to, replacing what stands there; false with errno when it cannot.
+//! Renames the file at from (resolved) to the path to as it stands, replacing what is there; false with errno.
 bool RenameFile(const std::string& from, const std::string& to);
 
 //! Removes from folder (not from its sub-folders) the temporary files that writes cut short left behind; returns

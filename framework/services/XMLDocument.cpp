@@ -159,7 +159,7 @@ bool XMLDocument::Save(const std::string& path) const
 {
     std::string failure;
     if (!platform::CreateFolderOf(path))
-        failure = "its folder cannot be made: " + std::generic_category().message(errno);
+        failure = "its folder cannot be created: " + std::generic_category().message(errno);
     else if (!platform::WriteFileAtomically(path, GetText()))
         failure = "the file cannot be written: " + std::generic_category().message(errno);
     if (!failure.empty())

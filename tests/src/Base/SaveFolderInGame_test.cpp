@@ -265,7 +265,7 @@ TEST(SaveFolderInGameTest, NoFileOfTheSaveFolderIsWrittenThroughALink)
         {"app.log", outside, false, ""},
         {"Log.html", outside, true, ""},
         {"app.ini", outside, false, ""},
-        {"data", outsideFolder, false, "Failed to save XML document: its folder cannot be made"},
+        {"data", outsideFolder, false, "Failed to save XML document: its folder cannot be created"},
     };
     for (const Case& c : cases)
     {
