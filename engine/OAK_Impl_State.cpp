@@ -162,12 +162,10 @@ void OAK_Impl::System_SetState(oakStringState state, const char* value)
         m_logFile.clear();
         if (value)
         {
+            // A new empty log takes the place of whatever stood there (a link as a link, never its target).
             const std::string path = platform::ResolvePath(Resource_MakePath(value));
-            if (std::FILE* file = platform::OpenRegularFile(path, "w"))
-            {
-                std::fclose(file);
+            if (platform::WriteFileAtomically(path, std::string()))
                 m_logFile = path;
-            }
         }
         break;
     }

@@ -1,9 +1,11 @@
 #include "platform/Paths.h"
 
+#include "platform/FileLocation.h"
 #include "platform/TextHelpers.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,14 +70,6 @@ std::string Join(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The open(2) flags of a stdio mode; -1 for a mode not served here.
 int OpenFlags(const std::string& mode)
 {
@@ -85,7 +79,58 @@ int OpenFlags(const std::string& mode)
         return O_WRONLY | O_CREAT | O_APPEND;
     if (mode == "w" || mode == "wb")
         return O_WRONLY | O_CREAT;
+    if (mode == "r+" || mode == "rb+" || mode == "r+b")
+        return O_RDWR;
     return -1;
+}
+
+// Temporary files are the target's name followed by ".tmp-" and six random letters: a save cut short leaves one
+// behind, which the next start can tell from every other file.
+const char* const kTemporaryMarker = ".tmp-";
+constexpr std::size_t kRandomLength = 6;
+const char* const kRandomLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool IsTemporaryFileName(const std::string& name)
+{
+    const std::size_t markerLength = std::strlen(kTemporaryMarker);
+    if (name.size() <= markerLength + kRandomLength)
+        return false;
+    const std::size_t marker = name.size() - markerLength - kRandomLength;
+    return name.compare(marker, markerLength, kTemporaryMarker) == 0 &&
+           name.find_first_not_of(kRandomLetters, marker + markerLength) == std::string::npos;
+}
+
+//! A new temporary file beside where's file, made exclusively (never through a link), readable by the owner only
+//! until its mode is set; its name goes to temp. -1 with errno when none can be made.
+int CreateTemporaryFile(const FileLocation& where, std::string& temp)
+{
+    constexpr int kAttempts = 100;
+    const std::size_t letterCount = std::strlen(kRandomLetters);
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+    {
+        unsigned char random[kRandomLength];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        temp = where.Name() + kTemporaryMarker;
+        for (const unsigned char value : random)
+            temp += kRandomLetters[value % letterCount];
+        const int fd =
+            ::openat(where.Folder(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+//! The mode the old file has, for the new one to keep; the usual one for a new file.
+mode_t ModeToKeep(const FileLocation& where)
+{
+    struct stat old;
+    if (::fstatat(where.Folder(), where.Name().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+        return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace
@@ -171,16 +216,21 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
         errno = EINVAL;
         return nullptr;
     }
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    const FileLocation where(ResolvePath(path), writing ? FileLocation::Use::Write : FileLocation::Use::Read);
+    if (where.Folder() < 0)
+        return nullptr;
     // Without O_NONBLOCK opening a FIFO waits for its other end; with it, writing to one without a reader fails.
-    const int fd = ::open(ResolvePath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    // A writer never follows a link: it would write into whatever file the link names.
+    const int fd = ::openat(where.Folder(), where.Name().c_str(),
+                            flags | O_NONBLOCK | O_CLOEXEC | (writing ? O_NOFOLLOW : 0), 0666);
     if (fd < 0)
         return nullptr;
     struct stat info;
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // Truncated only once known to be a regular file.
     const bool truncate = (flags & O_CREAT) != 0 && (flags & O_APPEND) == 0;
-    const bool ready =
-        regular && ::fcntl(fd, F_SETFL, flags & O_APPEND) == 0 && (!truncate || ::ftruncate(fd, 0) == 0);
+    const bool ready = regular && ::fcntl(fd, F_SETFL, flags & O_APPEND) == 0 && (!truncate || ::ftruncate(fd, 0) == 0);
     std::FILE* file = ready ? ::fdopen(fd, how.c_str()) : nullptr;
     if (!file)
     {
@@ -210,27 +260,13 @@ FileState ReadRegularFile(const std::string& path, std::string& data)
 
 bool WriteFileAtomically(const std::string& path, const std::string& data)
 {
-    const std::string target = ResolvePath(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(&temp[0]);
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Write);
+    std::string temp;
+    const int fd = where.Folder() < 0 ? -1 : CreateTemporaryFile(where, temp);
     if (fd < 0)
         return false;
 
-    // mkstemp makes the file private; give it the mode the old file had, or the usual one for a new file.
-    struct stat old;
-    mode_t mode;
-    if (::stat(target.c_str(), &old) == 0)
-    {
-        mode = old.st_mode & 07777;
-    }
-    else
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-
+    bool ok = ::fchmod(fd, ModeToKeep(where)) == 0;
     std::size_t written = 0;
     while (ok && written < data.size())
     {
@@ -245,23 +281,58 @@ bool WriteFileAtomically(const std::string& path, const std::string& data)
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    // The rename replaces whatever stands under the name, a link as a link.
+    ok = ok && ::renameat(where.Folder(), temp.c_str(), where.Folder(), where.Name().c_str()) == 0;
     if (!ok)
     {
         const int failure = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(where.Folder(), temp.c_str(), 0);
         errno = failure;
         return false;
     }
-
-    // Make the rename itself survive a crash.
-    const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    ::fsync(where.Folder()); // makes the rename itself survive a crash
     return true;
+}
+
+bool CreateFolderOf(const std::string& path)
+{
+    return FileLocation(ResolvePath(path), FileLocation::Use::WriteCreatingFolders).Folder() >= 0;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Write);
+    return where.Folder() >= 0 && ::unlinkat(where.Folder(), where.Name().c_str(), 0) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    const FileLocation source(ResolvePath(from), FileLocation::Use::Write);
+    const FileLocation target(to, FileLocation::Use::Write); // a name in another letter case is another file
+    return source.Folder() >= 0 && target.Folder() >= 0 &&
+           ::renameat(source.Folder(), source.Name().c_str(), target.Folder(), target.Name().c_str()) == 0;
+}
+
+int RemoveTemporaryFiles(const std::string& folder)
+{
+    const int fd = FileLocation::OpenFolder(ResolvePath(folder), FileLocation::Use::Write);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        struct stat info;
+        if (IsTemporaryFileName(entry->d_name) && ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace platform

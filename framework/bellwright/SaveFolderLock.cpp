@@ -1,6 +1,7 @@
 #include "framework/bellwright/SaveFolderLock.h"
 
 #include "framework/services/CGameLog.h"
+#include "platform/FileLocation.h"
 #include "platform/Paths.h"
 
 #include <fcntl.h>
@@ -21,18 +22,11 @@ namespace
 std::mutex g_heldMutex;
 SaveFolderLock* g_firstHeld = nullptr;
 
-int OpenFolder(const std::string& path, std::string& fault)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        fault = std::strerror(errno);
-    return fd;
-}
-
 //! Never through a link, and never waiting on a FIFO that stands under that name.
-int OpenLockFile(const std::string& path, std::string& fault)
+int OpenLockFile(int folderFd, std::string& fault)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd =
+        ::openat(folderFd, SaveFolderLock::kFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
     {
         fault = std::strerror(errno);
@@ -44,6 +38,24 @@ int OpenLockFile(const std::string& path, std::string& fault)
     ::close(fd);
     fault = "not a regular file";
     return -1;
+}
+
+//! Whether a failed flock of a folder (errno why) means that the file system cannot lock a folder opened for
+//! reading at all, whoever tries: NFS answers EBADF, as it turns flock into a write lock on the server. Every
+//! other failure (no locks left, a permission) may pass or hit another copy differently, so it takes no lock.
+bool FileSystemCannotLockFolders(int why)
+{
+    return why == EBADF || why == EOPNOTSUPP;
+}
+
+//! A lock on the whole file open as fd, held by that open file as a flock is (a write lock, which is what NFS
+//! makes of a flock anyway); errno says why it was not taken.
+bool LockWholeFile(int fd)
+{
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
 }
 
 } // namespace
@@ -63,59 +75,84 @@ SaveFolderLock::Result SaveFolderLock::Acquire(const std::string& folder)
         return Result::Impossible;
     }
     const std::string folderPath = platform::ResolvePath(folder);
-    std::string folderFault;
-    const Result onFolder = Lock(OpenFolder(folderPath, folderFault), folderFault);
-    if (onFolder != Result::Impossible)
-        return onFolder;
-
-    const std::string filePath = platform::ResolvePath(folder + kFileName);
-    std::string fileFault;
-    const Result onFile = Lock(OpenLockFile(filePath, fileFault), fileFault);
-    if (onFile == Result::Impossible)
-        m_failure = folderPath + ": " + folderFault + "; " + filePath + ": " + fileFault;
-    else if (onFile == Result::Taken)
-        CGameLog::Instance()->Info("The save folder itself cannot be locked (" + folderFault + "): " + filePath +
-                                   " carries its lock");
-    return onFile;
-}
-
-SaveFolderLock::Result SaveFolderLock::Lock(int fd, std::string& fault)
-{
-    if (fd < 0)
-        return Result::Impossible;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    const int folderFd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
     {
-        Hold(fd);
+        m_failure = folderPath + ": " + std::strerror(errno);
+        return Result::Impossible;
+    }
+    if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0)
+    {
+        Hold(folderPath, folderFd, folderFd);
         return Result::Taken;
     }
     const int why = errno;
-    ::close(fd);
+    if (FileSystemCannotLockFolders(why))
+        return LockFileIn(folderPath, folderFd, std::strerror(why));
+    ::close(folderFd);
     if (why == EWOULDBLOCK)
         return Result::HeldElsewhere;
-    fault = std::strerror(why);
+    m_failure = folderPath + ": " + std::strerror(why);
     return Result::Impossible;
 }
 
-void SaveFolderLock::Hold(int fd)
+SaveFolderLock::Result SaveFolderLock::LockFileIn(const std::string& folder, int folderFd,
+                                                  const std::string& folderFault)
 {
-    const std::lock_guard<std::mutex> guard(g_heldMutex);
-    m_fd = fd;
-    m_nextHeld = g_firstHeld;
-    g_firstHeld = this;
+    const std::string filePath = folder + kFileName;
+    std::string fileFault;
+    const int fd = OpenLockFile(folderFd, fileFault);
+    if (fd >= 0 && LockWholeFile(fd))
+    {
+        Hold(folder, folderFd, fd);
+        CGameLog::Instance()->Info("The save folder itself cannot be locked (" + folderFault + "): " + filePath +
+                                   " carries its lock");
+        return Result::Taken;
+    }
+    const int why = errno;
+    if (fd >= 0)
+        ::close(fd);
+    ::close(folderFd);
+    if (fd >= 0 && (why == EAGAIN || why == EACCES))
+        return Result::HeldElsewhere;
+    m_failure = folder + ": " + folderFault + "; " + filePath + ": " + (fd >= 0 ? std::strerror(why) : fileFault);
+    return Result::Impossible;
+}
+
+// The owned folder is set and forgotten outside the mutex: a fork takes the owned folder's mutex before this one.
+void SaveFolderLock::Hold(const std::string& folder, int folderFd, int lockFd)
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_heldMutex);
+        m_folderFd = folderFd;
+        m_lockFd = lockFd;
+        m_nextHeld = g_firstHeld;
+        g_firstHeld = this;
+    }
+    platform::FileLocation::OwnFolder(folder, folderFd);
 }
 
 void SaveFolderLock::Release()
 {
-    if (m_fd < 0)
+    if (m_folderFd < 0)
         return;
+    platform::FileLocation::ForgetOwnedFolder(m_folderFd);
     const std::lock_guard<std::mutex> guard(g_heldMutex);
     SaveFolderLock** link = &g_firstHeld;
     while (*link != this)
         link = &(*link)->m_nextHeld;
     *link = m_nextHeld;
     m_nextHeld = nullptr;
-    ::close(m_fd);
-    m_fd = -1;
+    CloseDescriptors();
+}
+
+void SaveFolderLock::CloseDescriptors()
+{
+    if (m_lockFd != m_folderFd)
+        ::close(m_lockFd);
+    ::close(m_folderFd);
+    m_lockFd = -1;
+    m_folderFd = -1;
 }
 
 void SaveFolderLock::ForgetInChild()
@@ -124,8 +161,7 @@ void SaveFolderLock::ForgetInChild()
     for (SaveFolderLock* lock = g_firstHeld; lock;)
     {
         SaveFolderLock* next = lock->m_nextHeld;
-        ::close(lock->m_fd);
-        lock->m_fd = -1;
+        lock->CloseDescriptors();
         lock->m_nextHeld = nullptr;
         lock = next;
     }

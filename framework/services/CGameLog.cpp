@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <vector>
 
 namespace
@@ -252,27 +251,20 @@ bool CGameLog::WriteEntry(const char* label, const std::string& message)
     }
     if (m_fileName.empty())
         return false;
-    std::fstream file(platform::ResolvePath(m_fileName), std::ios::in | std::ios::out | std::ios::binary);
+    std::FILE* file = platform::OpenRegularFile(m_fileName, "rb+");
     if (!file)
         return false;
     // The row goes in front of the closing tags, which follow it again. Should the file not end with them
     // (another writer, a full disk), the row is appended instead of overwriting what is there.
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    const std::streamoff trailerSize = static_cast<std::streamoff>(m_trailer.size());
-    std::streamoff position = size;
-    if (size >= trailerSize)
-    {
-        std::string tail(m_trailer.size(), '\0');
-        file.seekg(size - trailerSize);
-        file.read(&tail[0], trailerSize);
-        if (file && tail == m_trailer)
-            position = size - trailerSize;
-    }
-    file.clear();
-    file.seekp(position);
-    file << EntryRow(LocalTimeNow(), label, message) << m_trailer;
-    return static_cast<bool>(file.flush());
+    const long trailerSize = static_cast<long>(m_trailer.size());
+    std::string tail(m_trailer.size(), '\0');
+    const bool endsWithTrailer = std::fseek(file, -trailerSize, SEEK_END) == 0 &&
+                                 std::fread(&tail[0], 1, tail.size(), file) == tail.size() && tail == m_trailer;
+    const std::string text = EntryRow(LocalTimeNow(), label, message) + m_trailer;
+    bool written = std::fseek(file, endsWithTrailer ? -trailerSize : 0, SEEK_END) == 0 &&
+                   std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fclose(file) == 0 && written;
+    return written;
 }
 
 void CGameLog::KeepUntilStart(const std::string& row)

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 namespace
@@ -76,17 +75,6 @@ bool NestsTooDeeply(std::FILE* file)
         text.append(buffer, read);
     std::rewind(file);
     return XMLNestingDepth(text, XMLDocument::kMaxDepth) > XMLDocument::kMaxDepth;
-}
-
-bool CreateFolderOf(const std::string& path)
-{
-    const std::size_t separator = path.find_last_of("/\\");
-    if (separator == std::string::npos || separator == 0)
-        return true;
-    std::error_code error;
-    const std::string folder = platform::ResolvePath(path.substr(0, separator));
-    std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error);
 }
 
 } // namespace
@@ -170,8 +158,8 @@ bool XMLDocument::Load(const std::string& path)
 bool XMLDocument::Save(const std::string& path) const
 {
     std::string failure;
-    if (!CreateFolderOf(path))
-        failure = "its folder cannot be created";
+    if (!platform::CreateFolderOf(path))
+        failure = "its folder cannot be created: " + std::generic_category().message(errno);
     else if (!platform::WriteFileAtomically(path, GetText()))
         failure = "the file cannot be written: " + std::generic_category().message(errno);
     if (!failure.empty())

@@ -3,6 +3,7 @@
 #include "src/Base/GameApp.h"
 #include "framework/bellwright/DisplayCheck.h"
 #include "framework/bellwright/SaveFolderLock.h"
+#include "framework/services/CGameLog.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
@@ -13,6 +14,7 @@ namespace
 {
 
 constexpr int kExitFailure = 1;
+const char* const kDataFolder = "data/";
 
 //! The game's files are named relative to its folder.
 bool EnterGameFolder(const std::string& gameFolder)
@@ -42,6 +44,17 @@ bool LockSaveFolder(SaveFolderLock& lock, const std::string& saveFolder)
     return false;
 }
 
+//! Writes cut short by a kill leave their temporary files behind; only the lock's owner may take them away, as
+//! another copy's writes would still be running.
+void RemoveLeftoverTemporaryFiles(const std::string& saveFolder)
+{
+    const int removed =
+        platform::RemoveTemporaryFiles(saveFolder) + platform::RemoveTemporaryFiles(saveFolder + kDataFolder);
+    if (removed > 0)
+        CGameLog::Instance()->Info("Removed " + std::to_string(removed) +
+                                   " temporary files that interrupted saves left in " + saveFolder);
+}
+
 } // namespace
 
 int GameMain()
@@ -54,6 +67,7 @@ int GameMain()
     GameApp app;
     if (!LockSaveFolder(lock, app.GetSaveDataPath()))
         return kExitFailure;
+    RemoveLeftoverTemporaryFiles(app.GetSaveDataPath());
     if (!app.Initialize())
         return kExitFailure;
     app.Run();

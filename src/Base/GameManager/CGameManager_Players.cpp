@@ -11,7 +11,6 @@
 #include "platform/TextHelpers.h"
 
 #include <algorithm>
-#include <cstdio>
 
 // The profiles and their files. The players list names the players and the current one; each player's state file
 // holds the state records and the preferences. Each file is built in memory and replaced whole, state files first,
@@ -303,7 +302,7 @@ bool DeleteFile(const std::string& path)
     if (GetFileAccess(path) == EFileAccess::Missing)
         return true;
     const std::string resolved = platform::ResolvePath(path);
-    if (std::remove(resolved.c_str()) == 0)
+    if (platform::RemoveFile(resolved))
         return true;
     CGameLog::Instance()->Error("Failed to delete " + resolved);
     return false;

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,9 +78,11 @@ bool MoveFileAside(const std::string& path, const std::string& suffix)
         const std::string aside = AsideName(resolved, suffix, attempt);
         if (fs::symlink_status(aside, error).type() != fs::file_type::not_found)
             continue;
-        fs::rename(resolved, aside, error);
-        if (error)
+        if (!platform::RenameFile(resolved, aside))
+        {
+            error = std::error_code(errno, std::generic_category());
             break;
+        }
         CGameLog::Instance()->Warning("Moved the file " + resolved + " aside to " + aside);
         return true;
     }

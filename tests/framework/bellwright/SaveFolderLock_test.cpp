@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -52,17 +54,28 @@ protected:
     }
 
     //! What another process gets when it tries to take the lock now.
-    Result OtherProcessTries()
+    std::optional<Result> OtherProcessTries()
     {
         const pid_t child = ::fork();
         if (child == 0)
         {
             SaveFolderLock lock;
-            ::_exit(static_cast<int>(lock.Acquire(m_folder)));
+            ::_exit(kFirstResultCode + static_cast<int>(lock.Acquire(m_folder)));
         }
+        return ResultOf(child);
+    }
+
+    //! The result that child reports with its exit code; nothing when it did not end by itself (a crash, a
+    //! signal), which no expected result matches.
+    static std::optional<Result> ResultOf(pid_t child)
+    {
         int status = 0;
-        ::waitpid(child, &status, 0);
-        return static_cast<Result>(WEXITSTATUS(status));
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return std::nullopt;
+        const int result = WEXITSTATUS(status) - kFirstResultCode;
+        if (result < static_cast<int>(Result::Taken) || result > static_cast<int>(Result::Impossible))
+            return std::nullopt;
+        return static_cast<Result>(result);
     }
 
     static void Kill(pid_t child)
@@ -72,6 +85,9 @@ protected:
     }
 
     std::string LockFile() const { return m_folder + SaveFolderLock::kFileName; }
+
+    //! The child's exit codes for its results start here, clear of the codes a failing child ends with.
+    static constexpr int kFirstResultCode = 40;
 
     std::string m_folder;
 };
@@ -95,51 +111,19 @@ TEST_F(SaveFolderLockTest, OneProcessAtATimeOwnsTheFolderUntilItEndsHoweverItEnd
 
 // The folder itself carries the lock: whatever stands under the old lock file's name, or is taken away while the
 // owner runs, lets no second copy in and is left as it is.
-TEST_F(SaveFolderLockTest, NothingUnderTheLockFileNameLetsASecondCopyIn)
+class LockFileNameTest : public SaveFolderLockTest
 {
-    const auto regularFile = [](const std::string& path) { test_support::WriteFile(path, "stray"); };
-    const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
-    const std::string outside = m_folder.substr(0, m_folder.size() - 1) + ".target";
-    struct Case
+protected:
+    using Change = std::function<void(const std::string&)>;
+
+    //! before makes something under the lock file's name before the owner starts, whileOwned changes it after.
+    void ExpectNoSecondCopyWith(const Change& before, const Change& whileOwned = nullptr)
     {
-        const char* what;
-        std::function<void(const std::string&)> before; //!< before the owner starts
-        std::function<void(const std::string&)> whileOwned = nullptr;
-    };
-    const Case cases[] = {
-        {"a read-only file",
-         [&](const std::string& path)
-         {
-             regularFile(path);
-             fs::permissions(path, fs::perms::owner_read);
-         }},
-        {"a file of another owner",
-         [&](const std::string& path)
-         {
-             regularFile(path);
-             ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-             fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-         }},
-        {"a link to a file", [&](const std::string& path) { fs::create_symlink(outside, path); }},
-        {"a dangling link", [](const std::string& path) { fs::create_symlink("/nonexistent/oak.lock", path); }},
-        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
-        {"a FIFO", fifo},
-        {"a lock file deleted while the owner runs", regularFile, [](const std::string& path) { fs::remove(path); }},
-        {"a lock file replaced by a FIFO while the owner runs", regularFile,
-         [&](const std::string& path)
-         {
-             fs::remove(path);
-             fifo(path);
-         }},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        test_support::WriteFile(outside, "precious");
-        c.before(LockFile());
+        test_support::WriteFile(Outside(), "precious");
+        before(LockFile());
         const pid_t holder = StartHolder();
-        if (c.whileOwned)
-            c.whileOwned(LockFile());
+        if (whileOwned)
+            whileOwned(LockFile());
         const fs::file_type made = fs::symlink_status(LockFile()).type();
 
         SaveFolderLock lock;
@@ -148,10 +132,61 @@ TEST_F(SaveFolderLockTest, NothingUnderTheLockFileNameLetsASecondCopyIn)
         EXPECT_EQ(lock.Acquire(m_folder), Result::Taken);
 
         EXPECT_EQ(fs::symlink_status(LockFile()).type(), made);
-        EXPECT_EQ(test_support::ReadFile(outside), "precious");
+        EXPECT_EQ(test_support::ReadFile(Outside()), "precious");
         fs::remove_all(LockFile());
-        fs::remove(outside);
+        fs::remove(Outside());
     }
+
+    std::string Outside() const { return m_folder.substr(0, m_folder.size() - 1) + ".target"; }
+    static void RegularFile(const std::string& path) { test_support::WriteFile(path, "stray"); }
+    static void Fifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
+};
+
+TEST_F(LockFileNameTest, NothingUnderTheLockFileNameLetsASecondCopyIn)
+{
+    struct Case
+    {
+        const char* what;
+        Change before;
+        Change whileOwned = nullptr;
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [](const std::string& path)
+         {
+             RegularFile(path);
+             fs::permissions(path, fs::perms::owner_read);
+         }},
+        {"a link to a file", [&](const std::string& path) { fs::create_symlink(Outside(), path); }},
+        {"a dangling link", [](const std::string& path) { fs::create_symlink("/nonexistent/oak.lock", path); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"a FIFO", &Fifo},
+        {"a lock file deleted while the owner runs", &RegularFile, [](const std::string& path) { fs::remove(path); }},
+        {"a lock file replaced by a FIFO while the owner runs", &RegularFile,
+         [](const std::string& path)
+         {
+             fs::remove(path);
+             Fifo(path);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ExpectNoSecondCopyWith(c.before, c.whileOwned);
+    }
+}
+
+TEST_F(LockFileNameTest, AFileOfAnotherOwnerUnderTheLockFileNameLetsNoSecondCopyIn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another owner";
+    ExpectNoSecondCopyWith(
+        [](const std::string& path)
+        {
+            RegularFile(path);
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        });
 }
 
 // SDL shows a message box from a child forked without starting a program; a game killed while the box shows
@@ -223,24 +258,67 @@ TEST_F(SaveFolderLockTest, WhenNoLockCanBeTakenItSaysWhy)
     EXPECT_EQ(lock.Acquire(m_folder), Result::Taken);
 }
 
-// A folder that cannot be opened (or locked) for reading: the regular file "savefolder.lock" in it takes the
-// lock's part, as on NFS.
+// A file system that cannot lock a folder opened for reading (NFS answers EBADF): the regular file
+// "savefolder.lock" in it takes the lock's part.
 TEST_F(SaveFolderLockTest, WhereTheFolderCannotBeLockedTheLockFileCarriesTheLock)
 {
-    const auto whereFoldersCannotBeOpened = [](const std::function<void()>& work)
-    { testing_support::RunWithFailingSystemCall(SYS_openat, EACCES, work, O_DIRECTORY); };
+    const auto whereFoldersCannotBeLocked = [](const std::function<void()>& work)
+    { testing_support::RunWithFailingSystemCall(SYS_flock, EBADF, work); };
     pid_t holder = -1;
-    whereFoldersCannotBeOpened([&] { holder = StartHolder(); });
+    whereFoldersCannotBeLocked([&] { holder = StartHolder(); });
     EXPECT_TRUE(fs::is_regular_file(LockFile()));
-    whereFoldersCannotBeOpened([&] { EXPECT_EQ(OtherProcessTries(), Result::HeldElsewhere); });
+    whereFoldersCannotBeLocked([&] { EXPECT_EQ(OtherProcessTries(), Result::HeldElsewhere); });
     Kill(holder);
+    whereFoldersCannotBeLocked([&] { EXPECT_EQ(OtherProcessTries(), Result::Taken); });
 
     fs::remove(LockFile());
     ASSERT_EQ(::mkfifo(LockFile().c_str(), 0600), 0);
     SaveFolderLock lock;
-    whereFoldersCannotBeOpened([&] { EXPECT_EQ(lock.Acquire(m_folder), Result::Impossible); });
+    whereFoldersCannotBeLocked([&] { EXPECT_EQ(lock.Acquire(m_folder), Result::Impossible); });
     EXPECT_NE(lock.Failure().find(LockFile() + ": not a regular file"), std::string::npos) << lock.Failure();
     EXPECT_TRUE(fs::is_fifo(LockFile()));
+}
+
+// Any other failure takes no lock at all: a lock file taken beside the folder lock of another copy would let both
+// copies in.
+TEST_F(SaveFolderLockTest, NoOtherFailureFallsBackToTheLockFile)
+{
+    const pid_t holder = StartHolder();
+    struct Case
+    {
+        const char* what;
+        long call;
+        int error;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"the folder may not be locked", SYS_flock, EACCES, 0},
+        {"locking is not permitted", SYS_flock, EPERM, 0},
+        {"no locks are left", SYS_flock, ENOLCK, 0},
+        {"the folder may not be opened", SYS_openat, EACCES, O_DIRECTORY},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SaveFolderLock lock;
+        testing_support::RunWithFailingSystemCall(
+            c.call, c.error, [&] { EXPECT_EQ(lock.Acquire(m_folder), Result::Impossible); }, c.flags);
+        EXPECT_NE(lock.Failure().find(std::strerror(c.error)), std::string::npos) << lock.Failure();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
+    }
+    Kill(holder);
+}
+
+// A child that crashes or is killed reports no result, least of all that it took the lock.
+TEST_F(SaveFolderLockTest, AChildThatDidNotEndByItselfReportsNoResult)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::raise(SIGKILL);
+        ::_exit(kFirstResultCode);
+    }
+    EXPECT_FALSE(ResultOf(child).has_value());
 }
 
 } // namespace

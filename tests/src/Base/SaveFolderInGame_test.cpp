@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <cerrno>
@@ -60,6 +61,33 @@ bool OtherProcessCanLock(const std::string& folder)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+//! What a save cut short leaves behind: a temporary file beside the file it was to replace.
+const char* const kLeftover = "data/users.xml.tmp-Ab12Cd";
+
+//! The other copy of the game, started while this one's folder is gone from its path: it makes a folder of its own
+//! there, with its own players, and holds its lock until killed.
+pid_t StartOtherCopyAt(const std::string& folder)
+{
+    fs::create_directories(folder + "data");
+    test_support::WriteFile(folder + "data/users.xml", "the other copy's players");
+    return StartLockHolder(folder);
+}
+
+void Kill(pid_t process)
+{
+    ::kill(process, SIGKILL);
+    ::waitpid(process, nullptr, 0);
+}
+
+//! Every entry below folder, by its path relative to folder.
+std::set<std::string> EntriesBelow(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(fs::relative(entry.path(), folder).string());
+    return names;
+}
+
 TEST(SaveFolderInGameTest, ASecondCopyOnTheSameSaveFolderSaysSoAndEndsTouchingNothing)
 {
     {
@@ -68,6 +96,7 @@ TEST(SaveFolderInGameTest, ASecondCopyOnTheSameSaveFolderSaysSoAndEndsTouchingNo
         fs::create_directories(folder + "data");
         test_support::WriteFile(folder + "data/users.xml", "the first copy's players");
         test_support::WriteFile(folder + "Log.html", "the first copy's log");
+        test_support::WriteFile(folder + kLeftover, "the first copy's save under way");
         const pid_t first = StartLockHolder(folder);
 
         EXPECT_FALSE(second.Start());
@@ -77,9 +106,9 @@ TEST(SaveFolderInGameTest, ASecondCopyOnTheSameSaveFolderSaysSoAndEndsTouchingNo
             << second.MessageBoxes()[0];
         EXPECT_EQ(second.ReadSaveFile("data/users.xml"), "the first copy's players");
         EXPECT_EQ(second.ReadSaveFile("Log.html"), "the first copy's log");
+        EXPECT_EQ(second.ReadSaveFile(kLeftover), "the first copy's save under way");
         EXPECT_FALSE(fs::exists(folder + "app.ini"));
-        ::kill(first, SIGKILL);
-        ::waitpid(first, nullptr, 0);
+        Kill(first);
     }
 
     // A running game holds the lock of its folder until it ends.
@@ -166,6 +195,126 @@ TEST(SaveFolderInGameTest, SaveFolderFilesThatAreNoRegularFilesNeverStopTheGame)
         }
     }
     fs::remove(outside);
+}
+
+// The save folder moved away while the game runs, and another copy started on a new folder under the path: the
+// game goes on saving into the folder it locked, and never touches the other copy's.
+TEST(SaveFolderInGameTest, TheGameKeepsSavingIntoTheFolderItLockedWhenThatIsMovedAway)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.RunLua("GM:AddPlayer('Ann')"), "");
+    EXPECT_EQ(game.EvalLua("GM:SavePlayers()"), "true");
+    const std::string folder = game.SaveFolder();
+    const std::string moved = folder.substr(0, folder.size() - 1) + ".moved/";
+    fs::rename(folder, moved);
+    const pid_t other = StartOtherCopyAt(folder);
+
+    EXPECT_EQ(game.RunLua("GM:AddPlayer('Bob')"), "");
+    EXPECT_EQ(game.EvalLua("GM:SavePlayers()"), "true");
+    EXPECT_TRUE(game.Step());
+    EXPECT_EQ(game.Close(), 0);
+    Kill(other);
+
+    EXPECT_EQ(test_support::ReadFile(folder + "data/users.xml"), "the other copy's players");
+    EXPECT_EQ(EntriesBelow(folder), (std::set<std::string>{"data", "data/users.xml"}));
+    const std::string saved = test_support::ReadFile(moved + "data/users.xml");
+    EXPECT_TRUE(Contains(saved, "Name=\"Ann\"") && Contains(saved, "Name=\"Bob\"")) << saved;
+    EXPECT_TRUE(fs::is_regular_file(moved + "data/Bob_state.xml"));
+    EXPECT_TRUE(Contains(test_support::ReadFile(moved + "app.log"), "The End.")) << "the engine's log too";
+}
+
+// The save folder removed while the game runs: the game cannot save into the folder it locked, so it writes
+// nothing, least of all into the folder another copy made under the path; it says so and keeps its players.
+TEST(SaveFolderInGameTest, AGameWhoseFolderWasRemovedWritesNothingSaysSoAndKeepsItsPlayers)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.RunLua("GM:AddPlayer('Ann')"), "");
+    const std::string folder = game.SaveFolder();
+    fs::remove_all(folder);
+    const pid_t other = StartOtherCopyAt(folder);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game.EvalLua("GM:SavePlayers()"), "false");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Contains(said, "Error: Failed to save XML document")) << said;
+    EXPECT_EQ(game.EvalLua("GM:GetProfilesCount()"), "1");
+    EXPECT_EQ(game.EvalLua("GM:GetPlayer('Ann') ~= nil"), "true");
+    EXPECT_EQ(game.Close(), 0);
+    Kill(other);
+
+    EXPECT_EQ(test_support::ReadFile(folder + "data/users.xml"), "the other copy's players");
+    EXPECT_EQ(EntriesBelow(folder), (std::set<std::string>{"data", "data/users.xml"}));
+}
+
+// Someone who can write into a shared save folder puts links there to files or folders of the player's: no file
+// is written through them.
+TEST(SaveFolderInGameTest, NoFileOfTheSaveFolderIsWrittenThroughALink)
+{
+    const std::string outside = fs::temp_directory_path() / ("precious_" + std::to_string(::getpid()));
+    const std::string outsideFolder = outside + ".folder";
+    struct Case
+    {
+        const char* name;
+        const std::string& target;
+        bool whileRunning; //!< put there after the start, else before it
+        const char* trouble;
+    };
+    const Case cases[] = {
+        {"app.log", outside, false, ""},
+        {"Log.html", outside, true, ""},
+        {"app.ini", outside, false, ""},
+        {"data", outsideFolder, false, "Failed to save XML document: its folder cannot be created"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test_support::WriteFile(outside, "precious");
+        fs::create_directories(outsideFolder);
+        GameDriver game;
+        const std::string link = game.SaveFolder() + c.name;
+        fs::create_directories(game.SaveFolder());
+        if (!c.whileRunning)
+            fs::create_symlink(c.target, link);
+        if (*c.trouble)
+            game.ExpectTrouble(c.trouble);
+
+        ASSERT_TRUE(game.Start());
+        if (c.whileRunning)
+        {
+            fs::remove(link);
+            fs::create_symlink(c.target, link);
+        }
+        EXPECT_EQ(game.RunLua("GM:AddPlayer('Ann') Log('a row')"), "");
+        EXPECT_TRUE(game.Step());
+        EXPECT_EQ(game.Close(), 0);
+
+        EXPECT_EQ(test_support::ReadFile(outside), "precious");
+        EXPECT_TRUE(fs::is_empty(outsideFolder));
+    }
+    fs::remove(outside);
+    fs::remove(outsideFolder);
+}
+
+// Saves cut short by a kill leave temporary files in the save folder; the next start removes them once it holds
+// the lock (a second copy leaves them, see above: they may be the first copy's saves under way).
+TEST(SaveFolderInGameTest, TheNextStartRemovesTheTemporaryFilesOfSavesCutShort)
+{
+    GameDriver game;
+    const std::string folder = game.SaveFolder();
+    fs::create_directories(folder + "data");
+    for (const char* leftover : {kLeftover, "data/Ann_state.xml.tmp-0a1B2c", "Log.html.tmp-zzzzzz"})
+        test_support::WriteFile(folder + leftover, "cut short");
+    test_support::WriteFile(folder + "notes.tmp-12345", "the player's");
+
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.Close(), 0);
+
+    const std::set<std::string> entries = EntriesBelow(folder);
+    for (const std::string& entry : entries)
+        EXPECT_EQ(entry.find(".tmp-"), entry == "notes.tmp-12345" ? 5u : std::string::npos) << entry;
+    EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "Removed 3 temporary files that interrupted saves left in"));
 }
 
 } // namespace

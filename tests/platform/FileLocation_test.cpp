@@ -1,0 +1,200 @@
+#include "platform/FileLocation.h"
+#include "platform/Paths.h"
+
+#include "tests/support/FailingSystemCall.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// The save folder that this process owns is reached through the descriptor of the folder that was owned: once it
+// is moved the game's files follow it, once it is removed nothing is written, and a folder that another copy of
+// the game put under the old path is never touched. No writer follows a link there.
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using platform::FileLocation;
+
+class OwnedFolderTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = m_temp.MakeFolder("save") + "/";
+        m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(m_fd, 0);
+        FileLocation::OwnFolder(m_folder, m_fd);
+    }
+    void TearDown() override
+    {
+        FileLocation::ForgetOwnedFolder(m_fd);
+        ::close(m_fd);
+    }
+
+    //! Another copy of the game makes a folder of its own under the owned folder's path, with its own files.
+    void AnotherCopyTakesThePath()
+    {
+        m_temp.MakeFolder("save/data");
+        m_temp.Write("save/data/users.xml", "the other copy's players");
+        m_temp.Write("save/Log.html", "the other copy's log");
+    }
+    void ExpectTheOtherCopysFilesOnly()
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder))
+            names.insert(fs::relative(entry.path(), m_folder).string());
+        EXPECT_EQ(names, (std::set<std::string>{"data", "data/users.xml", "Log.html"}));
+        EXPECT_EQ(m_temp.Read("save/data/users.xml"), "the other copy's players");
+        EXPECT_EQ(m_temp.Read("save/Log.html"), "the other copy's log");
+    }
+
+    //! Appends text to the file at path through a stdio file opened with mode; false when it cannot be opened.
+    static bool Append(const std::string& path, const char* mode, const std::string& text)
+    {
+        std::FILE* file = platform::OpenRegularFile(path, mode);
+        if (!file)
+            return false;
+        std::fseek(file, 0, SEEK_END);
+        std::fputs(text.c_str(), file);
+        return std::fclose(file) == 0;
+    }
+
+    test_support::TempFolder m_temp;
+    std::string m_folder;
+    int m_fd = -1;
+};
+
+TEST_F(OwnedFolderTest, TheFilesFollowTheOwnedFolderWhenItIsMovedAway)
+{
+    m_temp.Write("save/Log.html", "log");
+    m_temp.Write("save/old.xml", "old");
+    const std::string moved = m_temp.File("moved/");
+    fs::rename(m_folder, moved);
+    AnotherCopyTakesThePath();
+
+    EXPECT_TRUE(platform::CreateFolderOf(m_folder + "data\\users.xml"));
+    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "data\\users.xml", "mine"));
+    EXPECT_TRUE(Append(m_folder + "app.log", "a", "line"));
+    EXPECT_TRUE(Append(m_folder + "Log.html", "rb+", " and a row"));
+    std::string read;
+    EXPECT_EQ(platform::ReadRegularFile(m_folder + "Log.html", read), platform::FileState::Read);
+    EXPECT_EQ(read, "log and a row");
+    EXPECT_TRUE(platform::RenameFile(m_folder + "old.xml", m_folder + "old.xml.damaged"));
+    EXPECT_TRUE(platform::RemoveFile(m_folder + "old.xml.damaged"));
+
+    EXPECT_EQ(test_support::ReadFile(moved + "data/users.xml"), "mine");
+    EXPECT_EQ(test_support::ReadFile(moved + "app.log"), "line");
+    EXPECT_FALSE(fs::exists(moved + "old.xml.damaged"));
+    ExpectTheOtherCopysFilesOnly();
+}
+
+TEST_F(OwnedFolderTest, NothingIsWrittenOnceTheOwnedFolderIsRemoved)
+{
+    m_temp.Write("save/Log.html", "log");
+    fs::remove_all(m_folder);
+    AnotherCopyTakesThePath();
+
+    errno = 0;
+    EXPECT_FALSE(platform::WriteFileAtomically(m_folder + "Log.html", "mine"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(platform::CreateFolderOf(m_folder + "data/users.xml"));
+    EXPECT_FALSE(platform::WriteFileAtomically(m_folder + "data/users.xml", "mine"));
+    EXPECT_FALSE(Append(m_folder + "app.log", "a", "line"));
+    EXPECT_FALSE(Append(m_folder + "Log.html", "rb+", "row"));
+    EXPECT_FALSE(platform::RemoveFile(m_folder + "data/users.xml"));
+    ExpectTheOtherCopysFilesOnly();
+}
+
+// Someone who can write into a shared save folder plants links to files or folders of the player's.
+TEST_F(OwnedFolderTest, NoWriterFollowsALinkBelowTheOwnedFolder)
+{
+    const std::string outside = m_temp.Write("precious", "precious");
+    const std::string outsideFolder = m_temp.MakeFolder("elsewhere");
+    struct Case
+    {
+        const char* what;
+        const char* link;
+        const std::string& target;
+        std::function<bool()> write; //!< false when refused
+        bool linkStays;
+    };
+    const Case cases[] = {
+        {"a log appended to", "app.log", outside, [&] { return Append(m_folder + "app.log", "a", "x"); }, true},
+        {"a log started anew", "app.log", outside, [&] { return Append(m_folder + "app.log", "w", "x"); }, true},
+        {"a log written in place", "Log.html", outside, [&] { return Append(m_folder + "Log.html", "rb+", "x"); },
+         true},
+        {"a file replaced whole", "app.ini", outside,
+         [&] { return platform::WriteFileAtomically(m_folder + "app.ini", "x"); }, false},
+        {"a linked folder", "data", outsideFolder,
+         [&] { return platform::WriteFileAtomically(m_folder + "data/users.xml", "x"); }, true},
+        {"a linked folder to be made", "data", outsideFolder,
+         [&] { return platform::CreateFolderOf(m_folder + "data/users.xml"); }, true},
+        {"a file in a linked folder removed", "data", outsideFolder,
+         [&] { return platform::RemoveFile(m_folder + "data/precious"); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        test_support::WriteFile(outsideFolder + "/precious", "precious");
+        fs::create_symlink(c.target, m_folder + c.link);
+
+        EXPECT_EQ(c.write(), !c.linkStays);
+        EXPECT_EQ(fs::is_symlink(m_folder + c.link), c.linkStays);
+        EXPECT_EQ(test_support::ReadFile(outside), "precious");
+        EXPECT_EQ(test_support::ReadFile(outsideFolder + "/precious"), "precious");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), fs::directory_iterator()), 1);
+        fs::remove(m_folder + c.link);
+    }
+}
+
+// A save cut short (the game killed between writing the temporary file and renaming it) leaves the temporary file
+// behind; the next owner of the folder removes such files, and only them.
+TEST_F(OwnedFolderTest, TheTemporaryFilesOfCutShortWritesAreRemovedAndNothingElse)
+{
+    const auto cutShort = [&]
+    {
+        testing_support::RunWithFailingSystemCall(
+            SYS_fsync, EIO,
+            [&]
+            {
+                testing_support::RunWithFailingSystemCall(
+                    SYS_unlinkat, EIO,
+                    [&] { EXPECT_FALSE(platform::WriteFileAtomically(m_folder + "users.xml", "new")); });
+            });
+    };
+    m_temp.Write("save/users.xml", "old");
+    cutShort();
+    cutShort();
+    const std::set<std::string> kept = {"users.xml",        "notes.tmp-12345",   "notes.tmp-1234567", ".tmp-abcdef",
+                                        "notes.tmp-abc-ef", "folder.tmp-abcdef", "link.tmp-abcdef"};
+    for (const char* name : {"notes.tmp-12345", "notes.tmp-1234567", ".tmp-abcdef", "notes.tmp-abc-ef"})
+        m_temp.Write(std::string("save/") + name, "a file of the player's");
+    m_temp.MakeFolder("save/folder.tmp-abcdef");
+    fs::create_symlink(m_temp.File("precious"), m_folder + "link.tmp-abcdef");
+    std::size_t before = 0;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        before += entry.path().filename().string().rfind("users.xml.tmp-", 0) == 0 ? 1 : 0;
+    ASSERT_EQ(before, 2u) << "the cut-short writes left their temporary files";
+
+    EXPECT_EQ(platform::RemoveTemporaryFiles(m_folder), 2);
+
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, kept);
+    EXPECT_EQ(m_temp.Read("save/users.xml"), "old");
+}
+
+} // namespace
