@@ -111,7 +111,7 @@ private:
     std::vector<std::shared_ptr<SPlayer>> m_profileRecords;
     //! Player files found at loading that could not be read or set aside: never written over.
     std::vector<std::string> m_keptFiles;
-    //! What the players list held when it was last read or written; empty when unknown.
+    //! The players list as it was when last read or written; empty when unknown.
     FileMark m_playersListMark;
     std::unique_ptr<Timer> m_globalTimer; //!< never null
 };

@@ -14,10 +14,11 @@
 
 // The profiles and their files. The players list names the players and the current one; each player's state file
 // holds the state records and the preferences. Each file is built in memory and replaced whole, state files first,
-// so that whenever the saving stops every file is either the old one or the new one; a file that already holds
-// what it would get is left alone, so that a save costs what changed, not what exists. A damaged file costs only
-// itself: it is moved aside (never deleted), a damaged players list is rebuilt from the state files present, and
-// a file that is there but cannot be read is left alone and never written over; its player keeps its place.
+// so that whenever the saving stops every file is either the old one or the new one; a file that is still the one
+// the game last read or wrote, holding what it would get, is left alone, so that a save costs what changed, not
+// what exists. A damaged file costs only itself: it is moved aside (never deleted), a damaged players list is
+// rebuilt from the state files present, and a file that is there but cannot be read is left alone and never
+// written over; its player keeps its place.
 
 namespace
 {
@@ -269,9 +270,9 @@ bool IsKept(const std::vector<std::string>& keptFiles, const std::string& path)
     return std::find(keptFiles.begin(), keptFiles.end(), path) != keptFiles.end();
 }
 
-// Writes the document unless the file still holds its text; mark follows what the file holds. A file that is there
-// but cannot be read, or a damaged one that could not be set aside, may still hold what a player needs: it is
-// never replaced.
+// Writes the document unless the file is still the one last read or written and holds its text; mark follows the
+// file. A file that is there but cannot be read, or a damaged one that could not be set aside, may still hold what
+// a player needs: it is never replaced.
 bool SaveDocument(const XMLDocument& document, const std::string& path, FileMark& mark,
                   const std::vector<std::string>& keptFiles)
 {
@@ -285,7 +286,7 @@ bool SaveDocument(const XMLDocument& document, const std::string& path, FileMark
     }
     if (!document.Save(path))
         return false;
-    mark = MarkOf(text);
+    mark = MarkOfFile(path);
     return true;
 }
 

@@ -40,6 +40,11 @@ std::string AsideName(const std::string& path, const std::string& suffix, int at
     return path + suffix + (attempt == 1 ? std::string() : "-" + ToString(attempt));
 }
 
+std::size_t ContentHash(const std::string& content)
+{
+    return std::hash<std::string>()(content);
+}
+
 } // namespace
 
 std::string GetPlayerNameFault(const std::string& name)
@@ -112,24 +117,20 @@ std::vector<std::string> FindStateFileNames(const std::string& folder)
     return names;
 }
 
-FileMark MarkOf(const std::string& content)
-{
-    return std::hash<std::string>()(content);
-}
-
+// The identity is taken before and after the reading: a file written to meanwhile gets no mark, so the next save
+// writes it.
 FileMark MarkOfFile(const std::string& path)
 {
+    const std::optional<platform::FileIdentity> before = platform::GetFileIdentity(path);
     std::string content;
-    if (platform::ReadRegularFile(path, content) != platform::FileState::Read)
+    if (!before || platform::ReadRegularFile(path, content) != platform::FileState::Read ||
+        platform::GetFileIdentity(path) != before)
         return std::nullopt;
-    return MarkOf(content);
+    return SFileMark{ContentHash(content), *before};
 }
 
 bool StillHolds(const std::string& path, const std::string& content, const FileMark& mark)
 {
-    if (!mark || mark != MarkOf(content))
-        return false;
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(platform::ResolvePath(path), error);
-    return !error && size == content.size();
+    return mark && mark->file.size == content.size() && mark->contentHash == ContentHash(content) &&
+           platform::GetFileIdentity(path) == mark->file;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -38,13 +40,18 @@ bool MoveFileAside(const std::string& path, const std::string& suffix = ".damage
 //! are left out with a log line.
 std::vector<std::string> FindStateFileNames(const std::string& folder);
 
-//! A fingerprint of a file's content: a save compares it with the fingerprint of what it would write, so that it
-//! writes only the files whose content changed. Empty for content that is not known.
-using FileMark = std::optional<std::size_t>;
+//! What a save knows of a file it last read or wrote: a fingerprint (a hash) of the content and the file's
+//! identity on disk then. A save compares them with the fingerprint of what it would write and the identity of
+//! the file there now, so that it writes only the files whose content changed, and every file that changed on
+//! disk since (edited, replaced or removed). Empty when it is not known.
+struct SFileMark
+{
+    std::size_t contentHash = 0;
+    platform::FileIdentity file;
+};
+using FileMark = std::optional<SFileMark>;
 
-FileMark MarkOf(const std::string& content);
-//! The mark of what the file at path holds now; empty when it cannot be read.
+//! The mark of the file at path as it is now; empty when it cannot be read or changes while it is read.
 FileMark MarkOfFile(const std::string& path);
-//! Whether the file at path is there with content's size and mark is content's: the file still holds content, as
-//! long as nothing but this program wrote it since it was marked.
+//! Whether the file at path is the very file marked, unchanged since, and content is what it held then.
 bool StillHolds(const std::string& path, const std::string& content, const FileMark& mark);

@@ -20,6 +20,6 @@ struct SPlayer
     std::string name;
     CGameState m_gameState;
     SPreferences m_preferences;
-    //! What the state file held when it was last read or written; empty when unknown.
+    //! The state file as it was when last read or written; empty when unknown.
     FileMark m_stateFileMark;
 };

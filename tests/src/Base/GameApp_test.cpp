@@ -6,6 +6,7 @@
 #include "tests/support/Colours.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/InjectingPlatform.h"
+#include "tests/support/TestFiles.h"
 #include "framework/bellwright/CConsole.h"
 #include "framework/bellwright/CSingleton.h"
 #include "framework/tarn/CAudioManager.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -235,6 +237,32 @@ TEST(GameAppTest, EveryExitSavesThePlayersAndTheLoopEndsWithTheNextFrame)
     // The frame that follows ends the run loop.
     EXPECT_FALSE(game.Step(2));
     EXPECT_EQ(game.ExitCode(), 0);
+}
+
+// A player's state file edited on disk while the game runs, its size kept, is written again by the next save, so
+// the next start keeps the player.
+TEST(GameAppTest, AStateFileEditedWhileTheGameRunsIsSavedAgainAndTheNextStartKeepsItsPlayer)
+{
+    GameDriver next;
+    {
+        GameDriver first;
+        ASSERT_TRUE(first.Start());
+        ASSERT_EQ(first.RunLua("GM:AddPlayer('Ann') GM:SetCurrPlayer('Ann', true) "
+                               "GM:GetCurrPlayer().m_gameState:AddState('Scene', 'Attic') GM:SavePlayers()"),
+                  "");
+        const std::string state = first.SaveFolder() + "data/Ann_state.xml";
+        ASSERT_EQ(std::system(("sed -i s/Attic/Attix/ '" + state + "'").c_str()), 0);
+        ASSERT_EQ(first.RunLua("GM:SavePlayers()"), "");
+        EXPECT_EQ(first.Close(), 0);
+        EXPECT_TRUE(Contains(test_support::ReadFile(state), "Attic"));
+        std::filesystem::create_directories(next.SaveFolder());
+        std::filesystem::copy(first.SaveFolder() + "data", next.SaveFolder() + "data",
+                              std::filesystem::copy_options::recursive);
+    }
+    ASSERT_TRUE(next.Start());
+    EXPECT_EQ(next.EvalLua("GM.last_players_load_result_"), "");
+    EXPECT_EQ(next.EvalLua("GM:GetCurrPlayer().m_gameState:GetState('Scene'):HasValue('Attic')"), "true");
+    EXPECT_EQ(next.Close(), 0);
 }
 
 std::atomic<int> g_displayLossExitCode{0};

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -656,6 +657,71 @@ TEST_F(PlayersTest, ASaveWritesOnlyTheFilesWhoseContentChanged)
     EXPECT_TRUE(loaded);
     EXPECT_EQ(CurrentName(), "Player 9");
     EXPECT_EQ(manager->GetPlayer("Player 7")->m_gameState.GetState("Scene").m_values, Names{"Hall"});
+}
+
+// A change on disk that keeps the file's size. fs::last_write_time keeps nanoseconds.
+struct SDiskChange
+{
+    const char* what;
+    void (*change)(const std::string& path, const std::string& edited);
+};
+
+// The same inode, written over. The file clock is coarse, so the edit could carry the game's own write time; it is
+// dated a second later, as an edit made after that tick is.
+void EditInPlace(const std::string& path, const std::string& edited)
+{
+    const fs::file_time_type written = fs::last_write_time(path);
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).write(edited.data(), edited.size());
+    fs::last_write_time(path, written + std::chrono::seconds(1));
+}
+
+// A new file renamed over the old one, as `sed -i` does; it keeps the old file's time, so only its inode tells.
+void ReplaceKeepingTheTime(const std::string& path, const std::string& edited)
+{
+    const fs::file_time_type written = fs::last_write_time(path);
+    WriteFile(path + ".new", edited);
+    fs::last_write_time(path + ".new", written);
+    fs::rename(path + ".new", path);
+}
+
+// A save skips a file only while it is the very file the game last read or wrote: one changed on disk since, its
+// size kept, is written again, so that the next start reads every player whole.
+TEST_F(PlayersTest, AFileChangedOnDiskIsWrittenAgainByTheNextSave)
+{
+    const SDiskChange changes[] = {{"edited in place", &EditInPlace}, {"replaced", &ReplaceKeepingTheTime}};
+    // Each file with a word of it that the change alters.
+    const std::pair<std::string, std::string> files[] = {{"Alpha_state.xml", "Hall"}, {"users.xml", "Beta"}};
+    for (const SDiskChange& change : changes)
+        for (const auto& [file, word] : files)
+            for (const bool readAtStart : {false, true})
+            {
+                SCOPED_TRACE(std::string(change.what) + " " + file + (readAtStart ? " after a start" : ""));
+                fs::remove_all(data);
+                manager.reset();
+                manager = NewManager();
+                SaveTwoPlayers();
+                if (readAtStart)
+                    Restart();
+                const std::string path = (data / file).string();
+                const std::string saved = ReadFile(path);
+                std::string edited = saved;
+                edited[edited.find(word) + 1] = 'x';
+                change.change(path, edited);
+
+                ASSERT_TRUE(manager->SavePlayers());
+                EXPECT_EQ(ReadFile(path), saved);
+                const auto written = InodesOf(data);
+                ASSERT_TRUE(manager->SavePlayers());
+                EXPECT_EQ(InodesOf(data), written) << "the file written is known again";
+
+                Restart();
+                EXPECT_TRUE(loaded);
+                EXPECT_EQ(manager->GetLastPlayersLoadResult(), "");
+                EXPECT_EQ(PlayerNames(), (Names{"Alpha", "Beta"}));
+                EXPECT_EQ(CurrentName(), "Alpha");
+                SPlayer* alpha = manager->GetPlayer("Alpha");
+                EXPECT_TRUE(alpha && alpha->m_gameState.GetState("Scene").m_values == Names{"Hall"});
+            }
 }
 
 // Files may grow no larger than limit while it stands (the way a nearly full disk refuses a file).
