@@ -3,6 +3,7 @@
 #include "src/Base/GameApp.h"
 #include "framework/bellwright/DisplayCheck.h"
 #include "framework/bellwright/SaveFolderLock.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
@@ -46,6 +47,8 @@ bool LockSaveFolder(SaveFolderLock& lock, const std::string& saveFolder)
 
 int GameMain()
 {
+    // The game accepts every close request, so from now on each one ends the process if the exit hangs.
+    platform::ExitWatchdog::WatchCloseRequests();
     if (!EnterGameFolder(platform::ExecutableFolder()))
         return kExitFailure;
     if (!CheckScreenResolution(static_cast<int>(GameApp::kScreenWidth), static_cast<int>(GameApp::kScreenHeight)))
