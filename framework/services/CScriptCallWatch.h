@@ -9,6 +9,13 @@ struct lua_State;
 // returns, so a script that catches the error and goes on is ended too. The Close stays queued: the run loop takes
 // it as usual, and the game saves and exits. Calls made after it was taken (those of the orderly exit) run
 // undisturbed, and a call that returns sooner never meets the hook.
+//
+// Hooks belong to each coroutine. Resuming one (coroutine.resume, or a function made by coroutine.wrap) carries
+// the hook to it, asks for a Close when the last look is kLookIntervalMs old (a loop of short coroutines never
+// reaches the count), and raises the error in the resuming coroutine too once a Close waits. debug.sethook cannot
+// take the hook away: a script cannot set a hook of its own, and turning hooks off leaves this one in place.
+// What runs with hooks off (an xpcall handler called for the hook's own error, a finaliser the collector runs)
+// and what runs inside C (a pattern search) is left to the exit watchdog (platform/ExitWatchdog.h).
 
 namespace Bellwright
 {
@@ -17,6 +24,10 @@ class CScriptCallWatch
 {
 public:
     static constexpr int kInstructionsPerLook = 1000000;
+    static constexpr int kLookIntervalMs = 20;
+
+    //! Replaces coroutine.resume, coroutine.wrap and debug.sethook in L's libraries as described above.
+    static void WatchEveryCoroutine(lua_State* L);
 
     //! A call into the scripts of L starts; the outermost one arms the hook.
     explicit CScriptCallWatch(lua_State* L);

@@ -78,6 +78,7 @@ void CScriptManager::SetConsoleOutput(ConsoleOutput output)
 CScriptManager::CScriptManager() : m_state(luaL_newstate())
 {
     luaL_openlibs(m_state);
+    CScriptCallWatch::WatchEveryCoroutine(m_state);
     luabind::open(m_state);
     luabind::set_pcall_callback(&LuaErrorCallback);
 }
@@ -160,7 +161,8 @@ bool CScriptManager::ReportMissingFunction(const std::string& name)
     if (!present)
     {
         // The interpreter's own message would not say which function was missing.
-        lua_pushstring(m_state, ("attempt to call a nil value: the script defines no function \"" + name + "\"").c_str());
+        lua_pushstring(m_state,
+                       ("attempt to call a nil value: the script defines no function \"" + name + "\"").c_str());
         ReportError();
         lua_pop(m_state, 1);
     }

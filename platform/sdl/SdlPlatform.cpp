@@ -1,8 +1,9 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/CodePage.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/sdl/GrantedSize.h"
-#include "platform/sdl/HangupSignal.h"
+#include "platform/sdl/CloseSignals.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/UrlOpener.h"
 #include "platform/sdl/XConnectionWatch.h"
@@ -54,6 +55,15 @@ bool IsWindowClose(const SDL_Event& event)
     return event.window.event == SDL_WINDOWEVENT_CLOSE;
 }
 
+// Runs on the thread that queues the event (the one pumping the window system's events, or another that pushes
+// it), so a request reaches the exit watchdog even while the game's thread hangs.
+int NoteCloseRequest(void*, SDL_Event* event)
+{
+    if (event->type == SDL_QUIT || (event->type == SDL_WINDOWEVENT && IsWindowClose(*event)))
+        ExitWatchdog::NoteCloseRequest();
+    return 0;
+}
+
 // Looks at SDL's queue without taking anything from it.
 bool HasQueuedWindowClose()
 {
@@ -99,7 +109,7 @@ bool SdlPlatform::StartVideo() const
 {
     if (m_videoStarted)
         return true;
-    // Closing the window asks the engine (which may refuse); SDL_QUIT then only comes from signals.
+    // Closing the window asks the engine (which may refuse) instead of sending SDL_QUIT.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
@@ -108,7 +118,9 @@ bool SdlPlatform::StartVideo() const
     }
     m_videoStarted = true;
     WatchXConnection();
-    CatchHangup();
+    CatchCloseSignals();
+    SDL_DelEventWatch(&NoteCloseRequest, nullptr);
+    SDL_AddEventWatch(&NoteCloseRequest, nullptr);
     return true;
 }
 
@@ -302,7 +314,7 @@ bool SdlPlatform::PollMessage(Message& message)
 {
     if (!m_window)
         return false;
-    if (TakeHangup())
+    if (TakeCloseSignal())
     {
         message = Message();
         message.type = MessageType::Close;
@@ -320,14 +332,14 @@ bool SdlPlatform::PollMessage(Message& message)
     return m_polling;
 }
 
-// Pumping brings in what the system sent since the last round: SDL_QUIT for SIGINT and SIGTERM, the window's close,
-// and on X11 the news of a lost display (XConnectionWatch). Nothing is taken, so the next round still gets it.
+// Pumping brings in what the system sent since the last round: the window's close, and on X11 the news of a lost
+// display (XConnectionWatch). Nothing is taken, so the next round still gets it.
 bool SdlPlatform::HasPendingClose()
 {
     if (!m_window)
         return false;
     SDL_PumpEvents();
-    return HasHangup() || SDL_HasEvent(SDL_QUIT) || HasQueuedWindowClose();
+    return HasCloseSignal() || SDL_HasEvent(SDL_QUIT) || HasQueuedWindowClose();
 }
 
 // The window is made without high-DPI support, so its points are its pixels.

@@ -4,6 +4,7 @@
 #include "framework/bellwright/DisplayCheck.h"
 #include "framework/bellwright/SaveFolderLock.h"
 #include "framework/services/CGameLog.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
@@ -59,6 +60,8 @@ void RemoveLeftoverTemporaryFiles(const std::string& saveFolder)
 
 int GameMain()
 {
+    // The game accepts every close request, so from now on each one ends the process if the exit hangs.
+    platform::ExitWatchdog::WatchCloseRequests();
     if (!EnterGameFolder(platform::ExecutableFolder()))
         return kExitFailure;
     if (!CheckScreenResolution(static_cast<int>(GameApp::kScreenWidth), static_cast<int>(GameApp::kScreenHeight)))

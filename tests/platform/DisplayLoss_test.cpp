@@ -44,7 +44,7 @@ class DisplayLossTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::DisplayLoss::SetEnder(&RecordEnd);
+        platform::ExitWatchdog::SetEnder(&RecordEnd);
         platform::DisplayLoss::ResetForTests();
     }
 
@@ -53,7 +53,7 @@ protected:
         // The watchdog of this test ends before the next test records anything.
         WaitForEnds(m_expectedEnds);
         platform::DisplayLoss::SetLastWords(nullptr);
-        platform::DisplayLoss::SetEnder(nullptr);
+        platform::ExitWatchdog::SetEnder(nullptr);
         platform::DisplayLoss::ResetForTests();
         SEnds& ends = Ends();
         const std::lock_guard<std::mutex> lock(ends.lock);
@@ -132,7 +132,7 @@ TEST_F(DisplayLossTest, LastWordsThatReportProgressFinishPastTheGraceTime)
             for (int step = 0; step < kSteps; ++step)
             {
                 std::this_thread::sleep_for(kStep);
-                platform::DisplayLoss::ReportProgress();
+                platform::ExitWatchdog::ReportProgress();
             }
             endsWhenDone = Codes();
         });
@@ -153,7 +153,7 @@ TEST_F(DisplayLossTest, LastWordsThatNeverEndAreCutOffAtTheLatestTime)
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (Codes().empty() && std::chrono::steady_clock::now() < giveUp)
             {
-                platform::DisplayLoss::ReportProgress();
+                platform::ExitWatchdog::ReportProgress();
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             endedWhileMoving = !Codes().empty();

@@ -16,6 +16,7 @@
 #include "framework/tarn/CEngine.h"
 #include "framework/tarn/CEntityManager.h"
 #include "platform/DisplayLoss.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Paths.h"
 #include "platform/audio/Audio.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -62,7 +64,10 @@ public:
         m_changed.notify_all();
         for (;;)
         {
-            m_changed.wait(lock, [this] { return !m_work.empty() || m_framesGranted > 0; });
+            // Waiting for the test is no hang of the game's exit.
+            while (!m_changed.wait_for(lock, std::chrono::milliseconds(100),
+                                       [this] { return !m_work.empty() || m_framesGranted > 0; }))
+                platform::ExitWatchdog::ReportProgress();
             if (m_work.empty())
                 break;
             const std::function<void()> work = std::move(m_work.front());
@@ -473,6 +478,8 @@ bool GameDriver::Start()
 void GameDriver::RunGame()
 {
     const int exitCode = GameMain();
+    // The program has ended, while the test process goes on: no close request is watched any more.
+    platform::ExitWatchdog::StopForTests();
     m_platform->device = nullptr;
     ForgetTheRun();
     m_gate->End(exitCode);

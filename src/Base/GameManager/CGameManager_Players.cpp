@@ -6,7 +6,7 @@
 #include "framework/bellwright/CApplication.h"
 #include "framework/services/CGameLog.h"
 #include "framework/services/XMLDocument.h"
-#include "platform/DisplayLoss.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/Paths.h"
 #include "platform/TextHelpers.h"
 
@@ -441,7 +441,7 @@ bool CGameManager::LoadPlayers()
 }
 
 // A failed file is logged with its reason and the save goes on with the others; the profiles stay in memory, so a
-// later save may still write it. Each file done tells the display-loss watchdog that the save moves on.
+// later save may still write it. Each file done tells the exit watchdog that the save moves on.
 bool CGameManager::SavePlayers()
 {
     auto profiles = std::make_shared<Element>(kProfilesName);
@@ -454,7 +454,7 @@ bool CGameManager::SavePlayers()
         entry->AddAttribute(kNameAttribute, player->name);
         profiles->AddElement(entry);
         saved = SaveStateFile(*player, m_keptFiles) && saved;
-        platform::DisplayLoss::ReportProgress();
+        platform::ExitWatchdog::ReportProgress();
     }
 
     XMLDocument list(kPlayersRootName);

@@ -69,6 +69,15 @@ TEST_F(CScriptCallWatchTest, AWaitingCloseEndsAScriptThatNeverReturnsHoweverItLo
         "while true do pcall(function() while true do end end) end",
         "while true do xpcall(function() while true do end end, debug.traceback) end",
         "coroutine.wrap(function() while true do end end)()",
+        "debug.sethook() while true do end",
+        "debug.sethook(coroutine.running()) while true do end",
+        // Each coroutine starts counting its instructions anew.
+        "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+        "while true do pcall(coroutine.wrap(function() while true do end end)) end",
+        "while true do coroutine.resume(coroutine.create(function()\n"
+        "    while true do coroutine.resume(coroutine.create(function() while true do end end)) end\n"
+        "end)) end",
+        "while true do coroutine.resume(coroutine.create(function() for i = 1, 100000 do end end)) end",
     };
     for (const char* loop : loops)
     {
@@ -92,6 +101,55 @@ TEST_F(CScriptCallWatchTest, AWaitingCloseEndsAScriptThatNeverReturnsHoweverItLo
     EXPECT_TRUE(ConsoleShows(kClosing));
     m_console.clear();
     EXPECT_EQ(m_scripts->CallFunction<int>("Stuck"), 0);
+    EXPECT_TRUE(ConsoleShows(kClosing));
+}
+
+// A coroutine made while no call was watched has no hook; it gets it when resumed.
+TEST_F(CScriptCallWatchTest, ACoroutineMadeOutsideAWatchedCallIsWatchedWhenResumed)
+{
+    lua_State* L = m_scripts->GetState();
+    ASSERT_EQ(luaL_dostring(L, "stuck = coroutine.create(function() while true do end end)\n"
+                               "wrapped = coroutine.wrap(function() while true do end end)"),
+              0);
+    for (const char* resume : {"coroutine.resume(stuck)", "wrapped()"})
+    {
+        SCOPED_TRACE(resume);
+        m_console.clear();
+        m_platform.PushClose();
+        m_scripts->RunString(resume);
+        EXPECT_TRUE(ConsoleShows(kClosing));
+        platform::Message close;
+        ASSERT_TRUE(m_platform.PollMessage(close));
+    }
+}
+
+// The replaced functions answer as the library's own: results, yields, errors and their messages.
+TEST_F(CScriptCallWatchTest, TheCoroutineLibraryAndTheDebugHooksAnswerAsBeforeButKeepTheWatch)
+{
+    m_scripts->RunString(
+        "-- coroutines\n"
+        "local ok, sum, x = coroutine.resume(coroutine.create(function(a, b) return a + b, 'x' end), 1, 2)\n"
+        "summed = tostring(ok) .. ' ' .. sum .. ' ' .. x\n"
+        "local doubler = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) return b * 2 end)\n"
+        "yielded = doubler(1) .. ' ' .. doubler(5)\n"
+        "local _, dead = pcall(function() return doubler() end)\n"
+        "local _, failed = pcall(function() return coroutine.wrap(function() error('boom') end)() end)\n"
+        "local _, notThread = pcall(function() return coroutine.resume(1) end)\n"
+        "local _, notLua = pcall(function() return coroutine.wrap(print) end)\n"
+        "errors = table.concat({dead, failed, notThread, notLua}, '|')\n"
+        "hooked, refused = pcall(debug.sethook, function() end, 'l')\n");
+    const std::string chunk = "[string \"-- coroutines...\"]:";
+    EXPECT_EQ(Global("summed"), "true 3 x");
+    EXPECT_EQ(Global("yielded"), "2 10");
+    EXPECT_EQ(Global("errors"), chunk + "6: cannot resume dead coroutine|" + chunk + "7: " + chunk + "7: boom|" +
+                                    chunk + "8: bad argument #1 to 'resume' (coroutine expected)|" + chunk +
+                                    "9: bad argument #1 to 'wrap' (Lua function expected)");
+    EXPECT_EQ(Global("hooked"), "false");
+    EXPECT_EQ(Global("refused"), "a script cannot set a debug hook: the game's own hook watches every script");
+    EXPECT_TRUE(m_console.empty());
+
+    m_platform.PushClose();
+    m_scripts->RunString("pcall(debug.sethook, function() end, 'l') while true do end");
     EXPECT_TRUE(ConsoleShows(kClosing));
 }
 

@@ -299,9 +299,9 @@ TEST(GameAppTest, ALostDisplaySavesEveryPlayerBeforeTheProcessEnds)
             Manager()->AddPlayer("Newcomer");
         });
     // The process's end is recorded instead of taken, so the run goes on to its ordinary end.
-    platform::DisplayLoss::SetEnder(&RecordDisplayLossEnd);
+    platform::ExitWatchdog::SetEnder(&RecordDisplayLossEnd);
     game.OnGameThread([] { platform::DisplayLoss::Handle(); });
-    platform::DisplayLoss::SetEnder(nullptr);
+    platform::ExitWatchdog::SetEnder(nullptr);
     platform::DisplayLoss::ResetForTests();
     EXPECT_TRUE(Contains(g_playersAtFirstEnd, "<Player Name=\"Newcomer\"/>"));
     EXPECT_TRUE(Contains(game.ReadSaveFile("data/Player 999_state.xml"), "Hall"));

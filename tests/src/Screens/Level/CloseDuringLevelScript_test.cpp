@@ -9,8 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
+#include <tuple>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // A level script stuck in an endless loop (one that even catches the error it is ended with and loops again) must
@@ -65,13 +69,13 @@ protected:
         // SDL answers SIGINT only when nobody has set it aside, as a shell does for a job it starts in the background.
         std::signal(SIGINT, SIG_DFL);
         AtticTest::SetUp();
-        platform::DisplayLoss::SetEnder(&RecordDisplayLossEnd);
+        platform::ExitWatchdog::SetEnder(&RecordDisplayLossEnd);
     }
 
     void TearDown() override
     {
         // The loss's watchdog keeps the recording ender it started with.
-        platform::DisplayLoss::SetEnder(nullptr);
+        platform::ExitWatchdog::SetEnder(nullptr);
         platform::DisplayLoss::ResetForTests();
     }
 
@@ -158,5 +162,189 @@ INSTANTIATE_TEST_SUITE_P(EachRequest, CloseDuringLevelScriptTest,
                          ::testing::Values(ERequest::WindowClose, ERequest::Terminate, ERequest::Interrupt,
                                            ERequest::Hangup, ERequest::DisplayLoss),
                          &NameOf);
+
+} // namespace
+
+// Scripts that no hook can reach, and scripts that try to get rid of the hook. Those the hook reaches end, and the
+// game saves and exits as usual (0). For the others the exit watchdog ends the process (1) a few seconds after the
+// request, leaving the players list the game saved before as it was and saying why on standard error. The game
+// runs in a child process, as the watchdog's end takes the whole process; the test reads what it left behind.
+
+namespace
+{
+
+const char* const kWatchdogEnd = "The game did not finish closing in time after a close request";
+
+struct SHang
+{
+    const char* name;
+    //! The body of the level's OnUpdate; Mark() tells the test that the hang begins.
+    const char* onUpdate;
+    bool hookEndsIt;
+};
+
+const SHang kHangs[] = {
+    // Lua runs the handler of the hook's own error with hooks off.
+    {"XpcallHandler", "xpcall(function() Mark() while true do end end, function() while true do end end)", false},
+    // The collector runs finalisers with hooks off.
+    {"Finaliser",
+     "local proxy = newproxy(true)\n"
+     "getmetatable(proxy).__gc = function() Mark() while true do end end\n"
+     "proxy = nil\n"
+     "collectgarbage()",
+     false},
+    {"HookTurnedOff", "debug.sethook()\nMark()\nwhile true do end", true},
+    // Years of backtracking inside C.
+    {"PatternSearch", "Mark()\nstring.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", false},
+    // Each new coroutine counts its instructions anew.
+    {"NewCoroutineEachRound",
+     "Mark()\nwhile true do coroutine.resume(coroutine.create(function() while true do end end)) end", true},
+    {"NewCoroutineEachRoundOneLevelDeeper",
+     "Mark()\n"
+     "while true do coroutine.resume(coroutine.create(function()\n"
+     "    while true do coroutine.resume(coroutine.create(function() while true do end end)) end\n"
+     "end)) end",
+     true},
+};
+
+constexpr int kChildSetUpFailed = 90;
+constexpr int kChildGameGoesOn = 91;
+
+using HangAndRequest = std::tuple<SHang, ERequest>;
+
+std::string HangName(const ::testing::TestParamInfo<HangAndRequest>& info)
+{
+    const char* const requests[] = {"WindowClose", "Terminate", "Interrupt", "Hangup", "DisplayLoss"};
+    return std::string(std::get<0>(info.param).name) + "_" + requests[static_cast<int>(std::get<1>(info.param))];
+}
+
+class HangingScriptTest : public ::testing::TestWithParam<HangAndRequest>
+{
+protected:
+    void SendRequest()
+    {
+        switch (std::get<1>(GetParam()))
+        {
+        case ERequest::WindowClose:
+            game.SendWindowClose();
+            break;
+        case ERequest::Terminate:
+            ::kill(::getpid(), SIGTERM);
+            break;
+        case ERequest::Interrupt:
+            ::kill(::getpid(), SIGINT);
+            break;
+        case ERequest::Hangup:
+            ::kill(::getpid(), SIGHUP);
+            break;
+        case ERequest::DisplayLoss:
+            game.LoseDisplay();
+            break;
+        }
+    }
+
+    std::string File(const char* name) const { return game.SaveFolder() + name; }
+
+    //! In the child: plays into the attic, adds and saves a player, sets the hang going and sends the request once it
+    //! began. Ends with the game's exit code, unless something else ends the process first.
+    [[noreturn]] void RunChild()
+    {
+        std::signal(SIGINT, SIG_DFL);
+        if (!game.Start())
+            std::_Exit(kChildSetUpFailed);
+        level_test::OpenAttic(game);
+        const SHang& hang = std::get<0>(GetParam());
+        if (::testing::Test::HasFailure() || game.RunLua("GM:AddPlayer('Ada')\n"
+                                                         "GM:SavePlayers()\n"
+                                                         "function Mark() io.open('" +
+                                                         File("hanging") +
+                                                         "', 'w'):close() end\n"
+                                                         "function CurrentLevel:OnUpdate()\n" +
+                                                         hang.onUpdate + "\nend\n") != "")
+            std::_Exit(kChildSetUpFailed);
+        const int log = ::open(File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(log, STDERR_FILENO);
+        std::filesystem::copy_file(File("data/users.xml"), File("users-before.xml"));
+        if (hang.hookEndsIt)
+            std::filesystem::remove(File("data/users.xml"));
+        std::thread(
+            [this]
+            {
+                WaitFor([this] { return std::filesystem::exists(File("hanging")); });
+                SendRequest();
+                test_support::WriteFile(File("requested"), "");
+            })
+            .detach();
+        game.Step();
+        game.Step(5);
+        std::_Exit(game.HasEnded() ? game.ExitCode() : kChildGameGoesOn);
+    }
+
+    //! The child's wait status; fails the test (killing the child) when the child does not end in time: two
+    //! minutes for the start, half a minute after the request.
+    int AwaitChild(pid_t child)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<std::chrono::steady_clock::time_point> requested;
+        for (;;)
+        {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child)
+                return status;
+            const auto now = std::chrono::steady_clock::now();
+            if (!requested && std::filesystem::exists(File("requested")))
+                requested = now;
+            if (now - (requested ? *requested : start) > std::chrono::seconds(requested ? 30 : 120))
+            {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                ADD_FAILURE() << (requested ? "The game did not end within half a minute of the request"
+                                            : "The game did not get to the hang within two minutes");
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    testing_support::GameDriver game; // never started here: the child runs it
+};
+
+TEST_P(HangingScriptTest, TheRequestEndsTheGameAndLeavesWhatItSavedIntact)
+{
+    const SHang& hang = std::get<0>(GetParam());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        RunChild();
+    const int status = AwaitChild(child);
+    ASSERT_NE(status, -1);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    const std::string players = test_support::ReadFile(File("data/users.xml"));
+    const std::string errors = test_support::ReadFile(File("stderr.txt"));
+    if (hang.hookEndsIt)
+    {
+        EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+        EXPECT_NE(test_support::ReadFile(File("Log.html")).find(kClosing), std::string::npos);
+        EXPECT_NE(players.find("Ada"), std::string::npos) << "saved on the way out";
+    }
+    else
+    {
+        EXPECT_EQ(WEXITSTATUS(status), platform::ExitWatchdog::kExitCode) << errors;
+        EXPECT_NE(errors.find(kWatchdogEnd), std::string::npos) << errors;
+        EXPECT_EQ(players, test_support::ReadFile(File("users-before.xml")));
+        EXPECT_NE(players.find("Ada"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachHang, HangingScriptTest,
+                         ::testing::Combine(::testing::ValuesIn(kHangs),
+                                            ::testing::Values(ERequest::WindowClose, ERequest::Terminate)),
+                         &HangName);
+
+// Every close signal reaches the watchdog while the game's thread is inside C.
+INSTANTIATE_TEST_SUITE_P(OtherSignals, HangingScriptTest,
+                         ::testing::Combine(::testing::Values(kHangs[3]),
+                                            ::testing::Values(ERequest::Interrupt, ERequest::Hangup)),
+                         &HangName);
 
 } // namespace

@@ -37,7 +37,7 @@ bool CloseArrives(platform::SdlPlatform& sdl)
     return false;
 }
 
-TEST(HangupSignalTest, HangupAndTerminationBothAskTheWindowToCloseAndTheProcessLivesOn)
+TEST(CloseSignalsTest, HangupAndTerminationBothAskTheWindowToCloseAndTheProcessLivesOn)
 {
     platform::SdlPlatform sdl;
     platform::WindowDesc desc;
@@ -67,7 +67,7 @@ void SendWindowClose()
     SDL_PushEvent(&event);
 }
 
-TEST(HangupSignalTest, EachCloseRequestWaitsForTheMessagesAndLookingForItTakesNothing)
+TEST(CloseSignalsTest, EachCloseRequestWaitsForTheMessagesAndLookingForItTakesNothing)
 {
     // SDL answers SIGINT only when nobody has set it aside, as a shell does for a job it starts in the background.
     std::signal(SIGINT, SIG_DFL);

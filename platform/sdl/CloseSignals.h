@@ -1,0 +1,21 @@
+#pragma once
+
+// SIGHUP (the terminal closed, the user logged out), SIGINT and SIGTERM ask the game to close. SIGHUP would end
+// the program on the spot, without the saving that a close does, and SDL turns the other two into SDL_QUIT only
+// when its events are pumped, which a game that hangs no longer does. Caught here, each becomes a close request
+// for the messages and, at once, for the exit watchdog.
+
+namespace platform
+{
+
+//! From now on the three signals are caught: SIGHUP always, SIGINT and SIGTERM unless they were set aside (as a
+//! shell does for a job it starts in the background), as SDL itself does.
+void CatchCloseSignals();
+
+//! True once for each close signal caught since the last call.
+bool TakeCloseSignal();
+
+//! True while a close signal caught waits to be taken.
+bool HasCloseSignal();
+
+} // namespace platform
