@@ -69,6 +69,18 @@ protected:
             });
     }
 
+    //! The current player's "ChosedPlayMode" becomes mode.
+    void ChangePlayMode(const std::string& mode)
+    {
+        game.OnGameThread(
+            [&]
+            {
+                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
+                state.RemoveState("ChosedPlayMode");
+                state.AddState("ChosedPlayMode", mode);
+            });
+    }
+
     std::string PlayerState(const std::string& name)
     {
         std::string value = "(none)";
@@ -526,13 +538,7 @@ TEST_F(HintTest, TheFullDelaysFollowThePlayMode)
     PlayAs("");
     for (const SCase& c : {SCase{"Normal", 60.0f, 120.0f}, SCase{"Expert", 90.0f, 180.0f}})
     {
-        game.OnGameThread(
-            [&]
-            {
-                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
-                state.RemoveState("ChosedPlayMode");
-                state.AddState("ChosedPlayMode", c.mode);
-            });
+        ChangePlayMode(c.mode);
         EXPECT_EQ(delays(), std::make_pair(c.hint, c.skip)) << c.mode;
     }
 
@@ -577,13 +583,7 @@ TEST_F(HintTest, TheRechargeDiscLooksFullOnlyWhenAClickGivesAHint)
     PlayAs("");
     for (const char* mode : {"Normal", "Expert"})
     {
-        game.OnGameThread(
-            [&]
-            {
-                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
-                state.RemoveState("ChosedPlayMode");
-                state.AddState("ChosedPlayMode", mode);
-            });
+        ChangePlayMode(mode);
         for (const float left : {0.1f, 1.0f, 3.0f, 6.0f, 20.0f, 50.0f})
         {
             game.OnGameThread(
@@ -646,13 +646,7 @@ TEST_F(HintTest, TheRechargeLooksIncompleteOnTheScreenUntilTheDelayIsOver)
     game.MoveMouse(600, 300);
     for (const char* mode : {"Normal", "Expert"})
     {
-        game.OnGameThread(
-            [&]
-            {
-                CGameState& state = Bellwright::CSingleton<CGameManager>::Instance()->GetCurrPlayer()->m_gameState;
-                state.RemoveState("ChosedPlayMode");
-                state.AddState("ChosedPlayMode", mode);
-            });
+        ChangePlayMode(mode);
         float full = 0.0f;
         game.OnGameThread([&] { full = GetStartHintTimer(); });
         const std::vector<DWORD> empty = drawn(full - 0.001f);

@@ -43,10 +43,37 @@ void RecordDisplayLossEnd(int exitCode)
     g_displayLossEnd = exitCode;
 }
 
-std::string NameOf(const ::testing::TestParamInfo<ERequest>& request)
+std::string RequestName(ERequest request)
 {
     const char* const names[] = {"WindowClose", "Terminate", "Interrupt", "Hangup", "DisplayLoss"};
-    return names[static_cast<int>(request.param)];
+    return names[static_cast<int>(request)];
+}
+
+std::string NameOf(const ::testing::TestParamInfo<ERequest>& request)
+{
+    return RequestName(request.param);
+}
+
+void SendRequest(testing_support::GameDriver& game, ERequest request)
+{
+    switch (request)
+    {
+    case ERequest::WindowClose:
+        game.SendWindowClose();
+        break;
+    case ERequest::Terminate:
+        ::kill(::getpid(), SIGTERM);
+        break;
+    case ERequest::Interrupt:
+        ::kill(::getpid(), SIGINT);
+        break;
+    case ERequest::Hangup:
+        ::kill(::getpid(), SIGHUP);
+        break;
+    case ERequest::DisplayLoss:
+        game.LoseDisplay();
+        break;
+    }
 }
 
 bool WaitFor(const std::function<bool()>& condition)
@@ -78,28 +105,6 @@ protected:
         platform::ExitWatchdog::SetEnder(nullptr);
         platform::DisplayLoss::ResetForTests();
     }
-
-    void Send(ERequest request)
-    {
-        switch (request)
-        {
-        case ERequest::WindowClose:
-            game.SendWindowClose();
-            break;
-        case ERequest::Terminate:
-            ::kill(::getpid(), SIGTERM);
-            break;
-        case ERequest::Interrupt:
-            ::kill(::getpid(), SIGINT);
-            break;
-        case ERequest::Hangup:
-            ::kill(::getpid(), SIGHUP);
-            break;
-        case ERequest::DisplayLoss:
-            game.LoseDisplay();
-            break;
-        }
-    }
 };
 
 TEST_P(CloseDuringLevelScriptTest, EndsTheScriptThenSavesAndExits)
@@ -127,7 +132,7 @@ TEST_P(CloseDuringLevelScriptTest, EndsTheScriptThenSavesAndExits)
             if (frameEnded)
                 return;
             requestSent = true;
-            Send(GetParam());
+            SendRequest(game, GetParam());
             if (GetParam() == ERequest::DisplayLoss)
             {
                 // The process would end here; as it goes on, the window's close lets the run end.
@@ -214,35 +219,12 @@ using HangAndRequest = std::tuple<SHang, ERequest>;
 
 std::string HangName(const ::testing::TestParamInfo<HangAndRequest>& info)
 {
-    const char* const requests[] = {"WindowClose", "Terminate", "Interrupt", "Hangup", "DisplayLoss"};
-    return std::string(std::get<0>(info.param).name) + "_" + requests[static_cast<int>(std::get<1>(info.param))];
+    return std::string(std::get<0>(info.param).name) + "_" + RequestName(std::get<1>(info.param));
 }
 
 class HangingScriptTest : public ::testing::TestWithParam<HangAndRequest>
 {
 protected:
-    void SendRequest()
-    {
-        switch (std::get<1>(GetParam()))
-        {
-        case ERequest::WindowClose:
-            game.SendWindowClose();
-            break;
-        case ERequest::Terminate:
-            ::kill(::getpid(), SIGTERM);
-            break;
-        case ERequest::Interrupt:
-            ::kill(::getpid(), SIGINT);
-            break;
-        case ERequest::Hangup:
-            ::kill(::getpid(), SIGHUP);
-            break;
-        case ERequest::DisplayLoss:
-            game.LoseDisplay();
-            break;
-        }
-    }
-
     std::string File(const char* name) const { return game.SaveFolder() + name; }
 
     //! In the child: plays into the attic, adds and saves a player, sets the hang going and sends the request once it
@@ -271,7 +253,7 @@ protected:
             [this]
             {
                 WaitFor([this] { return std::filesystem::exists(File("hanging")); });
-                SendRequest();
+                SendRequest(game, std::get<1>(GetParam()));
                 test_support::WriteFile(File("requested"), "");
             })
             .detach();
