@@ -1,5 +1,6 @@
 #include "tests/framework/tarn/MediaTestFixture.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace media_test
@@ -14,8 +15,10 @@ void MediaTest::SetUp()
 {
     pixel_test::oakPixelTest::SetUp();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = std::filesystem::temp_directory_path() /
-               (std::string("oak_media_") + test->test_suite_name() + "_" + test->name());
+    // Parameterised tests' names hold "/": the folder stays one level deep, so tearing it down leaves nothing behind.
+    std::string leaf = std::string("oak_media_") + test->test_suite_name() + "_" + test->name();
+    std::replace(leaf.begin(), leaf.end(), '/', '_');
+    m_folder = std::filesystem::temp_directory_path() / leaf;
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     CGameLog* log = CGameLog::Instance();
