@@ -1,5 +1,6 @@
 #include "platform/ExitWatchdog.h"
 
+#include <pthread.h>
 #include <semaphore.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace platform
@@ -22,41 +24,51 @@ using Ender = void (*)(int);
 
 constexpr Nanoseconds kPerMs = 1000000;
 constexpr Nanoseconds kPerSecond = 1000000000;
+// How often the watchdog reads the exiting thread's clock while it watches: the most it can overrun a grace by.
+constexpr Nanoseconds kLookEvery = 50 * kPerMs;
 
 // Only lock-free atomics and a semaphore: a signal handler starts the watch, and the watchdog's thread may still
 // look at them while the program's static objects are destroyed.
 std::atomic<bool> g_closeRequestsWatched{false};
+std::atomic<clockid_t> g_closeClock{CLOCK_MONOTONIC}; // the CPU clock of the thread that runs the way out
 std::atomic<bool> g_watching{false};
+std::atomic<unsigned> g_watchNumber{0}; // counts the watches begun, so the watchdog sees a new one
+std::atomic<clockid_t> g_clock{CLOCK_MONOTONIC}; // the watched thread's CPU clock
 std::atomic<int> g_graceMs{0};
-std::atomic<Nanoseconds> g_latest{0}; // 0: none
-std::atomic<Nanoseconds> g_lastProgress{0};
+std::atomic<int> g_mostMs{0}; // 0: no limit
+std::atomic<unsigned> g_progress{0};
 std::atomic<const char*> g_why{""};
 std::atomic<Ender> g_ender{&::_exit};
 std::atomic<Ender> g_watchEnder{&::_exit};
 sem_t g_wake; // posted when a watch starts or tightens
 
-static_assert(std::atomic<Nanoseconds>::is_always_lock_free && std::atomic<Ender>::is_always_lock_free,
+static_assert(std::atomic<clockid_t>::is_always_lock_free && std::atomic<Ender>::is_always_lock_free &&
+                  std::atomic<unsigned>::is_always_lock_free,
               "the watch is started from signal handlers");
 
-// CLOCK_MONOTONIC, as the semaphore's timed wait takes it; clock_gettime may be called from a signal handler.
+// A forked child has no watchdog thread even when its parent had one, so the start is per process.
+std::mutex g_startLock;
+pid_t g_threadOwner = 0; // the process whose watchdog thread runs; guarded by g_startLock
+
+Nanoseconds ToNanoseconds(const timespec& time)
+{
+    return static_cast<Nanoseconds>(time.tv_sec) * kPerSecond + time.tv_nsec;
+}
+
 Nanoseconds Now()
 {
     timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<Nanoseconds>(now.tv_sec) * kPerSecond + now.tv_nsec;
+    return ToNanoseconds(now);
 }
 
-Nanoseconds Deadline()
+clockid_t CallingThreadClock()
 {
-    const Nanoseconds stalled = g_lastProgress.load() + g_graceMs.load() * kPerMs;
-    const Nanoseconds latest = g_latest.load();
-    return latest != 0 ? std::min(stalled, latest) : stalled;
-}
-
-void SleepUntilDeadlineOrWake(Nanoseconds deadline)
-{
-    const timespec until = {static_cast<std::time_t>(deadline / kPerSecond), static_cast<long>(deadline % kPerSecond)};
-    sem_clockwait(&g_wake, CLOCK_MONOTONIC, &until);
+    clockid_t clock = CLOCK_MONOTONIC;
+    // Without its own clock the thread's grace runs in wall time.
+    if (pthread_getcpuclockid(pthread_self(), &clock) != 0)
+        return CLOCK_MONOTONIC;
+    return clock;
 }
 
 void End()
@@ -78,6 +90,83 @@ void End()
     end(ExitWatchdog::kExitCode);
 }
 
+// What the watchdog's thread counts of one watch. The watched thread's clock is read only here; progress is a
+// count that the thread looks at, so the CPU time between a report and the next look is never held against the
+// way out.
+class CAccount
+{
+public:
+    explicit CAccount(unsigned watchNumber) : m_watchNumber(watchNumber) { Follow(g_clock.load()); }
+
+    unsigned WatchNumber() const { return m_watchNumber; }
+
+    //! Reads the watched thread's clock; false when the watch ran out.
+    bool Look()
+    {
+        const clockid_t watched = g_clock.load();
+        if (watched != m_watched)
+            Follow(watched);
+        const Nanoseconds now = Read();
+        const Nanoseconds ran = now - m_lastRead;
+        m_lastRead = now;
+        m_sinceStart += ran;
+        m_sinceProgress += ran;
+        const unsigned progress = g_progress.load();
+        if (progress != m_progress)
+        {
+            m_progress = progress;
+            m_sinceProgress = 0;
+        }
+        return Left() > 0;
+    }
+
+    //! The CPU time left before the watch runs out; the thread cannot use it up faster in wall time.
+    Nanoseconds Left() const
+    {
+        Nanoseconds left = g_graceMs.load() * kPerMs - m_sinceProgress;
+        if (const int mostMs = g_mostMs.load())
+            left = std::min(left, mostMs * kPerMs - m_sinceStart);
+        return left;
+    }
+
+private:
+    void Follow(clockid_t watched)
+    {
+        m_watched = watched;
+        m_reading = watched;
+        m_lastRead = Read();
+        m_progress = g_progress.load();
+    }
+
+    // A thread that ended leaves no clock to read: the rest of the watch counts wall time.
+    Nanoseconds Read()
+    {
+        timespec time = {};
+        if (clock_gettime(m_reading, &time) != 0)
+        {
+            m_reading = CLOCK_MONOTONIC;
+            clock_gettime(m_reading, &time);
+            m_lastRead = ToNanoseconds(time);
+        }
+        return ToNanoseconds(time);
+    }
+
+    unsigned m_watchNumber;
+    clockid_t m_watched = CLOCK_MONOTONIC; //!< the clock the watch names
+    clockid_t m_reading = CLOCK_MONOTONIC; //!< the clock read: the watched one, or wall time once it is gone
+    Nanoseconds m_lastRead = 0;
+    Nanoseconds m_sinceStart = 0;
+    Nanoseconds m_sinceProgress = 0;
+    unsigned m_progress = 0;
+};
+
+void SleepAtMost(Nanoseconds time)
+{
+    const Nanoseconds deadline = Now() + std::clamp(time, Nanoseconds{1}, kLookEvery);
+    const timespec until = {static_cast<std::time_t>(deadline / kPerSecond), static_cast<long>(deadline % kPerSecond)};
+    sem_clockwait(&g_wake, CLOCK_MONOTONIC, &until);
+}
+
 [[noreturn]] void WatchForever()
 {
     for (;;)
@@ -85,53 +174,66 @@ void End()
         while (sem_wait(&g_wake) != 0 && errno == EINTR)
         {
         }
-        while (g_watching.load())
+        if (!g_watching.load())
+            continue;
+        CAccount account(g_watchNumber.load());
+        while (g_watching.load() && g_watchNumber.load() == account.WatchNumber())
         {
-            const Nanoseconds deadline = Deadline();
-            if (Now() >= deadline)
+            if (!account.Look())
                 End();
             else
-                SleepUntilDeadlineOrWake(deadline);
+                SleepAtMost(account.Left());
         }
+        if (g_watching.load())
+            sem_post(&g_wake); // a new watch began meanwhile
     }
 }
 
-void StartThread()
+bool StartThread(std::string& whyNot)
 {
-    static std::once_flag started;
-    std::call_once(started,
-                   []
-                   {
-                       sem_init(&g_wake, 0, 0);
-                       std::thread(&WatchForever).detach();
-                   });
+    const std::lock_guard<std::mutex> lock(g_startLock);
+    if (g_threadOwner == ::getpid())
+        return true;
+    sem_init(&g_wake, 0, 0);
+    try
+    {
+        std::thread(&WatchForever).detach();
+    }
+    catch (const std::system_error& error)
+    {
+        whyNot = error.what();
+        return false;
+    }
+    g_threadOwner = ::getpid();
+    return true;
 }
 
-// Needs the thread started; safe in a signal handler.
-void StartWatch(int graceMs, int mostMs, const char* why)
+// Needs the thread started; safe in a signal handler. A watch running takes the new clock only when told to.
+void StartWatch(clockid_t clock, bool takeClock, int graceMs, int mostMs, const char* why)
 {
-    const Nanoseconds now = Now();
-    const Nanoseconds latest = mostMs > 0 ? now + mostMs * kPerMs : 0;
     if (!g_watching.load())
     {
+        g_clock = clock;
         g_graceMs = graceMs;
-        g_latest = latest;
+        g_mostMs = mostMs;
         g_why = why;
         g_watchEnder = g_ender.load();
-        g_lastProgress = now;
+        ++g_watchNumber;
         g_watching = true;
     }
     else
     {
+        if (takeClock)
+            g_clock = clock;
         if (graceMs < g_graceMs.load())
         {
             g_graceMs = graceMs;
             g_why = why;
         }
-        const Nanoseconds running = g_latest.load();
-        if (latest != 0 && (running == 0 || latest < running))
+        const int running = g_mostMs.load();
+        if (mostMs > 0 && (running == 0 || mostMs < running))
         {
-            g_latest = latest;
+            g_mostMs = mostMs;
             g_why = why;
         }
     }
@@ -140,27 +242,36 @@ void StartWatch(int graceMs, int mostMs, const char* why)
 
 } // namespace
 
-void ExitWatchdog::WatchCloseRequests()
+bool ExitWatchdog::WatchCloseRequests(std::string& whyNot)
 {
-    StartThread();
+    if (!StartThread(whyNot))
+        return false;
+    g_closeClock = CallingThreadClock();
     g_closeRequestsWatched = true;
+    return true;
 }
 
 void ExitWatchdog::NoteCloseRequest()
 {
     if (g_closeRequestsWatched.load())
-        StartWatch(kCloseGraceMs, 0, "a close request");
+        StartWatch(g_closeClock.load(), false, kCloseGraceMs, 0, "a close request");
 }
 
 void ExitWatchdog::Watch(int graceMs, int mostMs, const char* why)
 {
-    StartThread();
-    StartWatch(graceMs, mostMs, why);
+    std::string whyNot;
+    if (!StartThread(whyNot))
+    {
+        std::fprintf(stderr, "Failed to start the exit watchdog: %s (after %s nothing ends a hang)\n", whyNot.c_str(),
+                     why);
+        return;
+    }
+    StartWatch(CallingThreadClock(), true, graceMs, mostMs, why);
 }
 
 void ExitWatchdog::ReportProgress()
 {
-    g_lastProgress = Now();
+    g_progress.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ExitWatchdog::EndNow()

@@ -1,6 +1,7 @@
 #include "platform/sdl/CloseSignals.h"
 
 #include "platform/ExitWatchdog.h"
+#include "platform/sdl/MessageBoxChild.h"
 
 #include <csignal>
 
@@ -11,25 +12,20 @@ namespace
 
 volatile std::sig_atomic_t g_closeSignalCaught = 0;
 
-struct SCloseSignal
-{
-    int number;
-    bool evenWhenSetAside;
-};
-
-const SCloseSignal kCloseSignals[] = {{SIGHUP, true}, {SIGINT, false}, {SIGTERM, false}};
+const int kCloseSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
 extern "C" void OnCloseSignal(int)
 {
     g_closeSignalCaught = 1;
     ExitWatchdog::NoteCloseRequest();
+    MessageBoxChild::CloseShown();
 }
 
-bool IsSetAside(int number)
+void (*HandlerOf(int number))(int)
 {
     struct sigaction current = {};
     sigaction(number, nullptr, &current);
-    return current.sa_handler == SIG_IGN;
+    return current.sa_handler;
 }
 
 } // namespace
@@ -40,10 +36,19 @@ void CatchCloseSignals()
     action.sa_handler = &OnCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const SCloseSignal& signal : kCloseSignals)
+    for (const int number : kCloseSignals)
     {
-        if (signal.evenWhenSetAside || !IsSetAside(signal.number))
-            sigaction(signal.number, &action, nullptr);
+        if (HandlerOf(number) != SIG_IGN)
+            sigaction(number, &action, nullptr);
+    }
+}
+
+void UncatchCloseSignals()
+{
+    for (const int number : kCloseSignals)
+    {
+        if (HandlerOf(number) == &OnCloseSignal)
+            signal(number, SIG_DFL);
     }
 }
 

@@ -8,9 +8,13 @@
 namespace platform
 {
 
-//! From now on the three signals are caught: SIGHUP always, SIGINT and SIGTERM unless they were set aside (as a
-//! shell does for a job it starts in the background), as SDL itself does.
+//! From now on the three signals are caught, each unless it was set aside: as a shell does with SIGINT and SIGTERM
+//! for a job it starts in the background, and nohup with SIGHUP. A close signal caught also closes a message box
+//! that shows (platform/sdl/MessageBoxChild.h).
 void CatchCloseSignals();
+
+//! The signals caught take their default action again. Safe in a forked child.
+void UncatchCloseSignals();
 
 //! True once for each close signal caught since the last call.
 bool TakeCloseSignal();

@@ -5,6 +5,7 @@
 #include "platform/sdl/GrantedSize.h"
 #include "platform/sdl/CloseSignals.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/MessageBoxChild.h"
 #include "platform/sdl/UrlOpener.h"
 #include "platform/sdl/XConnectionWatch.h"
 
@@ -496,6 +497,7 @@ void SdlPlatform::ShowMessageBox(const std::string& title, const std::string& te
     if (display && !IsHeadless())
     {
         SDL_Window* parent = m_window ? m_window->sdl : nullptr;
+        const MessageBoxChild boxGoesWithTheGame;
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, CodePageToUtf8(title).c_str(),
                                      CodePageToUtf8(text).c_str(), parent) == 0)
             return;

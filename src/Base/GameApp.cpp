@@ -15,6 +15,7 @@
 #include "engine/oakFont.h"
 #include "engine/oakResourceManager.h"
 #include "platform/DisplayLoss.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/Platform.h"
 
 #include <optional>
@@ -267,6 +268,9 @@ bool GameApp::OnExit()
 
 void GameApp::PerformExit()
 {
+    // Every way out passes here (the window's close, a close signal, Alt+F4, the game's own Exit), so each one is
+    // watched from its first save on.
+    platform::ExitWatchdog::NoteCloseRequest();
     m_quit = true;
     if (m_oak)
         m_oak->Ini_SetInt("SYSTEM", "Windowed", m_oak->System_GetState(OAK_WINDOWED) ? 1 : 0);

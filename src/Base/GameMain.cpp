@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace
@@ -61,7 +62,10 @@ void RemoveLeftoverTemporaryFiles(const std::string& saveFolder)
 int GameMain()
 {
     // The game accepts every close request, so from now on each one ends the process if the exit hangs.
-    platform::ExitWatchdog::WatchCloseRequests();
+    std::string whyNot;
+    if (!platform::ExitWatchdog::WatchCloseRequests(whyNot))
+        CGameLog::Instance()->Warning("Failed to start the exit watchdog: " + whyNot +
+                                      " (the game goes on; an exit that hangs after a close request is not ended)");
     if (!EnterGameFolder(platform::ExecutableFolder()))
         return kExitFailure;
     if (!CheckScreenResolution(static_cast<int>(GameApp::kScreenWidth), static_cast<int>(GameApp::kScreenHeight)))

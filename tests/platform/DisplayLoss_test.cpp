@@ -1,17 +1,19 @@
 #include "platform/DisplayLoss.h"
 
+#include "tests/support/CpuTime.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 // The path a lost display takes: the last words run once, then the process ends with code 1, and a watchdog ends
-// it even when the last words never return, but not while they report progress. The process's end is recorded
-// here instead of taken.
+// it even when the last words never return, but not while they report progress or wait for a slow disk. The
+// watchdog counts the CPU time of the thread that runs the last words. The process's end is recorded here instead
+// of taken.
 
 namespace
 {
@@ -19,7 +21,6 @@ namespace
 struct SEnds
 {
     std::mutex lock;
-    std::condition_variable changed;
     std::vector<int> codes;
     std::vector<std::thread::id> threads;
 };
@@ -36,7 +37,6 @@ void RecordEnd(int exitCode)
     const std::lock_guard<std::mutex> lock(ends.lock);
     ends.codes.push_back(exitCode);
     ends.threads.push_back(std::this_thread::get_id());
-    ends.changed.notify_all();
 }
 
 class DisplayLossTest : public ::testing::Test
@@ -50,22 +50,14 @@ protected:
 
     void TearDown() override
     {
-        // The watchdog of this test ends before the next test records anything.
-        WaitForEnds(m_expectedEnds);
+        // Stopped before the next test records anything; the thread idles meanwhile, so the watchdog never ends it.
+        platform::DisplayLoss::ResetForTests();
         platform::DisplayLoss::SetLastWords(nullptr);
         platform::ExitWatchdog::SetEnder(nullptr);
-        platform::DisplayLoss::ResetForTests();
         SEnds& ends = Ends();
         const std::lock_guard<std::mutex> lock(ends.lock);
         ends.codes.clear();
         ends.threads.clear();
-    }
-
-    static bool WaitForEnds(std::size_t count)
-    {
-        SEnds& ends = Ends();
-        std::unique_lock<std::mutex> lock(ends.lock);
-        return ends.changed.wait_for(lock, std::chrono::seconds(20), [&] { return ends.codes.size() >= count; });
     }
 
     static std::vector<int> Codes()
@@ -75,7 +67,14 @@ protected:
         return ends.codes;
     }
 
-    std::size_t m_expectedEnds = 0;
+    static bool Ended() { return !Codes().empty(); }
+
+    //! A hang that keeps the thread busy, the only kind the watchdog ends; true when an end came.
+    static bool HangUntilEnded()
+    {
+        testing_support::RunBusy(std::chrono::seconds(20), &Ended);
+        return Ended();
+    }
 };
 
 } // namespace
@@ -92,7 +91,6 @@ TEST_F(DisplayLossTest, TheLastWordsRunOnceBeforeTheProcessEnds)
             endsSeenByLastWords.push_back(Codes());
         });
     platform::DisplayLoss::Handle();
-    m_expectedEnds = 3; // the second report, the end after the last words, the watchdog
 
     ASSERT_EQ(endsSeenByLastWords.size(), 2u) << "the last words run once";
     EXPECT_TRUE(endsSeenByLastWords[0].empty());
@@ -103,16 +101,14 @@ TEST_F(DisplayLossTest, TheLastWordsRunOnceBeforeTheProcessEnds)
 TEST_F(DisplayLossTest, WithoutLastWordsTheProcessEndsWithCodeOne)
 {
     platform::DisplayLoss::Handle();
-    m_expectedEnds = 2;
     EXPECT_EQ(Codes(), std::vector<int>{1});
 }
 
 TEST_F(DisplayLossTest, LastWordsThatHangAreCutOffByTheWatchdog)
 {
     std::atomic<bool> endedWhileHanging{false};
-    platform::DisplayLoss::SetLastWords([&] { endedWhileHanging = WaitForEnds(1); });
+    platform::DisplayLoss::SetLastWords([&] { endedWhileHanging = HangUntilEnded(); });
     platform::DisplayLoss::Handle();
-    m_expectedEnds = 2;
     EXPECT_TRUE(endedWhileHanging);
     const SEnds& ends = Ends();
     ASSERT_FALSE(ends.threads.empty());
@@ -120,25 +116,36 @@ TEST_F(DisplayLossTest, LastWordsThatHangAreCutOffByTheWatchdog)
     EXPECT_EQ(Codes(), (std::vector<int>{1, 1}));
 }
 
-// A save of thousands of players takes longer than the watchdog's grace time; each file written reports progress.
+// A save of thousands of players runs longer than the watchdog's grace time; each file written reports progress.
 TEST_F(DisplayLossTest, LastWordsThatReportProgressFinishPastTheGraceTime)
 {
-    constexpr int kSteps = 20;
-    constexpr auto kStep = std::chrono::milliseconds(platform::DisplayLoss::kGraceMs / 10);
+    constexpr auto kGrace = std::chrono::milliseconds(platform::DisplayLoss::kGraceMs);
     std::vector<int> endsWhenDone{-1};
     platform::DisplayLoss::SetLastWords(
         [&]
         {
-            for (int step = 0; step < kSteps; ++step)
-            {
-                std::this_thread::sleep_for(kStep);
-                platform::ExitWatchdog::ReportProgress();
-            }
+            testing_support::RunBusy(2 * kGrace, &Ended, kGrace / 10);
             endsWhenDone = Codes();
         });
     platform::DisplayLoss::Handle();
-    m_expectedEnds = 2;
     EXPECT_TRUE(endsWhenDone.empty()) << "the watchdog waited for the last words that moved on";
+    EXPECT_EQ(Codes().size(), 1u);
+}
+
+// A file that takes longer than both of the watchdog's times to reach a slow disk: the thread waits in the kernel
+// meanwhile, and the last words finish.
+TEST_F(DisplayLossTest, LastWordsThatWaitForASlowDiskFinish)
+{
+    platform::DisplayLoss::SetTimesForTests(200, 400);
+    std::vector<int> endsWhenDone{-1};
+    platform::DisplayLoss::SetLastWords(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            endsWhenDone = Codes();
+        });
+    platform::DisplayLoss::Handle();
+    EXPECT_TRUE(endsWhenDone.empty()) << "the watchdog waited for the last words that waited for the disk";
     EXPECT_EQ(Codes().size(), 1u);
 }
 
@@ -150,16 +157,10 @@ TEST_F(DisplayLossTest, LastWordsThatNeverEndAreCutOffAtTheLatestTime)
     platform::DisplayLoss::SetLastWords(
         [&]
         {
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (Codes().empty() && std::chrono::steady_clock::now() < giveUp)
-            {
-                platform::ExitWatchdog::ReportProgress();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            endedWhileMoving = !Codes().empty();
+            testing_support::RunBusy(std::chrono::seconds(20), &Ended, std::chrono::milliseconds(10));
+            endedWhileMoving = Ended();
         });
     platform::DisplayLoss::Handle();
-    m_expectedEnds = 2;
     EXPECT_TRUE(endedWhileMoving);
     EXPECT_EQ(Codes(), (std::vector<int>{1, 1}));
 }

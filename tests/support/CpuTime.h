@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+// The exit watchdog counts the CPU time of the thread that runs the way out; tests keep a thread busy with these.
+
+namespace testing_support
+{
+
+//! The calling thread's CPU clock.
+clockid_t ThisThreadCpuClock();
+
+//! What the clock reads, in nanoseconds.
+std::int64_t ReadClock(clockid_t clock);
+
+//! Keeps the calling thread busy on the CPU for the time given, or until stop (when given) answers true. With a
+//! step, reports progress to the exit watchdog after each step of CPU time.
+void RunBusy(std::chrono::milliseconds cpuTime, const std::function<bool()>& stop = nullptr,
+             std::chrono::milliseconds progressStep = std::chrono::milliseconds(0));
+
+} // namespace testing_support
