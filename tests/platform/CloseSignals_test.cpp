@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/sdl/CloseSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -93,6 +95,30 @@ TEST(CloseSignalsTest, EachCloseRequestWaitsForTheMessagesAndLookingForItTakesNo
         EXPECT_FALSE(sdl.HasPendingClose());
     }
     sdl.DestroyMainWindow();
+}
+
+// A program started with nohup, or in the background by a shell, finds the signal set aside; it stays so, and such
+// a signal asks nothing.
+TEST(CloseSignalsTest, ASignalSetAsideStaysSetAside)
+{
+    const int signals[] = {SIGHUP, SIGINT, SIGTERM};
+    struct sigaction before[std::size(signals)] = {};
+    for (std::size_t i = 0; i < std::size(signals); ++i)
+        sigaction(signals[i], nullptr, &before[i]);
+    for (const int signal : signals)
+    {
+        SCOPED_TRACE(signal);
+        std::signal(signal, SIG_IGN);
+        platform::TakeCloseSignal();
+        platform::CatchCloseSignals();
+        struct sigaction after = {};
+        sigaction(signal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, SIG_IGN);
+        std::raise(signal);
+        EXPECT_FALSE(platform::TakeCloseSignal());
+    }
+    for (std::size_t i = 0; i < std::size(signals); ++i)
+        sigaction(signals[i], &before[i], nullptr);
 }
 
 } // namespace
