@@ -1,5 +1,6 @@
 #include "engine/OAK_Impl.h"
 
+#include "platform/ExitWatchdog.h"
 #include "platform/Platform.h"
 
 // ---- The window procedure ----
@@ -56,6 +57,7 @@ void OAK_Impl::HandleSysKeyDown(const platform::Message& message)
     if (message.key == OAKK_F4)
     {
         // Alt+F4 asks the exit callback, then closes the window as the close command does (asking once more).
+        platform::ExitWatchdog::NoteCloseRequest();
         if (m_exitFunc && !m_exitFunc())
             return;
         HandleClose();
@@ -72,6 +74,8 @@ void OAK_Impl::HandleSysKeyDown(const platform::Message& message)
 
 void OAK_Impl::HandleClose()
 {
+    // The exit watch starts before the exit callback saves; a program that may refuse never has it watched.
+    platform::ExitWatchdog::NoteCloseRequest();
     if (m_exitFunc && !m_exitFunc())
         return;
     m_active = false;

@@ -268,8 +268,8 @@ bool GameApp::OnExit()
 
 void GameApp::PerformExit()
 {
-    // Every way out passes here (the window's close, a close signal, Alt+F4, the game's own Exit), so each one is
-    // watched from its first save on.
+    // Every way out passes here (the window's close, a close signal and Alt+F4 through the engine, which started
+    // the exit watch already, and the game's own Exit, which did not), so each one is watched from its first save.
     platform::ExitWatchdog::NoteCloseRequest();
     m_quit = true;
     if (m_oak)

@@ -1,8 +1,16 @@
 #include "tests/engine/EngineTestFixture.h"
 
+#include "platform/ExitWatchdog.h"
+#include "tests/support/CpuTime.h"
+
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace engine_test
 {
@@ -327,6 +335,50 @@ TEST_F(EngineTest, AltF4AsksTheExitCallbackBeforeClosing)
     EXPECT_TRUE(oak->System_Start());
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(asked, 3) << "the key and then the close command each ask";
+}
+
+std::atomic<int> g_watchdogEnds{0};
+
+void RecordWatchdogEnd(int)
+{
+    ++g_watchdogEnds;
+}
+
+// The program's exit callback saves when the engine takes a close; a save that hangs in C there (no script hook
+// reaches it) is ended by the exit watchdog, whichever way the close came. The end is recorded instead of taken.
+TEST_F(EngineTest, EveryCloseTheEngineTakesIsWatchedFromTheExitCallbackOn)
+{
+    std::string whyNot;
+    ASSERT_TRUE(platform::ExitWatchdog::WatchCloseRequests(whyNot)) << whyNot;
+    platform::ExitWatchdog::SetEnder(&RecordWatchdogEnd);
+    CurrentHooks().exit = []
+    {
+        testing_support::RunBusy(std::chrono::seconds(20), [] { return g_watchdogEnds != 0; });
+        return true;
+    };
+    const std::pair<const char*, std::function<void()>> closes[] = {
+        {"the window's close", [this] { fake.PushClose(); }},
+        {"Alt+F4", [this] { fake.PushSysKeyDown(OAKK_F4); }},
+    };
+    for (const auto& [name, sendClose] : closes)
+    {
+        SCOPED_TRACE(name);
+        Initiate();
+        oak->System_SetState(OAK_EXITFUNC, &ExitHook);
+        g_watchdogEnds = 0;
+        CurrentHooks().frame = [&]
+        {
+            sendClose();
+            return false;
+        };
+        EXPECT_TRUE(oak->System_Start());
+        EXPECT_EQ(g_watchdogEnds, 1);
+        oak->System_Shutdown();
+        platform::ExitWatchdog::StopForTests();
+        ASSERT_TRUE(platform::ExitWatchdog::WatchCloseRequests(whyNot)) << whyNot;
+    }
+    platform::ExitWatchdog::StopForTests();
+    platform::ExitWatchdog::SetEnder(nullptr);
 }
 
 TEST_F(EngineTest, NestedLoopQuitEndsEveryLoop)

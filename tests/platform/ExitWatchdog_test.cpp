@@ -233,7 +233,7 @@ TEST_F(ExitWatchdogTest, EachProcessStartsItsOwnThreadAndGoesOnWithoutOneThatCan
                 ::_exit(kToldWrong);
             // A loop after a request: the watchdog ends it with its code, if it runs.
             platform::ExitWatchdog::Watch(100, 0, "a test's request");
-            RunBusy(milliseconds(started ? 20000 : 1000));
+            RunBusy(milliseconds(started ? 5000 : 1000));
             ::_exit(started ? kLoopedOn : kWentOnUnwatched);
         };
         if (limitThreads)
