@@ -12,17 +12,20 @@
 #include "framework/tarn/CAudioManager.h"
 #include "engine/oakResourceManager.h"
 #include "platform/DisplayLoss.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The application's start-up, frame and exit, each seen through the whole program running on the game's data.
@@ -307,6 +310,33 @@ TEST(GameAppTest, ALostDisplaySavesEveryPlayerBeforeTheProcessEnds)
     EXPECT_TRUE(Contains(game.ReadSaveFile("data/Player 999_state.xml"), "Hall"));
     EXPECT_EQ(g_displayLossExitCode, 1);
     EXPECT_EQ(game.Close(), 0);
+}
+
+std::atomic<int> g_exitWatchdogEnds{0};
+
+void RecordExitWatchdogEnd(int)
+{
+    ++g_exitWatchdogEnds;
+}
+
+// A close request during a long wait off the CPU (a level loading from a slow disk, a stalled network home): the
+// game's thread reports no progress for longer than the exit watchdog's grace but uses no CPU time meanwhile, so
+// the game goes on to its exit save. The watchdog's end would be recorded instead of taken.
+TEST(GameAppTest, ACloseRequestDuringALongWaitForTheDiskStillSavesTheNewPlayer)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    game.OnGameThread([] { Manager()->AddPlayer("Newcomer"); });
+    g_exitWatchdogEnds = 0;
+    platform::ExitWatchdog::SetEnder(&RecordExitWatchdogEnd);
+    game.SendWindowClose();
+    game.OnGameThread(
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(platform::ExitWatchdog::kCloseGraceMs + 1500)); });
+    EXPECT_FALSE(game.Step(5));
+    platform::ExitWatchdog::SetEnder(nullptr);
+    EXPECT_EQ(g_exitWatchdogEnds, 0);
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"), "<Player Name=\"Newcomer\"/>"));
 }
 
 platform::Message Activate(bool active)

@@ -34,6 +34,7 @@ enum class ERequest
     Interrupt,
     Hangup,
     DisplayLoss,
+    InGameExit, //!< the game's own Exit, which the script asks for itself
 };
 
 std::atomic<int> g_displayLossEnd{0};
@@ -45,7 +46,7 @@ void RecordDisplayLossEnd(int exitCode)
 
 std::string RequestName(ERequest request)
 {
-    const char* const names[] = {"WindowClose", "Terminate", "Interrupt", "Hangup", "DisplayLoss"};
+    const char* const names[] = {"WindowClose", "Terminate", "Interrupt", "Hangup", "DisplayLoss", "InGameExit"};
     return names[static_cast<int>(request)];
 }
 
@@ -72,6 +73,8 @@ void SendRequest(testing_support::GameDriver& game, ERequest request)
         break;
     case ERequest::DisplayLoss:
         game.LoseDisplay();
+        break;
+    case ERequest::InGameExit:
         break;
     }
 }
@@ -236,13 +239,14 @@ protected:
             std::_Exit(kChildSetUpFailed);
         level_test::OpenAttic(game);
         const SHang& hang = std::get<0>(GetParam());
+        const std::string exitFirst = std::get<1>(GetParam()) == ERequest::InGameExit ? "APP:Exit()\n" : "";
         if (::testing::Test::HasFailure() || game.RunLua("GM:AddPlayer('Ada')\n"
                                                          "GM:SavePlayers()\n"
                                                          "function Mark() io.open('" +
                                                          File("hanging") +
                                                          "', 'w'):close() end\n"
                                                          "function CurrentLevel:OnUpdate()\n" +
-                                                         hang.onUpdate + "\nend\n") != "")
+                                                         exitFirst + hang.onUpdate + "\nend\n") != "")
             std::_Exit(kChildSetUpFailed);
         const int log = ::open(File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(log, STDERR_FILENO);
@@ -323,10 +327,11 @@ INSTANTIATE_TEST_SUITE_P(EachHang, HangingScriptTest,
                                             ::testing::Values(ERequest::WindowClose, ERequest::Terminate)),
                          &HangName);
 
-// Every close signal reaches the watchdog while the game's thread is inside C.
+// Every close signal reaches the watchdog while the game's thread is inside C, and so does the game's own Exit.
 INSTANTIATE_TEST_SUITE_P(OtherSignals, HangingScriptTest,
                          ::testing::Combine(::testing::Values(kHangs[3]),
-                                            ::testing::Values(ERequest::Interrupt, ERequest::Hangup)),
+                                            ::testing::Values(ERequest::Interrupt, ERequest::Hangup,
+                                                              ERequest::InGameExit)),
                          &HangName);
 
 } // namespace
