@@ -1,6 +1,7 @@
 #include "tests/src/Screens/Level/LevelTestSupport.h"
 
 #include "platform/DisplayLoss.h"
+#include "platform/sdl/CloseSignals.h"
 
 #include <atomic>
 #include <chrono>
@@ -79,6 +80,15 @@ void SendRequest(testing_support::GameDriver& game, ERequest request)
     }
 }
 
+//! SDL and the game answer SIGINT only when nobody has set it aside, as a shell does for a job it starts in the
+//! background. The signals are caught when video starts, which a run of the game earlier in this process (or in the
+//! parent of this child) may have done already, so they are caught again here.
+void LetInterruptsIn()
+{
+    std::signal(SIGINT, SIG_DFL);
+    platform::CatchCloseSignals();
+}
+
 bool WaitFor(const std::function<bool()>& condition)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -96,8 +106,7 @@ class CloseDuringLevelScriptTest : public level_test::AtticTest, public ::testin
 protected:
     void SetUp() override
     {
-        // SDL answers SIGINT only when nobody has set it aside, as a shell does for a job it starts in the background.
-        std::signal(SIGINT, SIG_DFL);
+        LetInterruptsIn();
         AtticTest::SetUp();
         platform::ExitWatchdog::SetEnder(&RecordDisplayLossEnd);
     }
@@ -234,7 +243,7 @@ protected:
     //! began. Ends with the game's exit code, unless something else ends the process first.
     [[noreturn]] void RunChild()
     {
-        std::signal(SIGINT, SIG_DFL);
+        LetInterruptsIn();
         if (!game.Start())
             std::_Exit(kChildSetUpFailed);
         level_test::OpenAttic(game);
