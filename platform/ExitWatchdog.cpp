@@ -32,7 +32,7 @@ constexpr Nanoseconds kLookEvery = 50 * kPerMs;
 std::atomic<bool> g_closeRequestsWatched{false};
 std::atomic<clockid_t> g_closeClock{CLOCK_MONOTONIC}; // the CPU clock of the thread that runs the way out
 std::atomic<bool> g_watching{false};
-std::atomic<unsigned> g_watchNumber{0}; // counts the watches begun, so the watchdog sees a new one
+std::atomic<unsigned> g_watchNumber{0};          // counts the watches begun, so the watchdog sees a new one
 std::atomic<clockid_t> g_clock{CLOCK_MONOTONIC}; // the watched thread's CPU clock
 std::atomic<int> g_graceMs{0};
 std::atomic<int> g_mostMs{0}; // 0: no limit

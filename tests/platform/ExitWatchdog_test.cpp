@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -140,8 +139,14 @@ TEST_F(ExitWatchdogTest, AWayOutThatWaitsOffTheCpuIsNeverCutOff)
                 {
                     std::this_thread::sleep_for(kWait);
                     std::string taken(full.size() + 1, '\0');
-                    for (std::size_t got = 0; got < taken.size();)
-                        got += static_cast<std::size_t>(std::max<ssize_t>(::read(pipeEnds[0], &taken[0], taken.size() - got), 0));
+                    std::size_t got = 0;
+                    while (got < taken.size())
+                    {
+                        const ssize_t n = ::read(pipeEnds[0], &taken[got], taken.size() - got);
+                        if (n <= 0)
+                            break;
+                        got += static_cast<std::size_t>(n);
+                    }
                 });
             EXPECT_EQ(::write(pipeEnds[1], full.data(), full.size()), static_cast<ssize_t>(full.size()));
             EXPECT_EQ(::write(pipeEnds[1], "x", 1), 1);

@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -64,10 +63,8 @@ public:
         m_changed.notify_all();
         for (;;)
         {
-            // Waiting for the test is no hang of the game's exit.
-            while (!m_changed.wait_for(lock, std::chrono::milliseconds(100),
-                                       [this] { return !m_work.empty() || m_framesGranted > 0; }))
-                platform::ExitWatchdog::ReportProgress();
+            // Waiting for the test takes no CPU time, so it is no hang of the game's exit.
+            m_changed.wait(lock, [this] { return !m_work.empty() || m_framesGranted > 0; });
             if (m_work.empty())
                 break;
             const std::function<void()> work = std::move(m_work.front());
