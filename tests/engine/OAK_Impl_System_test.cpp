@@ -381,6 +381,25 @@ TEST_F(EngineTest, EveryCloseTheEngineTakesIsWatchedFromTheExitCallbackOn)
     platform::ExitWatchdog::SetEnder(nullptr);
 }
 
+// A long way out (thousands of settings, a level that loads during the frame the request came in) keeps moving:
+// each setting written and each resource read counts as its progress.
+TEST_F(EngineTest, EachSettingWrittenAndEachResourceReadIsProgressOfTheWayOut)
+{
+    Initiate();
+    oak->System_SetState(OAK_INIFILE, Path("app.ini").c_str());
+    WriteFile(Path("resource.txt"), "text");
+    const std::string resource = Path("resource.txt");
+    EXPECT_TRUE(testing_support::StepsKeepTheWayOutMoving([this] { oak->Ini_SetInt("SYSTEM", "Windowed", 1); }))
+        << "a setting written";
+    EXPECT_TRUE(testing_support::StepsKeepTheWayOutMoving(
+        [&]
+        {
+            DWORD size = 0;
+            oak->Resource_Free(oak->Resource_Load(resource.c_str(), &size));
+        }))
+        << "a resource read";
+}
+
 TEST_F(EngineTest, NestedLoopQuitEndsEveryLoop)
 {
     Initiate();

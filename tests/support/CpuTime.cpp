@@ -4,8 +4,21 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 namespace testing_support
 {
+namespace
+{
+
+std::atomic<bool> g_wayOutEnded{false};
+
+void RecordWayOutEnd(int)
+{
+    g_wayOutEnded = true;
+}
+
+} // namespace
 
 clockid_t ThisThreadCpuClock()
 {
@@ -38,6 +51,23 @@ void RunBusy(std::chrono::milliseconds cpuTime, const std::function<bool()>& sto
             nextProgress = now + progressStep.count() * kPerMs;
         }
     }
+}
+
+bool StepsKeepTheWayOutMoving(const std::function<void()>& step)
+{
+    constexpr int kGraceMs = 300;
+    constexpr int kSteps = 6;
+    g_wayOutEnded = false;
+    platform::ExitWatchdog::SetEnder(&RecordWayOutEnd);
+    platform::ExitWatchdog::Watch(kGraceMs, 0, "a test's request");
+    for (int i = 0; i < kSteps && !g_wayOutEnded; ++i)
+    {
+        RunBusy(std::chrono::milliseconds(kGraceMs / 2), [] { return g_wayOutEnded.load(); });
+        step();
+    }
+    platform::ExitWatchdog::StopForTests();
+    platform::ExitWatchdog::SetEnder(nullptr);
+    return !g_wayOutEnded;
 }
 
 } // namespace testing_support

@@ -21,4 +21,9 @@ std::int64_t ReadClock(clockid_t clock);
 void RunBusy(std::chrono::milliseconds cpuTime, const std::function<bool()>& stop = nullptr,
              std::chrono::milliseconds progressStep = std::chrono::milliseconds(0));
 
+//! Runs step several times with CPU work between, under an exit watch whose grace each stretch of work stays below
+//! but all of it together exceeds: true when the watchdog let it finish, as each step counted as progress. An end
+//! of the watchdog is recorded instead of taken.
+bool StepsKeepTheWayOutMoving(const std::function<void()>& step);
+
 } // namespace testing_support

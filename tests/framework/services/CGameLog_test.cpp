@@ -1,6 +1,7 @@
 #include "framework/services/CGameLog.h"
 #include "framework/services/MachineDescription.h"
 #include "platform/GraphicsDevice.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,13 @@ protected:
     fs::path m_file;
     CGameLog* m_log = nullptr;
 };
+
+// The rows the game logs on its way out are steps of it: a long way out that logs keeps moving.
+TEST_F(CGameLogTest, EachRowWrittenIsProgressOfTheWayOut)
+{
+    m_log->Start();
+    EXPECT_TRUE(testing_support::StepsKeepTheWayOutMoving([this] { m_log->Info("Saved a player"); }));
+}
 
 TEST_F(CGameLogTest, FirstRunWritesHeadOneStartBlockAndTrailer)
 {
