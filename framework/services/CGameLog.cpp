@@ -16,6 +16,7 @@ CGameLog* s_instance = nullptr;
 
 void DeleteGameLog()
 {
+    platform::SetLinkReporter(nullptr);
     delete s_instance;
     s_instance = nullptr;
 }
@@ -165,6 +166,8 @@ CGameLog* CGameLog::Instance()
     {
         s_instance = new CGameLog();
         std::atexit(&DeleteGameLog);
+        // A link that the file functions do not follow is worth a row: the game treats the name as missing.
+        platform::SetLinkReporter([](const std::string& text) { Instance()->Warning(text); });
     }
     return s_instance;
 }
