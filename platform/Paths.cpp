@@ -134,11 +134,16 @@ std::string ResolvePath(const std::string& path)
         if (c == '\\')
             c = '/';
     }
-    if (normalised.empty() || Exists(normalised))
+    std::string resolved;
+    if (normalised.empty())
+        return normalised;
+    if (FileLocation::ResolveBelowOwnedFolder(normalised, resolved))
+        return resolved;
+    if (Exists(normalised))
         return normalised;
 
     const std::vector<std::string> parts = SplitComponents(normalised);
-    std::string resolved = normalised[0] == '/' ? "/" : "";
+    resolved = normalised[0] == '/' ? "/" : "";
     bool matching = true;
     for (std::size_t i = normalised[0] == '/' ? 1 : 0; i < parts.size(); ++i)
     {

@@ -4,8 +4,10 @@
 
 #include "platform/Paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -174,6 +176,9 @@ CGameLog* CGameLog::Instance()
 
 void CGameLog::SetFileName(const std::string& path)
 {
+    // A log of another file is not started yet: its rows wait for its Start, never go to the file before.
+    if (!path.empty() && path != m_fileName)
+        m_trailer.clear();
     m_fileName = path;
 }
 
@@ -188,7 +193,7 @@ void CGameLog::Start()
     if (m_fileName.empty())
         return;
     const std::string path = platform::ResolvePath(m_fileName);
-    // Anything but a regular file there (a FIFO, a link to a device) is not read; the new log takes its place.
+    // Anything but a regular file there (a FIFO, a link to a device) is not read.
     std::string oldText;
     const bool oldLogRead = platform::ReadRegularFile(path, oldText) != platform::FileState::Unreadable;
     oldText = RepairedLog(oldText);
@@ -196,16 +201,25 @@ void CGameLog::Start()
     const std::string kept = kPageHead + KeptRows(oldText);
     std::size_t videoAt = 0;
     const std::string content = kept + StartBlock(LocalTimeNow(), machine, videoAt) + m_rowsBeforeStart + kTrailer;
-    // The new file replaces the old one whole, so a crash during the start never leaves a broken log.
+    // The new file replaces the old one whole, so a crash during the start never leaves a broken log; a device or a
+    // FIFO gets the page as it stands.
     if (!platform::WriteFileAtomically(path, content))
+    {
+        std::fprintf(stderr, "Failed to start the log %s: %s\n", path.c_str(), std::strerror(errno));
         return;
+    }
     m_rowsBeforeStart.clear();
     m_rowCountBeforeStart = 0;
     m_trailer = kTrailer;
     m_videoAt = kept.size() + videoAt;
     m_video = machine.video;
-    if (!oldLogRead)
+    if (oldLogRead)
+        return;
+    std::string written;
+    if (platform::ReadRegularFile(path, written) == platform::FileState::Read)
         Warning("The old log " + path + " is not a regular file that can be read; a new log replaces it");
+    else
+        Warning("The log " + path + " is not a regular file: the log is written to it as it stands");
 }
 
 void CGameLog::SetVideo(const std::string& text)
@@ -256,7 +270,7 @@ bool CGameLog::WriteEntry(const char* label, const std::string& message)
         return false;
     std::FILE* file = platform::OpenRegularFile(m_fileName, "rb+");
     if (!file)
-        return false;
+        return errno == EINVAL && AppendToStream(EntryRow(LocalTimeNow(), label, message));
     // The row goes in front of the closing tags, which follow it again. Should the file not end with them
     // (another writer, a full disk), the row is appended instead of overwriting what is there.
     const long trailerSize = static_cast<long>(m_trailer.size());
@@ -268,6 +282,15 @@ bool CGameLog::WriteEntry(const char* label, const std::string& message)
                    std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = std::fclose(file) == 0 && written;
     return written;
+}
+
+bool CGameLog::AppendToStream(const std::string& row)
+{
+    std::FILE* stream = platform::OpenRegularFile(m_fileName, "ab");
+    if (!stream)
+        return false;
+    const bool written = std::fwrite(row.data(), 1, row.size(), stream) == row.size();
+    return std::fclose(stream) == 0 && written;
 }
 
 void CGameLog::KeepUntilStart(const std::string& row)

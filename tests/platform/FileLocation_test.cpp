@@ -1,5 +1,6 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileLocation.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 
 #include "tests/support/FailingSystemCall.h"
@@ -16,7 +17,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The save folder that this process owns is reached through the descriptor of the folder that was owned: once it
@@ -116,6 +120,78 @@ TEST_F(OwnedFolderTest, NothingIsWrittenOnceTheOwnedFolderIsRemoved)
     EXPECT_FALSE(Append(m_folder + "Log.html", "rb+", "row"));
     EXPECT_FALSE(platform::RemoveFile(m_folder + "data/users.xml"));
     ExpectTheOtherCopysFilesOnly();
+}
+
+// The owned folder moved away and a folder whose name differs only in letter case put at its path (another copy of
+// the game's): names below the owned folder are looked up inside it, never on the path above it.
+TEST_F(OwnedFolderTest, LetterCaseIsLookedUpInsideTheOwnedFolder)
+{
+    m_temp.Write("save/Data/Users.xml", "mine");
+    const std::string moved = m_temp.File("moved/");
+    fs::rename(m_folder, moved);
+    m_temp.Write("SAVE/data/users.xml", "the other copy's players");
+
+    EXPECT_EQ(platform::ResolvePath(m_folder + "data\\users.xml"), m_folder + "Data/Users.xml");
+    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "data/users.xml", "mine, saved"));
+    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "DATA/Ann_state.xml", "Ann"));
+    EXPECT_TRUE(platform::RemoveFile(m_folder + "data/ann_state.xml"));
+
+    EXPECT_EQ(test_support::ReadFile(moved + "Data/Users.xml"), "mine, saved");
+    EXPECT_FALSE(fs::exists(moved + "Data/Ann_state.xml"));
+    EXPECT_EQ(m_temp.Read("SAVE/data/users.xml"), "the other copy's players");
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(m_temp.File("SAVE")), fs::recursive_directory_iterator()),
+              2);
+}
+
+namespace
+{
+
+//! Runs scenario as a normal user, as root in a child process that becomes nobody; whether it held.
+bool RunAsNormalUser(const std::function<bool()>& scenario)
+{
+    if (::geteuid() != 0)
+        return scenario();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        const bool held = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+                          ::setresuid(65534, 65534, 65534) == 0 && scenario();
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// The owner of the save folder takes away its read bit (chmod 311): the folder can no longer be listed, but files
+// whose names are known are still read and written in it, and a letter-case lookup keeps the exact name.
+TEST(UnlistedOwnedFolderTest, FilesWhoseNamesAreKnownAreStillReadAndWritten)
+{
+    EXPECT_TRUE(RunAsNormalUser(
+        []
+        {
+            char pattern[] = "/tmp/oak_unlisted_XXXXXX";
+            if (!::mkdtemp(pattern))
+                return false;
+            const std::string folder = std::string(pattern) + "/";
+            platform::FolderLock lock;
+            std::string read;
+            const bool held =
+                lock.Acquire(folder) == platform::FolderLock::Result::Taken && ::chmod(pattern, 0311) == 0 &&
+                platform::WriteFileAtomically(folder + "app.ini", "old") &&
+                platform::WriteFileAtomically(folder + "app.ini", "new") &&
+                platform::ReadRegularFile(folder + "app.ini", read) == platform::FileState::Read && read == "new" &&
+                platform::CreateFolderOf(folder + "data/users.xml") &&
+                platform::WriteFileAtomically(folder + "data/users.xml", "players") &&
+                platform::ResolvePath(folder + "Fresh.xml") == folder + "Fresh.xml";
+            lock.Release();
+            ::chmod(pattern, 0700);
+            std::error_code ignored;
+            fs::remove_all(pattern, ignored);
+            return held;
+        }));
 }
 
 // Links go by their owner, as Linux's protected_symlinks rule goes in sticky folders. Someone else who can write
