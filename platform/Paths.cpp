@@ -441,7 +441,7 @@ bool IsFolder(const std::string& path)
 
 bool PathExists(const std::string& path)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Read);
+    const FileLocation where(path, FileLocation::Use::Read);
     return where.Folder() >= 0 && WhatStands(where) != Standing::Missing;
 }
 

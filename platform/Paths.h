@@ -67,7 +67,7 @@ bool CreateFolder(const std::string& path, unsigned mode);
 //! Whether path (resolved) is a folder that can be reached.
 bool IsFolder(const std::string& path);
 
-//! Whether anything stands at path (resolved), a link taken as it is.
+//! Whether anything stands at path exactly as it is written (no letter-case lookup), a link taken as it is.
 bool PathExists(const std::string& path);
 
 //! The names in the folder at path (resolved), without "." and ".."; none when it cannot be listed.

@@ -96,6 +96,9 @@ TEST_F(OwnedFolderTest, TheFilesFollowTheOwnedFolderWhenItIsMovedAway)
     std::string read;
     EXPECT_EQ(platform::ReadRegularFile(m_folder + "Log.html", read), platform::FileState::Read);
     EXPECT_EQ(read, "log and a row");
+    EXPECT_EQ(platform::GetFileIdentity(m_folder + "Log.html"), platform::GetFileIdentity(moved + "Log.html"));
+    EXPECT_TRUE(platform::PathExists(m_folder + "app.log"));
+    EXPECT_EQ(platform::ListFolder(m_folder).size(), 4u) << "Log.html, old.xml, app.log and data";
     EXPECT_TRUE(platform::RenameFile(m_folder + "old.xml", m_folder + "old.xml.damaged"));
     EXPECT_TRUE(platform::RemoveFile(m_folder + "old.xml.damaged"));
 
