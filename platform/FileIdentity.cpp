@@ -19,7 +19,7 @@ bool FileIdentity::operator==(const FileIdentity& other) const
 
 std::optional<FileIdentity> GetFileIdentity(const std::string& path)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Read);
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     struct stat info;
     if (where.Folder() < 0 ||
         ::fstatat(where.Folder(), where.Name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))

@@ -142,7 +142,7 @@ int OpenSubfolder(int parent, const std::string& name, const std::string& path, 
     int fd = ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW);
     if (fd >= 0 || errno != ENOTDIR)
     {
-        if (fd < 0 && errno == ENOENT && use == FileLocation::Use::WriteCreatingFolders &&
+        if (fd < 0 && errno == ENOENT && use == FileLocation::Use::CreatingFolders &&
             (::mkdirat(parent, name.c_str(), 0777) == 0 || errno == EEXIST))
             fd = ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW);
         return fd;
@@ -153,7 +153,7 @@ int OpenSubfolder(int parent, const std::string& name, const std::string& path, 
         return ::openat(parent, name.c_str(), kFolderFlags);
     case FileLocation::Link::Refused:
         // Counts as missing: a writer that makes folders puts one in the link's place.
-        if (use == FileLocation::Use::WriteCreatingFolders && ::unlinkat(parent, name.c_str(), 0) == 0 &&
+        if (use == FileLocation::Use::CreatingFolders && ::unlinkat(parent, name.c_str(), 0) == 0 &&
             ::mkdirat(parent, name.c_str(), 0777) == 0)
             return ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW);
         errno = ENOENT;
@@ -167,7 +167,7 @@ int OpenSubfolder(int parent, const std::string& name, const std::string& path, 
 
 int OpenByPath(const std::string& absolute, FileLocation::Use use)
 {
-    if (use == FileLocation::Use::WriteCreatingFolders)
+    if (use == FileLocation::Use::CreatingFolders)
     {
         std::error_code ignored; // the open says whether the folder is there
         std::filesystem::create_directories(absolute, ignored);
@@ -248,7 +248,7 @@ bool FileLocation::ResolveBelowOwnedFolder(const std::string& path, std::string&
             !FindIgnoringCase(fd, part, name))
             name = part; // nothing matches: the exact name, so that opening it fails as it should
         resolved = JoinPath(resolved, name);
-        const int next = fd < 0 ? -1 : OpenSubfolder(fd, name, resolved, Use::Read);
+        const int next = fd < 0 ? -1 : OpenSubfolder(fd, name, resolved, Use::Existing);
         CloseQuietly(fd);
         fd = next;
     }

@@ -26,9 +26,8 @@ class FileLocation
 public:
     enum class Use
     {
-        Read,                 //!< missing folders stay missing
-        Write,                //!< as Read
-        WriteCreatingFolders, //!< missing folders on the way are made; a link not followed is replaced by one
+        Existing,        //!< the folders on the way must be there
+        CreatingFolders, //!< missing folders on the way are made; a link not followed is replaced by one
     };
 
     //! The folder of path (as ResolvePath gives it), opened for use.

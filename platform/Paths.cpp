@@ -318,7 +318,7 @@ constexpr int kMostLinksFollowed = 8;
 
 bool WriteFollowingLinks(const std::string& path, const std::string& data, int linksLeft)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Write);
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     if (where.Folder() < 0)
         return false;
     switch (WhatStands(where))
@@ -358,9 +358,8 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
         errno = EINVAL;
         return nullptr;
     }
-    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     const bool creating = (flags & O_CREAT) != 0;
-    const FileLocation where(ResolvePath(path), writing ? FileLocation::Use::Write : FileLocation::Use::Read);
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     if (where.Folder() < 0)
         return nullptr;
     const FileLocation::Link link = where.JudgeLink();
@@ -420,19 +419,19 @@ bool WriteFileAtomically(const std::string& path, const std::string& data)
 
 bool CreateFolderOf(const std::string& path)
 {
-    return FileLocation(ResolvePath(path), FileLocation::Use::WriteCreatingFolders).Folder() >= 0;
+    return FileLocation(ResolvePath(path), FileLocation::Use::CreatingFolders).Folder() >= 0;
 }
 
 bool CreateFolder(const std::string& path, unsigned mode)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::WriteCreatingFolders);
+    const FileLocation where(ResolvePath(path), FileLocation::Use::CreatingFolders);
     return where.Folder() >= 0 && (::mkdirat(where.Folder(), where.Name().c_str(), mode) == 0 || errno == EEXIST) &&
            IsFolder(path);
 }
 
 bool IsFolder(const std::string& path)
 {
-    const int fd = FileLocation::OpenFolder(ResolvePath(path), FileLocation::Use::Read);
+    const int fd = FileLocation::OpenFolder(ResolvePath(path), FileLocation::Use::Existing);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -441,13 +440,13 @@ bool IsFolder(const std::string& path)
 
 bool PathExists(const std::string& path)
 {
-    const FileLocation where(path, FileLocation::Use::Read);
+    const FileLocation where(path, FileLocation::Use::Existing);
     return where.Folder() >= 0 && WhatStands(where) != Standing::Missing;
 }
 
 std::vector<std::string> ListFolder(const std::string& path)
 {
-    const int fd = FileLocation::OpenFolder(ResolvePath(path), FileLocation::Use::Read);
+    const int fd = FileLocation::OpenFolder(ResolvePath(path), FileLocation::Use::Existing);
     if (fd < 0)
         return {};
     std::vector<std::string> names = FileLocation::ListNames(fd);
@@ -457,7 +456,7 @@ std::vector<std::string> ListFolder(const std::string& path)
 
 std::string FindFileCreationFault(const std::string& path)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Write);
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     if (where.Folder() < 0)
         return std::string("a file cannot be created there: ") + std::strerror(errno);
     const char* name = where.Name().c_str();
@@ -480,14 +479,14 @@ std::string FindFileCreationFault(const std::string& path)
 
 bool RemoveFile(const std::string& path)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Write);
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     return where.Folder() >= 0 && ::unlinkat(where.Folder(), where.Name().c_str(), 0) == 0;
 }
 
 bool RenameFile(const std::string& from, const std::string& to)
 {
-    const FileLocation source(ResolvePath(from), FileLocation::Use::Write);
-    const FileLocation target(to, FileLocation::Use::Write); // a name in another letter case is another file
+    const FileLocation source(ResolvePath(from), FileLocation::Use::Existing);
+    const FileLocation target(to, FileLocation::Use::Existing); // a name in another letter case is another file
     if (source.Folder() < 0 || target.Folder() < 0)
         return false;
     const Standing standing = WhatStands(target);
@@ -501,7 +500,7 @@ bool RenameFile(const std::string& from, const std::string& to)
 
 int RemoveTemporaryFiles(const std::string& folder)
 {
-    const int fd = FileLocation::OpenFolder(ResolvePath(folder), FileLocation::Use::Write);
+    const int fd = FileLocation::OpenFolder(ResolvePath(folder), FileLocation::Use::Existing);
     if (fd < 0)
         return 0;
     int removed = 0;
