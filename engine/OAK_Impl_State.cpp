@@ -162,7 +162,8 @@ void OAK_Impl::System_SetState(oakStringState state, const char* value)
         m_logFile.clear();
         if (value)
         {
-            // A new empty log takes the place of whatever stood there (a link as a link, never its target).
+            // A new empty log takes the place of the file there; a device or a FIFO (a log to /dev/null) is
+            // written as it stands, never replaced.
             const std::string path = platform::ResolvePath(Resource_MakePath(value));
             if (platform::WriteFileAtomically(path, std::string()))
                 m_logFile = path;

@@ -1,7 +1,9 @@
 #include "platform/FileIdentity.h"
 
+#include "platform/FileLocation.h"
 #include "platform/Paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <tuple>
@@ -17,8 +19,10 @@ bool FileIdentity::operator==(const FileIdentity& other) const
 
 std::optional<FileIdentity> GetFileIdentity(const std::string& path)
 {
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     struct stat info;
-    if (::lstat(ResolvePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (where.Folder() < 0 ||
+        ::fstatat(where.Folder(), where.Name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     FileIdentity identity;
     identity.device = info.st_dev;

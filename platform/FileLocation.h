@@ -1,26 +1,33 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform
 {
 
-// Where a file is opened, created, renamed or removed: its folder, opened, and its name in that folder.
+// Where a file is opened, created, renamed or removed: its folder, opened, and its name in that folder. This is the
+// one owner of the locked save folder's descriptors.
 //
 // Below the owned folder (the save folder whose lock this process holds) the folder is reached from the owned
-// folder's own descriptor, never by its path: the owned folder moved away goes on getting the game's files, one
-// that was removed gets none (the system refuses to create files in it), and a folder that another copy of the
-// game has put under the old path is never touched. A writer there follows no link, neither for the folders on
-// the way nor (the writers see to that) for the file itself: a link that someone else put there never leads the
-// game's data into another file. Elsewhere the folder is opened by its path, as it stands.
+// folder's own descriptor, never by its path, and so is the letter-case lookup of every name below it: the owned
+// folder moved away goes on getting the game's files, one that was removed gets none (the system refuses to create
+// files in it), and a folder that another copy of the game has put under the old path is never touched. Folders
+// are opened for their path only (O_PATH), so a folder whose listing is forbidden still takes files whose names are
+// known. Elsewhere the folder is opened by its path, as it stands.
+//
+// Links go by their owner, as Linux's protected_symlinks rule goes in shared sticky folders: a link is followed only
+// when it belongs to the user running the game or to the owner of the folder that holds it. Below the owned folder
+// that holds for the folders on the way; for the file itself every reader and writer asks JudgeLink. Any other
+// link counts as missing, and the link reporter hears of it.
 class FileLocation
 {
 public:
     enum class Use
     {
-        Read,                 //!< links are followed
-        Write,                //!< below the owned folder no link is followed
-        WriteCreatingFolders, //!< as Write; missing folders on the way are made
+        Existing,        //!< the folders on the way must be there
+        CreatingFolders, //!< missing folders on the way are made; a link not followed is replaced by one
     };
 
     //! The folder of path (as ResolvePath gives it), opened for use.
@@ -29,24 +36,55 @@ public:
     FileLocation(const FileLocation&) = delete;
     FileLocation& operator=(const FileLocation&) = delete;
 
-    //! The folder's descriptor; -1 when it cannot be reached (errno, right after construction, says why).
+    //! The folder's descriptor (opened for its path only); -1 when it cannot be reached (errno, right after
+    //! construction, says why).
     int Folder() const { return m_folder; }
     //! The file's name in the folder.
     const std::string& Name() const { return m_name; }
+    //! The path the location was made for.
+    const std::string& Path() const { return m_path; }
 
-    //! The folder at path opened for use (read-only, closed on exec); -1 with errno when it cannot be reached.
+    enum class Link
+    {
+        None,     //!< the name is no link
+        Followed, //!< a link that may be followed
+        Refused,  //!< a link that may not be followed (the link reporter has heard of it)
+    };
+    //! What the name is as a link.
+    Link JudgeLink() const;
+
+    //! The folder at path opened for its path only (closed on exec); -1 with errno when it cannot be reached.
     //! The caller closes it.
     static int OpenFolder(const std::string& path, Use use);
 
-    //! From now on the files below folder are reached through folderFd, an open descriptor of it that the caller
-    //! keeps open until ForgetOwnedFolder. A process forked from this one owns no folder.
-    static void OwnFolder(const std::string& folder, int folderFd);
-    //! Files are reached by their paths again, unless another folder has been owned since folderFd was.
-    static void ForgetOwnedFolder(int folderFd);
+    //! path with each component below the owned folder that does not exist looked up ignoring letter case, inside
+    //! the owned folder; false (resolved untouched) when path does not lie below the owned folder.
+    static bool ResolveBelowOwnedFolder(const std::string& path, std::string& resolved);
+
+    //! The names in the folder open as folderFd, without "." and ".."; none when it cannot be listed.
+    static std::vector<std::string> ListNames(int folderFd);
+
+    //! The entry of the folder open as folderFd whose name equals name ignoring ASCII letter case (the smallest
+    //! such name); false when there is none or the folder cannot be listed.
+    static bool FindIgnoringCase(int folderFd, const std::string& name, std::string& found);
+
+    //! From now on the files below folder are reached through folderFd, an open descriptor of it, until
+    //! ReleaseFolder. Takes over folderFd and lockFd (the descriptor that holds the folder's lock, folderFd or
+    //! another). A process forked from this one closes its copies of both at once and owns no folder.
+    static void OwnFolder(const std::string& folder, int folderFd, int lockFd);
+    //! Closes the descriptors handed over with folderFd, letting go of the lock; files are reached by their paths
+    //! again, unless another folder has been owned since. Nothing happens in a forked child.
+    static void ReleaseFolder(int folderFd);
+    //! Whether folderFd was handed over by OwnFolder and not released (false in a forked child).
+    static bool Holds(int folderFd);
+
+    //! Called with the text of a warning for every link that is not followed (the empty function: no one).
+    static void SetLinkReporter(std::function<void(const std::string&)> reporter);
 
 private:
     int m_folder = -1;
     std::string m_name;
+    std::string m_path;
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,23 +42,13 @@ std::vector<std::string> SplitComponents(const std::string& path)
     return parts;
 }
 
-// The entry of folder whose name equals name ignoring ASCII letter case; when several do, the smallest name
-// wins so the choice does not depend on the order of the folder listing.
+// The entry of folder (a path) whose name equals name ignoring ASCII letter case.
 bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return false;
-    bool any = false;
-    while (const dirent* entry = ::readdir(dir))
-    {
-        if (EqualIgnoringCase(entry->d_name, name) && (!any || found.compare(entry->d_name) > 0))
-        {
-            found = entry->d_name;
-            any = true;
-        }
-    }
-    ::closedir(dir);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool any = fd >= 0 && FileLocation::FindIgnoringCase(fd, name, found);
+    if (fd >= 0)
+        ::close(fd);
     return any;
 }
 
@@ -84,16 +75,16 @@ int OpenFlags(const std::string& mode)
     return -1;
 }
 
-// Temporary files are the target's name followed by ".tmp-" and six random letters: a save cut short leaves one
-// behind, which the next start can tell from every other file.
-const char* const kTemporaryMarker = ".tmp-";
+// Temporary files are hidden and carry the game's own mark: "." + the target's name + ".oak-" + six random letters.
+// A save cut short leaves one behind, which the next start can tell from every file a user makes.
+const char* const kTemporaryMarker = ".oak-";
 constexpr std::size_t kRandomLength = 6;
 const char* const kRandomLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool IsTemporaryFileName(const std::string& name)
 {
     const std::size_t markerLength = std::strlen(kTemporaryMarker);
-    if (name.size() <= markerLength + kRandomLength)
+    if (name.size() <= 1 + markerLength + kRandomLength || name[0] != '.')
         return false;
     const std::size_t marker = name.size() - markerLength - kRandomLength;
     return name.compare(marker, markerLength, kTemporaryMarker) == 0 &&
@@ -111,7 +102,7 @@ int CreateTemporaryFile(const FileLocation& where, std::string& temp)
         unsigned char random[kRandomLength];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
             return -1;
-        temp = where.Name() + kTemporaryMarker;
+        temp = "." + where.Name() + kTemporaryMarker;
         for (const unsigned char value : random)
             temp += kRandomLetters[value % letterCount];
         const int fd =
@@ -143,11 +134,16 @@ std::string ResolvePath(const std::string& path)
         if (c == '\\')
             c = '/';
     }
-    if (normalised.empty() || Exists(normalised))
+    std::string resolved;
+    if (normalised.empty())
+        return normalised;
+    if (FileLocation::ResolveBelowOwnedFolder(normalised, resolved))
+        return resolved;
+    if (Exists(normalised))
         return normalised;
 
     const std::vector<std::string> parts = SplitComponents(normalised);
-    std::string resolved = normalised[0] == '/' ? "/" : "";
+    resolved = normalised[0] == '/' ? "/" : "";
     bool matching = true;
     for (std::size_t i = normalised[0] == '/' ? 1 : 0; i < parts.size(); ++i)
     {
@@ -207,6 +203,152 @@ void SetExecutableFolder(const std::string& folder)
     ExecutableFolderOverride() = folder;
 }
 
+namespace
+{
+
+//! What stands under a name, links not followed.
+enum class Standing
+{
+    Missing,
+    Replaceable, //!< a regular file, or a folder (which no rename replaces)
+    Link,
+    Stream,  //!< a character device or a FIFO: written as it stands
+    Special, //!< a block device or a socket: left alone
+};
+
+Standing WhatStands(const FileLocation& where)
+{
+    struct stat info;
+    if (::fstatat(where.Folder(), where.Name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return Standing::Missing;
+    if (S_ISLNK(info.st_mode))
+        return Standing::Link;
+    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
+        return Standing::Stream;
+    if (S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
+        return Standing::Special;
+    return Standing::Replaceable;
+}
+
+//! The path the link at where names: its target, relative ones against the link's folder; empty with errno when
+//! it cannot be read.
+std::string LinkTarget(const FileLocation& where)
+{
+    std::vector<char> buffer(PATH_MAX);
+    const ssize_t length = ::readlinkat(where.Folder(), where.Name().c_str(), buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
+    {
+        errno = length < 0 ? errno : ENAMETOOLONG;
+        return std::string();
+    }
+    const std::string target(buffer.data(), static_cast<std::size_t>(length));
+    const std::size_t slash = where.Path().rfind('/');
+    return target[0] == '/' || slash == std::string::npos ? target : where.Path().substr(0, slash + 1) + target;
+}
+
+bool WriteAll(int fd, const std::string& data)
+{
+    std::size_t written = 0;
+    while (written < data.size())
+    {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            errno = n == 0 ? ENOSPC : errno;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+//! Writes data into the character device or FIFO at where as it stands; a FIFO without a reader takes nothing.
+bool WriteInPlace(const FileLocation& where, const std::string& data)
+{
+    const int fd =
+        ::openat(where.Folder(), where.Name().c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+    if (!ok)
+        errno = ENOTSUP; // something else took its place meanwhile
+    ok = ok && ::fcntl(fd, F_SETFL, 0) == 0 && WriteAll(fd, data);
+    const int why = errno;
+    ok = ::close(fd) == 0 && ok;
+    errno = ok ? errno : why;
+    return ok;
+}
+
+//! Makes a rename in the folder survive a crash; a folder that cannot be opened for it is left as it is.
+void SyncFolder(int folderFd)
+{
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+//! Writes data through a temporary file renamed over where's name.
+bool ReplaceWithNewFile(const FileLocation& where, const std::string& data)
+{
+    std::string temp;
+    const int fd = CreateTemporaryFile(where, temp);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, ModeToKeep(where)) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    // Only a regular file, a link (as a link) or nothing stands under the name: the caller made sure.
+    ok = ok && ::renameat(where.Folder(), temp.c_str(), where.Folder(), where.Name().c_str()) == 0;
+    if (!ok)
+    {
+        const int failure = errno;
+        ::unlinkat(where.Folder(), temp.c_str(), 0);
+        errno = failure;
+        return false;
+    }
+    SyncFolder(where.Folder());
+    return true;
+}
+
+constexpr int kMostLinksFollowed = 8;
+
+bool WriteFollowingLinks(const std::string& path, const std::string& data, int linksLeft)
+{
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
+    if (where.Folder() < 0)
+        return false;
+    switch (WhatStands(where))
+    {
+    case Standing::Stream:
+        return WriteInPlace(where, data);
+    case Standing::Special:
+        errno = ENOTSUP;
+        return false;
+    case Standing::Link:
+        if (where.JudgeLink() != FileLocation::Link::Followed)
+            break; // replaced as a link
+        if (linksLeft == 0)
+        {
+            errno = ELOOP;
+            return false;
+        }
+        {
+            const std::string target = LinkTarget(where);
+            return !target.empty() && WriteFollowingLinks(target, data, linksLeft - 1);
+        }
+    case Standing::Missing:
+    case Standing::Replaceable:
+        break;
+    }
+    return ReplaceWithNewFile(where, data);
+}
+
+} // namespace
+
 std::FILE* OpenRegularFile(const std::string& path, const char* mode)
 {
     const std::string how = mode ? mode : "";
@@ -216,25 +358,37 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
         errno = EINVAL;
         return nullptr;
     }
-    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-    const FileLocation where(ResolvePath(path), writing ? FileLocation::Use::Write : FileLocation::Use::Read);
+    const bool creating = (flags & O_CREAT) != 0;
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     if (where.Folder() < 0)
         return nullptr;
+    const FileLocation::Link link = where.JudgeLink();
+    // A link that may not be followed counts as missing: a writer that creates puts a new file in its place.
+    if (link == FileLocation::Link::Refused && (!creating || ::unlinkat(where.Folder(), where.Name().c_str(), 0) != 0))
+    {
+        errno = ENOENT;
+        return nullptr;
+    }
     // Without O_NONBLOCK opening a FIFO waits for its other end; with it, writing to one without a reader fails.
-    // A writer never follows a link: it would write into whatever file the link names.
     const int fd = ::openat(where.Folder(), where.Name().c_str(),
-                            flags | O_NONBLOCK | O_CLOEXEC | (writing ? O_NOFOLLOW : 0), 0666);
+                            flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                (link == FileLocation::Link::Followed ? 0 : O_NOFOLLOW),
+                            0666);
     if (fd < 0)
         return nullptr;
     struct stat info;
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool known = ::fstat(fd, &info) == 0;
+    const bool regular = known && S_ISREG(info.st_mode);
+    // A log set to /dev/null or to a FIFO is written as it stands.
+    const bool stream = known && creating && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
     // Truncated only once known to be a regular file.
-    const bool truncate = (flags & O_CREAT) != 0 && (flags & O_APPEND) == 0;
-    const bool ready = regular && ::fcntl(fd, F_SETFL, flags & O_APPEND) == 0 && (!truncate || ::ftruncate(fd, 0) == 0);
+    const bool truncate = regular && creating && (flags & O_APPEND) == 0;
+    const bool ready = (regular || stream) && ::fcntl(fd, F_SETFL, flags & O_APPEND) == 0 &&
+                       (!truncate || ::ftruncate(fd, 0) == 0);
     std::FILE* file = ready ? ::fdopen(fd, how.c_str()) : nullptr;
     if (!file)
     {
-        const int why = regular ? errno : EINVAL;
+        const int why = regular || stream ? errno : EINVAL;
         ::close(fd);
         errno = why;
     }
@@ -260,79 +414,110 @@ FileState ReadRegularFile(const std::string& path, std::string& data)
 
 bool WriteFileAtomically(const std::string& path, const std::string& data)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Write);
-    std::string temp;
-    const int fd = where.Folder() < 0 ? -1 : CreateTemporaryFile(where, temp);
-    if (fd < 0)
-        return false;
-
-    bool ok = ::fchmod(fd, ModeToKeep(where)) == 0;
-    std::size_t written = 0;
-    while (ok && written < data.size())
-    {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (n == 0)
-            errno = ENOSPC;
-        if (ok)
-            written += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    // The rename replaces whatever stands under the name, a link as a link.
-    ok = ok && ::renameat(where.Folder(), temp.c_str(), where.Folder(), where.Name().c_str()) == 0;
-    if (!ok)
-    {
-        const int failure = errno;
-        ::unlinkat(where.Folder(), temp.c_str(), 0);
-        errno = failure;
-        return false;
-    }
-    ::fsync(where.Folder()); // makes the rename itself survive a crash
-    return true;
+    return WriteFollowingLinks(path, data, kMostLinksFollowed);
 }
 
 bool CreateFolderOf(const std::string& path)
 {
-    return FileLocation(ResolvePath(path), FileLocation::Use::WriteCreatingFolders).Folder() >= 0;
+    return FileLocation(ResolvePath(path), FileLocation::Use::CreatingFolders).Folder() >= 0;
+}
+
+bool CreateFolder(const std::string& path, unsigned mode)
+{
+    const FileLocation where(ResolvePath(path), FileLocation::Use::CreatingFolders);
+    return where.Folder() >= 0 && (::mkdirat(where.Folder(), where.Name().c_str(), mode) == 0 || errno == EEXIST) &&
+           IsFolder(path);
+}
+
+bool IsFolder(const std::string& path)
+{
+    const int fd = FileLocation::OpenFolder(ResolvePath(path), FileLocation::Use::Existing);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool PathExists(const std::string& path)
+{
+    const FileLocation where(path, FileLocation::Use::Existing);
+    return where.Folder() >= 0 && WhatStands(where) != Standing::Missing;
+}
+
+std::vector<std::string> ListFolder(const std::string& path)
+{
+    const int fd = FileLocation::OpenFolder(ResolvePath(path), FileLocation::Use::Existing);
+    if (fd < 0)
+        return {};
+    std::vector<std::string> names = FileLocation::ListNames(fd);
+    ::close(fd);
+    return names;
+}
+
+std::string FindFileCreationFault(const std::string& path)
+{
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
+    if (where.Folder() < 0)
+        return std::string("a file cannot be created there: ") + std::strerror(errno);
+    const char* name = where.Name().c_str();
+    // A file left by a run that stopped half-way is removed first; a link goes as a link, its target untouched.
+    struct stat stale;
+    if (::fstatat(where.Folder(), name, &stale, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(stale.st_mode))
+        ::unlinkat(where.Folder(), name, 0);
+    const int fd = ::openat(where.Folder(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::string("a file cannot be created there: ") + std::strerror(errno);
+    const char data[5] = {};
+    std::string fault;
+    if (!WriteAll(fd, std::string(data, sizeof data)) || ::fsync(fd) != 0)
+        fault = std::string("a file cannot be written there: ") + std::strerror(errno);
+    if (::close(fd) != 0 && fault.empty())
+        fault = std::string("a file cannot be written there: ") + std::strerror(errno);
+    ::unlinkat(where.Folder(), name, 0);
+    return fault;
 }
 
 bool RemoveFile(const std::string& path)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Write);
+    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     return where.Folder() >= 0 && ::unlinkat(where.Folder(), where.Name().c_str(), 0) == 0;
 }
 
 bool RenameFile(const std::string& from, const std::string& to)
 {
-    const FileLocation source(ResolvePath(from), FileLocation::Use::Write);
-    const FileLocation target(to, FileLocation::Use::Write); // a name in another letter case is another file
-    return source.Folder() >= 0 && target.Folder() >= 0 &&
-           ::renameat(source.Folder(), source.Name().c_str(), target.Folder(), target.Name().c_str()) == 0;
+    const FileLocation source(ResolvePath(from), FileLocation::Use::Existing);
+    const FileLocation target(to, FileLocation::Use::Existing); // a name in another letter case is another file
+    if (source.Folder() < 0 || target.Folder() < 0)
+        return false;
+    const Standing standing = WhatStands(target);
+    if (standing == Standing::Stream || standing == Standing::Special)
+    {
+        errno = EEXIST; // a device, a FIFO or a socket is never replaced
+        return false;
+    }
+    return ::renameat(source.Folder(), source.Name().c_str(), target.Folder(), target.Name().c_str()) == 0;
 }
 
 int RemoveTemporaryFiles(const std::string& folder)
 {
-    const int fd = FileLocation::OpenFolder(ResolvePath(folder), FileLocation::Use::Write);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!dir)
-    {
-        if (fd >= 0)
-            ::close(fd);
+    const int fd = FileLocation::OpenFolder(ResolvePath(folder), FileLocation::Use::Existing);
+    if (fd < 0)
         return 0;
-    }
     int removed = 0;
-    while (const dirent* entry = ::readdir(dir))
+    for (const std::string& name : FileLocation::ListNames(fd))
     {
         struct stat info;
-        if (IsTemporaryFileName(entry->d_name) && ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0)
+        if (IsTemporaryFileName(name) && ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && ::unlinkat(fd, name.c_str(), 0) == 0)
             ++removed;
     }
-    ::closedir(dir);
+    ::close(fd);
     return removed;
+}
+
+void SetLinkReporter(std::function<void(const std::string&)> reporter)
+{
+    FileLocation::SetLinkReporter(std::move(reporter));
 }
 
 } // namespace platform

@@ -3,15 +3,7 @@
 #include "framework/services/CGameLog.h"
 #include "platform/Paths.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace
 {
@@ -36,12 +28,6 @@ std::string XdgFolder(const char* variable, const char* homeDefault)
     return std::string(home) + "/" + homeDefault;
 }
 
-bool IsFolder(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 const char* const kWriteTestName = "writetest.dat";
 
 // A candidate as the log names it: where it is, or where it would be.
@@ -62,11 +48,7 @@ bool IsUserFolder(int folderId)
 // the owner only. False when it is still missing.
 bool CreateUserBase(const std::string& base)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::create_directories(base, error))
-        fs::permissions(base, fs::perms::owner_all, fs::perm_options::replace, error);
-    return IsFolder(base);
+    return platform::CreateFolder(base, 0700);
 }
 
 } // namespace
@@ -97,7 +79,7 @@ std::string GetShellFolderPath(int folderId, std::string subPath)
     if (base.empty())
         return std::string();
     const std::string resolved = platform::ResolvePath(base);
-    if (!IsFolder(resolved) && !(IsUserFolder(folderId) && CreateUserBase(resolved)))
+    if (!platform::IsFolder(resolved) && !(IsUserFolder(folderId) && CreateUserBase(resolved)))
         return std::string();
     return CreateFolderPath(base + "/" + subPath);
 }
@@ -111,8 +93,7 @@ std::string CreateFolderPath(const std::string& path)
         const std::size_t end = path.find_first_of(kSeparators, start);
         const std::string level = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         result = platform::ResolvePath(result + level) + "/";
-        std::error_code error;
-        std::filesystem::create_directory(result, error); // an existing folder is fine; the caller tests the rest
+        platform::CreateFolder(result, 0777); // an existing folder is fine; the caller tests the rest
         start = end == std::string::npos ? end : path.find_first_not_of(kSeparators, end);
     }
     return result;
@@ -120,23 +101,7 @@ std::string CreateFolderPath(const std::string& path)
 
 std::string GetFolderWriteFault(const std::string& folder)
 {
-    const std::string path = platform::ResolvePath(folder + kWriteTestName);
-    // A test file left by a run that stopped half-way is removed first; a link of that name goes as a link, its
-    // target untouched.
-    struct stat stale;
-    if (::lstat(path.c_str(), &stale) == 0 && !S_ISDIR(stale.st_mode))
-        ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return std::string("a file cannot be created there: ") + std::strerror(errno);
-    const char data[5] = {};
-    std::string fault;
-    if (::write(fd, data, sizeof data) != static_cast<ssize_t>(sizeof data) || ::fsync(fd) != 0)
-        fault = std::string("a file cannot be written there: ") + std::strerror(errno);
-    if (::close(fd) != 0 && fault.empty())
-        fault = std::string("a file cannot be written there: ") + std::strerror(errno);
-    ::unlink(path.c_str());
-    return fault;
+    return platform::FindFileCreationFault(folder + kWriteTestName);
 }
 
 std::string FindSaveFolder(const std::string& subPath, const std::string& fallback)

@@ -2,10 +2,11 @@
 
 #include <string>
 
-// The save folder: the first application-data folder in which the game can create a file. On this platform the
-// three shell folders of the design are $XDG_DATA_HOME (default ~/.local/share), /var/games and $XDG_STATE_HOME
-// (default ~/.local/state). The user's own two are created when missing, as the XDG rules say; the machine-wide
-// one never is.
+// The save folder: the first application-data folder in which the game can create a file. The three shell folders
+// tried, in this order, are the user's roaming application data, $XDG_DATA_HOME (default ~/.local/share); the
+// application data of all users, /var/games; and the user's local application data, $XDG_STATE_HOME (default
+// ~/.local/state). The user's own two are created when missing, as the XDG rules say; the machine-wide one never
+// is. Every file is reached through platform/Paths.h.
 
 constexpr int CSIDL_APPDATA = 0x1A;        //!< the user's roaming application data
 constexpr int CSIDL_COMMON_APPDATA = 0x23; //!< application data of all users
@@ -28,8 +29,7 @@ std::string GetShellFolderBase(int folderId);
 void SetCommonDataFolder(const std::string& folder);
 
 //! Why folder cannot take the game's files; empty when a test file "writetest.dat" could be created there anew
-//! (never through a link) and written. Whatever stood under that name before, other than a folder, is removed
-//! first (a link as a link: its target is never touched), and so is the test file.
+//! (never through a link) and written (platform::FindFileCreationFault, which removes it again).
 std::string GetFolderWriteFault(const std::string& folder);
 
 //! path with a final "/", each of its levels created where missing (folders that exist with another letter

@@ -5,8 +5,10 @@
 #include "platform/ExitWatchdog.h"
 #include "platform/Paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -17,6 +19,7 @@ CGameLog* s_instance = nullptr;
 
 void DeleteGameLog()
 {
+    platform::SetLinkReporter(nullptr);
     delete s_instance;
     s_instance = nullptr;
 }
@@ -166,12 +169,17 @@ CGameLog* CGameLog::Instance()
     {
         s_instance = new CGameLog();
         std::atexit(&DeleteGameLog);
+        // A link that the file functions do not follow is worth a row: the game treats the name as missing.
+        platform::SetLinkReporter([](const std::string& text) { Instance()->Warning(text); });
     }
     return s_instance;
 }
 
 void CGameLog::SetFileName(const std::string& path)
 {
+    // A log of another file is not started yet: its rows wait for its Start, never go to the file before.
+    if (!path.empty() && path != m_fileName)
+        m_trailer.clear();
     m_fileName = path;
 }
 
@@ -186,7 +194,7 @@ void CGameLog::Start()
     if (m_fileName.empty())
         return;
     const std::string path = platform::ResolvePath(m_fileName);
-    // Anything but a regular file there (a FIFO, a link to a device) is not read; the new log takes its place.
+    // Anything but a regular file there (a FIFO, a link to a device) is not read.
     std::string oldText;
     const bool oldLogRead = platform::ReadRegularFile(path, oldText) != platform::FileState::Unreadable;
     oldText = RepairedLog(oldText);
@@ -194,16 +202,25 @@ void CGameLog::Start()
     const std::string kept = kPageHead + KeptRows(oldText);
     std::size_t videoAt = 0;
     const std::string content = kept + StartBlock(LocalTimeNow(), machine, videoAt) + m_rowsBeforeStart + kTrailer;
-    // The new file replaces the old one whole, so a crash during the start never leaves a broken log.
+    // The new file replaces the old one whole, so a crash during the start never leaves a broken log; a device or a
+    // FIFO gets the page as it stands.
     if (!platform::WriteFileAtomically(path, content))
+    {
+        std::fprintf(stderr, "Failed to start the log %s: %s\n", path.c_str(), std::strerror(errno));
         return;
+    }
     m_rowsBeforeStart.clear();
     m_rowCountBeforeStart = 0;
     m_trailer = kTrailer;
     m_videoAt = kept.size() + videoAt;
     m_video = machine.video;
-    if (!oldLogRead)
+    if (oldLogRead)
+        return;
+    std::string written;
+    if (platform::ReadRegularFile(path, written) == platform::FileState::Read)
         Warning("The old log " + path + " is not a regular file that can be read; a new log replaces it");
+    else
+        Warning("The log " + path + " is not a regular file: the log is written to it as it stands");
 }
 
 void CGameLog::SetVideo(const std::string& text)
@@ -254,7 +271,7 @@ bool CGameLog::WriteEntry(const char* label, const std::string& message)
         return false;
     std::FILE* file = platform::OpenRegularFile(m_fileName, "rb+");
     if (!file)
-        return false;
+        return errno == EINVAL && AppendToStream(EntryRow(LocalTimeNow(), label, message));
     // The row goes in front of the closing tags, which follow it again. Should the file not end with them
     // (another writer, a full disk), the row is appended instead of overwriting what is there.
     const long trailerSize = static_cast<long>(m_trailer.size());
@@ -268,6 +285,15 @@ bool CGameLog::WriteEntry(const char* label, const std::string& message)
     // A row written is a step of the game's way out, slow as the disk may be.
     platform::ExitWatchdog::ReportProgress();
     return written;
+}
+
+bool CGameLog::AppendToStream(const std::string& row)
+{
+    std::FILE* stream = platform::OpenRegularFile(m_fileName, "ab");
+    if (!stream)
+        return false;
+    const bool written = std::fwrite(row.data(), 1, row.size(), stream) == row.size();
+    return std::fclose(stream) == 0 && written;
 }
 
 void CGameLog::KeepUntilStart(const std::string& row)

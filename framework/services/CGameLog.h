@@ -27,6 +27,8 @@ public:
     //! The instance, created on first call; never null. Deleted at exit.
     static CGameLog* Instance();
 
+    //! Another file than the current one counts as not started until the next Start; the empty name keeps the
+    //! log as it is, without a file.
     void SetFileName(const std::string& path);
     const std::string& GetFileName() const { return m_fileName; }
 
@@ -34,8 +36,9 @@ public:
     void SetMachineDescriber(MachineDescriber describer);
 
     //! Rewrites the file for a new run: page head, the rows of at most five earlier runs, a new start block and
-    //! the rows written since the last start. Nothing is written when the file cannot be created; the log then
-    //! counts as not started.
+    //! the rows written since the last start. A character device or a FIFO under the name takes the page and
+    //! every row as it stands (a log to /dev/null is silenced). Nothing is written when the file cannot be created
+    //! (standard error says why); the log then counts as not started.
     void Start();
 
     //! Replaces the video text of this run's start block: the graphics device is made after the log starts.
@@ -55,6 +58,8 @@ private:
 
     //! False when the row is lost: the log is started but its file cannot be written.
     bool WriteEntry(const char* label, const std::string& message);
+    //! Appends row to the device or FIFO the log was set to (/dev/null silences it); false when it cannot.
+    bool AppendToStream(const std::string& row);
     void KeepUntilStart(const std::string& row);
 
     std::string m_fileName; //!< full path of the log file; empty until set

@@ -5,7 +5,6 @@
 #include "platform/TextHelpers.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 using platform::HexDigit;
@@ -88,12 +87,10 @@ void CRegistryStore::UseFile(const std::string& path)
 {
     m_keys.clear();
     m_file = path;
-    std::ifstream file(platform::ResolvePath(path), std::ios::binary);
-    if (!file)
-        return;
-    std::ostringstream text;
-    text << file.rdbuf();
-    Load(text.str());
+    // Read as every file of the save folder is: never through a stranger's link, never waiting on a FIFO.
+    std::string text;
+    if (platform::ReadRegularFile(path, text) == platform::FileState::Read)
+        Load(text);
 }
 
 void CRegistryStore::Load(const std::string& text)

@@ -6,18 +6,21 @@
 #include "platform/Platform.h"
 #include "platform/UserFolders.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace
 {
 
 const char* const kDesktopKey = "Control Panel\\Desktop";
 
-bool IsFile(const std::string& path)
+bool IsReadableFile(const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    std::FILE* file = platform::OpenRegularFile(path, "rb");
+    if (file)
+        std::fclose(file);
+    return file != nullptr;
 }
 
 bool IsPlainFileName(const std::string& name)
@@ -39,19 +42,16 @@ void KeepDesktopValue(const std::string& value, const std::string& path, const s
                                what + " unchanged");
 }
 
-// Copies through a file beside the target that then replaces it, so a failed copy leaves the old file whole.
-bool CopyReplacing(const std::string& source, const std::string& target, std::error_code& error)
+// Copies through a file beside the target that then replaces it, so a failed copy leaves the old file whole; the
+// empty text when it worked, else why not.
+std::string CopyReplacing(const std::string& source, const std::string& target)
 {
-    const std::string partial = target + ".part";
-    if (std::filesystem::copy_file(source, partial, std::filesystem::copy_options::overwrite_existing, error))
-    {
-        std::filesystem::rename(partial, target, error);
-        if (!error)
-            return true;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return false;
+    std::string data;
+    if (platform::ReadRegularFile(source, data) != platform::FileState::Read)
+        return std::string("the resource cannot be read: ") + std::strerror(errno);
+    if (!platform::WriteFileAtomically(target, data))
+        return std::strerror(errno);
+    return std::string();
 }
 
 } // namespace
@@ -75,7 +75,7 @@ void SetSystemWallpaper(const std::string& name)
     const platform::DisplayMode screen = platform::GetPlatform().DesktopMode();
     const std::string path = GetModuleFolder() + name + ChooseWallpaperSuffix(screen.width, screen.height);
     const std::string file = platform::ResolvePath(path);
-    if (!IsFile(file))
+    if (!IsReadableFile(file))
     {
         CGameLog::Instance()->Error("Failed to set the desktop wallpaper: there is no bitmap " + path);
         return;
@@ -87,7 +87,7 @@ void SetSystemScreenSaver(const std::string& name)
 {
     const std::string path = GetModuleFolder() + name;
     const std::string file = platform::ResolvePath(path);
-    if (!IsFile(file))
+    if (!IsReadableFile(file))
     {
         CGameLog::Instance()->Error("Failed to set the screen saver: there is no file " + path);
         return;
@@ -104,17 +104,17 @@ void SaveResourceIntoMyDocumetsFolder(const std::string& resource, const std::st
         return;
     }
     const std::string documents = platform::DocumentsFolder();
-    std::error_code error;
-    if (documents.empty() || !std::filesystem::is_directory(documents, error))
+    if (documents.empty() || !platform::IsFolder(documents))
     {
         CGameLog::Instance()->Error(failure + "there is no documents folder (" + documents + ")");
         return;
     }
     const std::string source = platform::ResolvePath(GetModuleFolder() + resource);
     const std::string target = platform::ResolvePath(documents + "/" + fileName);
-    if (!CopyReplacing(source, target, error))
+    const std::string fault = CopyReplacing(source, target);
+    if (!fault.empty())
     {
-        CGameLog::Instance()->Error(failure + error.message() + " (" + source + " to " + target + ")");
+        CGameLog::Instance()->Error(failure + fault + " (" + source + " to " + target + ")");
         return;
     }
     CGameLog::Instance()->Info("Copied " + source + " to " + target);

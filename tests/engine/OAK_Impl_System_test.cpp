@@ -5,6 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -148,6 +153,38 @@ TEST_F(EngineTest, LogWithoutFileDoesNothingAndUnwritableLogSwitchesOff)
     oak->System_Log("line %d", 2);
     oak->System_Log("ERORR: %s", "text");
     EXPECT_EQ(ReadFile(logPath), "line 2\nERORR: text\n");
+}
+
+// The usual way to silence the log is to set it to /dev/null, and a FIFO lets another program read it: both are
+// written as they stand, never replaced by a file (which would break /dev/null for every program on the machine).
+TEST_F(EngineTest, ALogSetToADeviceOrAFifoIsWrittenAsItStands)
+{
+    // As root a null device of the test's own; as a user the machine's, which a user could not replace anyway.
+    const bool root = ::geteuid() == 0;
+    const std::string device = root ? Path("null") : "/dev/null";
+    if (root)
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    oak->System_SetState(OAK_LOGFILE, device.c_str());
+    EXPECT_NE(oak->System_GetState(OAK_LOGFILE), nullptr);
+    oak->System_Log("silenced %d", 1);
+
+    const std::string fifo = Path("log.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    oak->System_SetState(OAK_LOGFILE, fifo.c_str());
+    oak->System_Log("line %d", 2);
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
+    EXPECT_STREQ(buffer, "line 2\n");
+    ::close(reader);
+    oak->System_SetState(OAK_LOGFILE, logPath.c_str());
+
+    struct stat info;
+    ASSERT_EQ(::lstat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(EngineTest, WindowThatCannotBeCreatedFailsStartUp)

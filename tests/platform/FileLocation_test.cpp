@@ -1,4 +1,6 @@
+#include "platform/FileIdentity.h"
 #include "platform/FileLocation.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 
 #include "tests/support/FailingSystemCall.h"
@@ -12,14 +14,18 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The save folder that this process owns is reached through the descriptor of the folder that was owned: once it
 // is moved the game's files follow it, once it is removed nothing is written, and a folder that another copy of
-// the game put under the old path is never touched. No writer follows a link there.
+// the game put under the old path is never touched. Links there go by their owner.
 
 namespace
 {
@@ -35,12 +41,11 @@ protected:
         m_folder = m_temp.MakeFolder("save") + "/";
         m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(m_fd, 0);
-        FileLocation::OwnFolder(m_folder, m_fd);
+        FileLocation::OwnFolder(m_folder, m_fd, m_fd);
     }
     void TearDown() override
     {
-        FileLocation::ForgetOwnedFolder(m_fd);
-        ::close(m_fd);
+        FileLocation::ReleaseFolder(m_fd);
     }
 
     //! Another copy of the game makes a folder of its own under the owned folder's path, with its own files.
@@ -91,6 +96,9 @@ TEST_F(OwnedFolderTest, TheFilesFollowTheOwnedFolderWhenItIsMovedAway)
     std::string read;
     EXPECT_EQ(platform::ReadRegularFile(m_folder + "Log.html", read), platform::FileState::Read);
     EXPECT_EQ(read, "log and a row");
+    EXPECT_EQ(platform::GetFileIdentity(m_folder + "Log.html"), platform::GetFileIdentity(moved + "Log.html"));
+    EXPECT_TRUE(platform::PathExists(m_folder + "app.log"));
+    EXPECT_EQ(platform::ListFolder(m_folder).size(), 4u) << "Log.html, old.xml, app.log and data";
     EXPECT_TRUE(platform::RenameFile(m_folder + "old.xml", m_folder + "old.xml.damaged"));
     EXPECT_TRUE(platform::RemoveFile(m_folder + "old.xml.damaged"));
 
@@ -117,22 +125,108 @@ TEST_F(OwnedFolderTest, NothingIsWrittenOnceTheOwnedFolderIsRemoved)
     ExpectTheOtherCopysFilesOnly();
 }
 
-// Someone who can write into a shared save folder plants links to files or folders of the player's.
-TEST_F(OwnedFolderTest, NoWriterFollowsALinkBelowTheOwnedFolder)
+// The owned folder moved away and a folder whose name differs only in letter case put at its path (another copy of
+// the game's): names below the owned folder are looked up inside it, never on the path above it.
+TEST_F(OwnedFolderTest, LetterCaseIsLookedUpInsideTheOwnedFolder)
 {
+    m_temp.Write("save/Data/Users.xml", "mine");
+    const std::string moved = m_temp.File("moved/");
+    fs::rename(m_folder, moved);
+    m_temp.Write("SAVE/data/users.xml", "the other copy's players");
+
+    EXPECT_EQ(platform::ResolvePath(m_folder + "data\\users.xml"), m_folder + "Data/Users.xml");
+    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "data/users.xml", "mine, saved"));
+    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "DATA/Ann_state.xml", "Ann"));
+    EXPECT_TRUE(platform::RemoveFile(m_folder + "data/ann_state.xml"));
+
+    EXPECT_EQ(test_support::ReadFile(moved + "Data/Users.xml"), "mine, saved");
+    EXPECT_FALSE(fs::exists(moved + "Data/Ann_state.xml"));
+    EXPECT_EQ(m_temp.Read("SAVE/data/users.xml"), "the other copy's players");
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(m_temp.File("SAVE")), fs::recursive_directory_iterator()),
+              2);
+}
+
+namespace
+{
+
+//! Runs scenario as a normal user, as root in a child process that becomes nobody; whether it held.
+bool RunAsNormalUser(const std::function<bool()>& scenario)
+{
+    if (::geteuid() != 0)
+        return scenario();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        const bool held = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+                          ::setresuid(65534, 65534, 65534) == 0 && scenario();
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// The owner of the save folder takes away its read bit (chmod 311): the folder can no longer be listed, but files
+// whose names are known are still read and written in it, and a letter-case lookup keeps the exact name.
+TEST(UnlistedOwnedFolderTest, FilesWhoseNamesAreKnownAreStillReadAndWritten)
+{
+    EXPECT_TRUE(RunAsNormalUser(
+        []
+        {
+            char pattern[] = "/tmp/oak_unlisted_XXXXXX";
+            if (!::mkdtemp(pattern))
+                return false;
+            const std::string folder = std::string(pattern) + "/";
+            platform::FolderLock lock;
+            std::string read;
+            const bool held =
+                lock.Acquire(folder) == platform::FolderLock::Result::Taken && ::chmod(pattern, 0311) == 0 &&
+                platform::WriteFileAtomically(folder + "app.ini", "old") &&
+                platform::WriteFileAtomically(folder + "app.ini", "new") &&
+                platform::ReadRegularFile(folder + "app.ini", read) == platform::FileState::Read && read == "new" &&
+                platform::CreateFolderOf(folder + "data/users.xml") &&
+                platform::WriteFileAtomically(folder + "data/users.xml", "players") &&
+                platform::ResolvePath(folder + "Fresh.xml") == folder + "Fresh.xml";
+            lock.Release();
+            ::chmod(pattern, 0700);
+            std::error_code ignored;
+            fs::remove_all(pattern, ignored);
+            return held;
+        }));
+}
+
+// Links go by their owner, as Linux's protected_symlinks rule goes in sticky folders. Someone else who can write
+// into a shared save folder plants links to files or folders of the player's: no reader and no writer goes through
+// them, the name counts as missing, and a write replaces the link, never its target.
+TEST_F(OwnedFolderTest, AStrangersLinkBelowTheOwnedFolderIsNeitherReadNorWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
     const std::string outside = m_temp.Write("precious", "precious");
     const std::string outsideFolder = m_temp.MakeFolder("elsewhere");
+    std::vector<std::string> reports;
+    platform::SetLinkReporter([&](const std::string& text) { reports.push_back(text); });
     struct Case
     {
         const char* what;
         const char* link;
         const std::string& target;
-        std::function<bool()> write; //!< false when refused
+        std::function<bool()> use; //!< false when refused
         bool linkStays;
     };
+    std::string read;
     const Case cases[] = {
-        {"a log appended to", "app.log", outside, [&] { return Append(m_folder + "app.log", "a", "x"); }, true},
-        {"a log started anew", "app.log", outside, [&] { return Append(m_folder + "app.log", "w", "x"); }, true},
+        {"a file read", "app.ini", outside,
+         [&] { return platform::ReadRegularFile(m_folder + "app.ini", read) != platform::FileState::Missing; }, true},
+        {"a file in a linked folder read", "data", outsideFolder,
+         [&] { return platform::ReadRegularFile(m_folder + "data/precious", read) != platform::FileState::Missing; },
+         true},
+        {"an identity taken", "data", outsideFolder,
+         [&] { return platform::GetFileIdentity(m_folder + "data/precious").has_value(); }, true},
+        {"a log appended to", "app.log", outside, [&] { return Append(m_folder + "app.log", "a", "x"); }, false},
+        {"a log started anew", "app.log", outside, [&] { return Append(m_folder + "app.log", "w", "x"); }, false},
         {"a log written in place", "Log.html", outside, [&] { return Append(m_folder + "Log.html", "rb+", "x"); },
          true},
         {"a file replaced whole", "app.ini", outside,
@@ -140,7 +234,7 @@ TEST_F(OwnedFolderTest, NoWriterFollowsALinkBelowTheOwnedFolder)
         {"a linked folder", "data", outsideFolder,
          [&] { return platform::WriteFileAtomically(m_folder + "data/users.xml", "x"); }, true},
         {"a linked folder to be made", "data", outsideFolder,
-         [&] { return platform::CreateFolderOf(m_folder + "data/users.xml"); }, true},
+         [&] { return platform::CreateFolderOf(m_folder + "data/users.xml"); }, false},
         {"a file in a linked folder removed", "data", outsideFolder,
          [&] { return platform::RemoveFile(m_folder + "data/precious"); }, true},
     };
@@ -149,14 +243,52 @@ TEST_F(OwnedFolderTest, NoWriterFollowsALinkBelowTheOwnedFolder)
         SCOPED_TRACE(c.what);
         test_support::WriteFile(outsideFolder + "/precious", "precious");
         fs::create_symlink(c.target, m_folder + c.link);
+        ASSERT_EQ(::lchown((m_folder + c.link).c_str(), 65534, 65534), 0);
+        reports.clear();
 
-        EXPECT_EQ(c.write(), !c.linkStays);
+        EXPECT_EQ(c.use(), !c.linkStays);
         EXPECT_EQ(fs::is_symlink(m_folder + c.link), c.linkStays);
         EXPECT_EQ(test_support::ReadFile(outside), "precious");
         EXPECT_EQ(test_support::ReadFile(outsideFolder + "/precious"), "precious");
         EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), fs::directory_iterator()), 1);
-        fs::remove(m_folder + c.link);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NE(reports[0].find("The link " + m_folder + c.link + " belongs to user 65534"), std::string::npos)
+            << reports[0];
+        fs::remove_all(m_folder + c.link);
     }
+    platform::SetLinkReporter(nullptr);
+}
+
+// The player's own links, and those of the folder's owner, lead where they point for reading and writing alike: a
+// save folder whose data lies on another disk saves as it loads.
+TEST_F(OwnedFolderTest, TheOwnLinksOfThePlayerAndOfTheFoldersOwnerAreFollowed)
+{
+    const std::string outside = m_temp.Write("kept.ini", "old");
+    const std::string outsideFolder = m_temp.MakeFolder("other-disk");
+    fs::create_symlink(outside, m_folder + "app.ini");
+    fs::create_symlink(outsideFolder, m_folder + "data");
+    if (::geteuid() == 0)
+    {
+        // The folder's owner is another user, who made the links.
+        ASSERT_EQ(::chown(m_folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::lchown((m_folder + "app.ini").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::lchown((m_folder + "data").c_str(), 65534, 65534), 0);
+    }
+
+    std::string read;
+    EXPECT_EQ(platform::ReadRegularFile(m_folder + "app.ini", read), platform::FileState::Read);
+    EXPECT_EQ(read, "old");
+    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "app.ini", "new"));
+    EXPECT_TRUE(platform::CreateFolderOf(m_folder + "data/Ann_state.xml"));
+    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "data/Ann_state.xml", "Ann"));
+    EXPECT_TRUE(Append(m_folder + "data/app.log", "a", "line"));
+    EXPECT_TRUE(platform::GetFileIdentity(m_folder + "data/Ann_state.xml").has_value());
+
+    EXPECT_TRUE(fs::is_symlink(m_folder + "app.ini"));
+    EXPECT_TRUE(fs::is_symlink(m_folder + "data"));
+    EXPECT_EQ(test_support::ReadFile(outside), "new");
+    EXPECT_EQ(test_support::ReadFile(outsideFolder + "/Ann_state.xml"), "Ann");
+    EXPECT_EQ(test_support::ReadFile(outsideFolder + "/app.log"), "line");
 }
 
 // A save cut short (the game killed between writing the temporary file and renaming it) leaves the temporary file
@@ -177,15 +309,27 @@ TEST_F(OwnedFolderTest, TheTemporaryFilesOfCutShortWritesAreRemovedAndNothingEls
     m_temp.Write("save/users.xml", "old");
     cutShort();
     cutShort();
-    const std::set<std::string> kept = {"users.xml",        "notes.tmp-12345",   "notes.tmp-1234567", ".tmp-abcdef",
-                                        "notes.tmp-abc-ef", "folder.tmp-abcdef", "link.tmp-abcdef"};
-    for (const char* name : {"notes.tmp-12345", "notes.tmp-1234567", ".tmp-abcdef", "notes.tmp-abc-ef"})
-        m_temp.Write(std::string("save/") + name, "a file of the player's");
-    m_temp.MakeFolder("save/folder.tmp-abcdef");
-    fs::create_symlink(m_temp.File("precious"), m_folder + "link.tmp-abcdef");
+    // Only the game makes hidden names with its mark: a player's own backups and look-alikes stay.
+    const std::set<std::string> kept = {"users.xml",
+                                        "Alice_state.xml.tmp-backup",
+                                        "users.xml.tmp-abcdef",
+                                        "notes.oak-abcdef",
+                                        ".notes.oak-12345",
+                                        ".notes.oak-1234567",
+                                        ".oak-abcdef",
+                                        ".notes.oak-abc-ef",
+                                        ".folder.oak-abcdef",
+                                        ".link.oak-abcdef"};
+    for (const std::string& name : kept)
+    {
+        if (name != "users.xml" && name != ".folder.oak-abcdef" && name != ".link.oak-abcdef")
+            m_temp.Write("save/" + name, "a file of the player's");
+    }
+    m_temp.MakeFolder("save/.folder.oak-abcdef");
+    fs::create_symlink(m_temp.File("precious"), m_folder + ".link.oak-abcdef");
     std::size_t before = 0;
     for (const auto& entry : fs::directory_iterator(m_folder))
-        before += entry.path().filename().string().rfind("users.xml.tmp-", 0) == 0 ? 1 : 0;
+        before += entry.path().filename().string().rfind(".users.xml.oak-", 0) == 0 ? 1 : 0;
     ASSERT_EQ(before, 2u) << "the cut-short writes left their temporary files";
 
     EXPECT_EQ(platform::RemoveTemporaryFiles(m_folder), 2);

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 using platform::ResolvePath;
@@ -98,11 +105,95 @@ TEST_F(PathsTest, WriteFileAtomicallyReplacesTheFileAndLeavesNoTemporary)
 
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path()))
-        entries += entry.path().filename().string().find("save.xml") == 0 ? 1 : 0;
+        entries += entry.path().filename().string().find("save.xml") != std::string::npos ? 1 : 0;
     EXPECT_EQ(entries, 1);
 }
 
 TEST_F(PathsTest, WriteFileAtomicallyFailsIntoAMissingFolder)
 {
     EXPECT_FALSE(platform::WriteFileAtomically(m_temp.Path() + "/nowhere/file.txt", "x"));
+}
+
+namespace
+{
+
+//! The kind of file at path (S_IFMT bits), a link taken as it is; 0 when nothing is there.
+mode_t KindAt(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+//! A unix socket bound at path; its descriptor, which the caller closes.
+int BindSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    return fd;
+}
+
+} // namespace
+
+// A device, a FIFO or a socket under a file's name is never replaced by a file: /dev/null must stay a device for
+// every other program on the machine. A character device and a FIFO with a reader are written as they stand (a log
+// to /dev/null silences it); a block device, a socket and a FIFO without a reader are left alone.
+TEST_F(PathsTest, NoWriteOrRenameReplacesADeviceAFifoOrASocket)
+{
+    // As root, device nodes of its own in the temporary folder; as a user, the machine's null device, which a user
+    // could not replace anyway.
+    const bool root = ::geteuid() == 0;
+    const std::string charDevice = root ? m_temp.File("null") : "/dev/null";
+    const std::string blockDevice = m_temp.File("loop");
+    if (root)
+    {
+        ASSERT_EQ(::mknod(charDevice.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        ASSERT_EQ(::mknod(blockDevice.c_str(), S_IFBLK | 0600, ::makedev(7, 250)), 0);
+    }
+    const std::string fifo = m_temp.File("log.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = m_temp.File("s.sock");
+    const int socketFd = BindSocket(socketPath);
+    const std::string moved = m_temp.Write("moved.xml", "moved");
+
+    EXPECT_TRUE(platform::WriteFileAtomically(charDevice, "silenced"));
+    std::FILE* log = platform::OpenRegularFile(charDevice, "a");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(std::fclose(log), 0);
+    EXPECT_FALSE(platform::WriteFileAtomically(fifo, "no reader"));
+    EXPECT_EQ(errno, ENXIO);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(platform::WriteFileAtomically(fifo, "read"));
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 4);
+    EXPECT_EQ(std::string(buffer), "read");
+    ::close(reader);
+    if (root)
+    {
+        EXPECT_FALSE(platform::WriteFileAtomically(blockDevice, "never"));
+        EXPECT_EQ(errno, ENOTSUP);
+    }
+    EXPECT_FALSE(platform::WriteFileAtomically(socketPath, "never"));
+    for (const std::string& target : {charDevice, fifo, socketPath})
+    {
+        EXPECT_FALSE(platform::RenameFile(moved, target)) << target;
+        EXPECT_EQ(errno, EEXIST);
+    }
+    ::close(socketFd);
+
+    EXPECT_EQ(KindAt(charDevice), static_cast<mode_t>(S_IFCHR));
+    if (root)
+    {
+        EXPECT_EQ(KindAt(blockDevice), static_cast<mode_t>(S_IFBLK));
+    }
+    EXPECT_EQ(KindAt(fifo), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(KindAt(socketPath), static_cast<mode_t>(S_IFSOCK));
+    EXPECT_EQ(m_temp.Read("moved.xml"), "moved");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path()))
+        entries += entry.path().filename().string().find(".oak-") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(entries, 0) << "no temporary file is left";
 }

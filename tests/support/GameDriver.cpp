@@ -11,6 +11,7 @@
 #include "framework/bellwright/CTextEntity.h"
 #include "framework/bellwright/CTextField.h"
 #include "framework/bellwright/SaveFolder.h"
+#include "framework/services/CGameLog.h"
 #include "framework/services/CResourceManager.h"
 #include "framework/services/CScriptManager.h"
 #include "framework/tarn/CEngine.h"
@@ -474,6 +475,9 @@ bool GameDriver::Start()
 
 void GameDriver::RunGame()
 {
+    // The game log of an earlier run in this process is finished: rows written before this run's log starts wait
+    // for it, as they do in a process of its own.
+    CGameLog::Instance()->SetFileName(SaveFolder() + "Log.html");
     const int exitCode = GameMain();
     // The program has ended, while the test process goes on: no close request is watched any more.
     platform::ExitWatchdog::StopForTests();
@@ -704,7 +708,10 @@ std::string GameDriver::SaveFolder() const
 
 std::string GameDriver::ReadSaveFile(const std::string& name) const
 {
-    return test_support::ReadFile(platform::ResolvePath(SaveFolder() + name));
+    // Never waits on a FIFO or reads a device without end.
+    std::string text;
+    platform::ReadRegularFile(SaveFolder() + name, text);
+    return text;
 }
 
 std::vector<std::string> GameDriver::MessageBoxes() const

@@ -5,12 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <functional>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 const char* const kStateFileSuffix = "_state.xml";
 const char* const kTwinAsideSuffix = ".case-twin";
@@ -19,7 +16,7 @@ namespace
 {
 
 // A file name holds at most 255 bytes; the state file adds its suffix to the name, and saving adds a temporary
-// suffix of seven bytes, moving aside one of up to fourteen.
+// prefix and suffix of twelve bytes, moving aside a suffix of up to fourteen.
 constexpr std::size_t kMaxPlayerNameLength = 200;
 
 constexpr int kMaxAsideNames = 1000;
@@ -64,46 +61,39 @@ std::string GetPlayerNameFault(const std::string& name)
 
 EFileAccess GetFileAccess(const std::string& path)
 {
-    const std::string resolved = platform::ResolvePath(path);
-    std::error_code error;
-    const fs::file_status status = fs::status(resolved, error);
-    if (status.type() == fs::file_type::not_found)
-        return EFileAccess::Missing;
-    if (status.type() != fs::file_type::regular)
-        return EFileAccess::Unreadable;
-    return std::ifstream(resolved, std::ios::binary) ? EFileAccess::Readable : EFileAccess::Unreadable;
+    std::FILE* file = platform::OpenRegularFile(path, "rb");
+    if (!file)
+        return errno == ENOENT ? EFileAccess::Missing : EFileAccess::Unreadable;
+    std::fclose(file);
+    return EFileAccess::Readable;
 }
 
 bool MoveFileAside(const std::string& path, const std::string& suffix)
 {
     const std::string resolved = platform::ResolvePath(path);
-    std::error_code error;
+    std::string fault = "every spare name is taken";
     for (int attempt = 1; attempt <= kMaxAsideNames; ++attempt)
     {
         const std::string aside = AsideName(resolved, suffix, attempt);
-        if (fs::symlink_status(aside, error).type() != fs::file_type::not_found)
+        if (platform::PathExists(aside))
             continue;
         if (!platform::RenameFile(resolved, aside))
         {
-            error = std::error_code(errno, std::generic_category());
+            fault = std::strerror(errno);
             break;
         }
         CGameLog::Instance()->Warning("Moved the file " + resolved + " aside to " + aside);
         return true;
     }
-    CGameLog::Instance()->Error(
-        "Failed to move a file aside: " + (error ? error.message() : std::string("every spare name is taken")) + " (" +
-        resolved + ")");
+    CGameLog::Instance()->Error("Failed to move a file aside: " + fault + " (" + resolved + ")");
     return false;
 }
 
 std::vector<std::string> FindStateFileNames(const std::string& folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(platform::ResolvePath(folder), error), end; !error && it != end; it.increment(error))
+    for (const std::string& file : platform::ListFolder(folder))
     {
-        const std::string file = it->path().filename().string();
         if (!EndsWith(file, kStateFileSuffix))
             continue;
         const std::string name = file.substr(0, file.size() - std::string(kStateFileSuffix).size());

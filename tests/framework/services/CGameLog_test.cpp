@@ -307,17 +307,23 @@ TEST_F(CGameLogTest, EntriesBeforeTheStartAreWrittenByItAndEntriesWithoutAFileAr
     EXPECT_FALSE(fs::exists(m_file));
 }
 
-TEST_F(CGameLogTest, AnOldLogThatIsNoRegularFileIsReplacedWithoutBeingRead)
+// What stands under the log's name and is no regular file is never read and never replaced: a link of the user's
+// is followed, a device takes the log as it stands (/dev/null silences it, /dev/zero too), a FIFO without a
+// reader and a folder are left alone.
+TEST_F(CGameLogTest, AnOldLogThatIsNoRegularFileIsNeverReadNorReplaced)
 {
     struct Case
     {
         const char* what;
         std::function<void(const fs::path&)> make;
+        fs::file_type after;
     };
     const Case cases[] = {
-        {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"a link to an endless device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
-        {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); }},
+        {"a FIFO without a reader", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"a link to an endless device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+         fs::file_type::symlink},
+        {"a folder", [](const fs::path& path) { fs::create_directories(path / "inside"); }, fs::file_type::directory},
     };
     for (const Case& c : cases)
     {
@@ -326,17 +332,9 @@ TEST_F(CGameLogTest, AnOldLogThatIsNoRegularFileIsReplacedWithoutBeingRead)
         c.make(m_file);
         m_log->Start();
         m_log->Info("written");
-        if (std::string(c.what) == "a folder")
-        {
-            EXPECT_TRUE(fs::is_directory(m_file / "inside")) << "a folder is not replaced";
-            continue;
-        }
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_file)));
-        const std::string page = Page();
-        EXPECT_TRUE(IsCompletePage(page));
-        EXPECT_NE(page.find("is not a regular file that can be read; a new log replaces it"), std::string::npos);
-        EXPECT_NE(page.find("written"), std::string::npos);
+        EXPECT_EQ(fs::symlink_status(m_file).type(), c.after);
     }
+    EXPECT_TRUE(fs::is_directory(m_file / "inside"));
 }
 
 TEST(MachineDescriptionTest, MemoryAbove4GiBDoesNotWrap)

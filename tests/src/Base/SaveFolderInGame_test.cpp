@@ -62,7 +62,7 @@ bool OtherProcessCanLock(const std::string& folder)
 }
 
 //! What a save cut short leaves behind: a temporary file beside the file it was to replace.
-const char* const kLeftover = "data/users.xml.tmp-Ab12Cd";
+const char* const kLeftover = "data/.users.xml.oak-Ab12Cd";
 
 //! The other copy of the game, started while this one's folder is gone from its path: it makes a folder of its own
 //! there, with its own players, and holds its lock until killed.
@@ -154,10 +154,10 @@ TEST(SaveFolderInGameTest, SaveFolderFilesThatAreNoRegularFilesNeverStopTheGame)
     // The console is made once per process and reads its history then: its case comes first.
     const Case cases[] = {
         {"ConsoleHistory.txt", "a FIFO", fifo, true, "it is not a regular file that can be read; it is left as it is"},
-        {"Log.html", "a FIFO", fifo, false, "is not a regular file that can be read; a new log replaces it"},
+        // A FIFO without a reader gets no log, a device of the user's the log as it stands.
+        {"Log.html", "a FIFO", fifo, true, ""},
         {"Log.html", "a link to an endless device",
-         [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, false,
-         "is not a regular file that can be read; a new log replaces it"},
+         [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, true, ""},
         {"app.ini", "a FIFO", fifo, true, "cannot be read: the game runs on the default settings and leaves it"},
         {"writetest.dat", "a FIFO", fifo, false, ""},
         {"writetest.dat", "a link to a file elsewhere",
@@ -182,9 +182,12 @@ TEST(SaveFolderInGameTest, SaveFolderFilesThatAreNoRegularFilesNeverStopTheGame)
 
         EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"), "Name=\"Ann\"")) << "saved in its own folder";
         EXPECT_EQ(test_support::ReadFile(outside), "precious");
-        const std::string log = game.ReadSaveFile("Log.html");
-        EXPECT_TRUE(Contains(log, "OAK is created.")) << "the log is in the save folder";
-        EXPECT_TRUE(Contains(log, c.logLine)) << log;
+        if (std::string(c.file) != "Log.html")
+        {
+            const std::string log = game.ReadSaveFile("Log.html");
+            EXPECT_TRUE(Contains(log, "OAK is created.")) << "the log is in the save folder";
+            EXPECT_TRUE(Contains(log, c.logLine)) << log;
+        }
         if (c.keptByTheGame)
         {
             EXPECT_EQ(fs::symlink_status(folder + c.file).type(), before);
@@ -224,6 +227,38 @@ TEST(SaveFolderInGameTest, TheGameKeepsSavingIntoTheFolderItLockedWhenThatIsMove
     EXPECT_TRUE(Contains(test_support::ReadFile(moved + "app.log"), "The End.")) << "the engine's log too";
 }
 
+// The save folder moved away, and another copy started on a folder whose name differs only in letter case: the
+// game looks names up inside the folder it locked, so its saves and the removal of a player's file stay there.
+TEST(SaveFolderInGameTest, AfterAMoveNoFileOperationReachesAFolderOfTheSameNameInAnotherLetterCase)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.RunLua("GM:AddPlayer('Ann')\nGM:AddPlayer('Bob')"), "");
+    EXPECT_EQ(game.EvalLua("GM:SavePlayers()"), "true");
+    const std::string folder = game.SaveFolder();
+    const std::string moved = folder.substr(0, folder.size() - 1) + ".moved/";
+    fs::rename(folder, moved);
+    std::string otherCase = folder;
+    otherCase[otherCase.size() - 2] = 'K'; // "Lanterns at DusK"
+    const pid_t other = StartOtherCopyAt(otherCase);
+    test_support::WriteFile(otherCase + "data/Ann_state.xml", "the other copy's Ann");
+
+    EXPECT_EQ(game.EvalLua("GM:DeletePlayer('Ann')"), "true");
+    EXPECT_EQ(game.RunLua("GM:AddPlayer('Cid')"), "");
+    EXPECT_EQ(game.EvalLua("GM:SavePlayers()"), "true");
+    EXPECT_EQ(game.Close(), 0);
+    Kill(other);
+
+    EXPECT_EQ(test_support::ReadFile(otherCase + "data/users.xml"), "the other copy's players");
+    EXPECT_EQ(test_support::ReadFile(otherCase + "data/Ann_state.xml"), "the other copy's Ann");
+    EXPECT_EQ(EntriesBelow(otherCase), (std::set<std::string>{"data", "data/users.xml", "data/Ann_state.xml"}));
+    EXPECT_FALSE(fs::exists(moved + "data/Ann_state.xml")) << "the deleted player's file goes";
+    const std::string saved = test_support::ReadFile(moved + "data/users.xml");
+    EXPECT_TRUE(!Contains(saved, "Name=\"Ann\"") && Contains(saved, "Name=\"Bob\"") && Contains(saved, "Name=\"Cid\""))
+        << saved;
+    EXPECT_TRUE(fs::is_regular_file(moved + "data/Cid_state.xml"));
+}
+
 // The save folder removed while the game runs: the game cannot save into the folder it locked, so it writes
 // nothing, least of all into the folder another copy made under the path; it says so and keeps its players.
 TEST(SaveFolderInGameTest, AGameWhoseFolderWasRemovedWritesNothingSaysSoAndKeepsItsPlayers)
@@ -248,10 +283,12 @@ TEST(SaveFolderInGameTest, AGameWhoseFolderWasRemovedWritesNothingSaysSoAndKeeps
     EXPECT_EQ(EntriesBelow(folder), (std::set<std::string>{"data", "data/users.xml"}));
 }
 
-// Someone who can write into a shared save folder puts links there to files or folders of the player's: no file
-// is written through them.
-TEST(SaveFolderInGameTest, NoFileOfTheSaveFolderIsWrittenThroughALink)
+// Someone else who can write into a shared save folder (/var/games) puts links there to files or folders of the
+// player's: no file is read or written through them, the game takes the names as missing and says so.
+TEST(SaveFolderInGameTest, AStrangersLinkInTheSaveFolderIsNeitherReadNorWrittenThrough)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
     const std::string outside = fs::temp_directory_path() / ("precious_" + std::to_string(::getpid()));
     const std::string outsideFolder = outside + ".folder";
     struct Case
@@ -259,42 +296,70 @@ TEST(SaveFolderInGameTest, NoFileOfTheSaveFolderIsWrittenThroughALink)
         const char* name;
         const std::string& target;
         bool whileRunning; //!< put there after the start, else before it
-        const char* trouble;
     };
     const Case cases[] = {
-        {"app.log", outside, false, ""},
-        {"Log.html", outside, true, ""},
-        {"app.ini", outside, false, ""},
-        {"data", outsideFolder, false, "Failed to save XML document: its folder cannot be created"},
+        {"app.log", outside, false},
+        {"Log.html", outside, true},
+        {"app.ini", outside, false},
+        {"data", outsideFolder, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        test_support::WriteFile(outside, "precious");
+        test_support::WriteFile(outside, "[precious]\nsecret=1\n");
         fs::create_directories(outsideFolder);
+        test_support::WriteFile(outsideFolder + "/users.xml", "precious");
         GameDriver game;
         const std::string link = game.SaveFolder() + c.name;
-        fs::create_directories(game.SaveFolder());
-        if (!c.whileRunning)
-            fs::create_symlink(c.target, link);
-        if (*c.trouble)
-            game.ExpectTrouble(c.trouble);
-
-        ASSERT_TRUE(game.Start());
-        if (c.whileRunning)
+        const auto plant = [&]
         {
             fs::remove(link);
             fs::create_symlink(c.target, link);
-        }
+            ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+        };
+        fs::create_directories(game.SaveFolder());
+        if (!c.whileRunning)
+            plant();
+
+        ASSERT_TRUE(game.Start());
+        if (c.whileRunning)
+            plant();
         EXPECT_EQ(game.RunLua("GM:AddPlayer('Ann') Log('a row')"), "");
+        EXPECT_EQ(game.EvalLua("GM:SavePlayers()"), "true");
         EXPECT_TRUE(game.Step());
         EXPECT_EQ(game.Close(), 0);
 
-        EXPECT_EQ(test_support::ReadFile(outside), "precious");
-        EXPECT_TRUE(fs::is_empty(outsideFolder));
+        EXPECT_EQ(test_support::ReadFile(outside), "[precious]\nsecret=1\n");
+        EXPECT_EQ(test_support::ReadFile(outsideFolder + "/users.xml"), "precious");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), fs::directory_iterator()), 1);
+        EXPECT_FALSE(Contains(game.ReadSaveFile(c.name), "precious")) << "nothing is copied out of the link";
+        if (!c.whileRunning)
+        {
+            EXPECT_FALSE(fs::is_symlink(link)) << "the game's own file took the link's place";
+            EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "The link " + link + " belongs to user 65534"));
+        }
     }
     fs::remove(outside);
-    fs::remove(outsideFolder);
+    fs::remove_all(outsideFolder);
+}
+
+// A player who keeps the save folder's "data" on another disk through a link of their own saves as the game loads.
+TEST(SaveFolderInGameTest, APlayersOwnDataLinkSavesAsItLoads)
+{
+    test_support::TempFolder otherDisk;
+    const std::string data = otherDisk.MakeFolder("data");
+    {
+        GameDriver game;
+        fs::create_directories(game.SaveFolder());
+        fs::create_symlink(data, game.SaveFolder() + "data");
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(game.RunLua("GM:AddPlayer('Ann')"), "");
+        EXPECT_EQ(game.EvalLua("GM:SavePlayers()"), "true");
+        EXPECT_EQ(game.Close(), 0);
+        EXPECT_TRUE(fs::is_symlink(game.SaveFolder() + "data"));
+    }
+    EXPECT_TRUE(Contains(test_support::ReadFile(data + "/users.xml"), "Name=\"Ann\""));
+    EXPECT_TRUE(fs::is_regular_file(data + "/Ann_state.xml"));
 }
 
 // Saves cut short by a kill leave temporary files in the save folder; the next start removes them once it holds
@@ -304,16 +369,20 @@ TEST(SaveFolderInGameTest, TheNextStartRemovesTheTemporaryFilesOfSavesCutShort)
     GameDriver game;
     const std::string folder = game.SaveFolder();
     fs::create_directories(folder + "data");
-    for (const char* leftover : {kLeftover, "data/Ann_state.xml.tmp-0a1B2c", "Log.html.tmp-zzzzzz"})
+    for (const char* leftover : {kLeftover, "data/.Ann_state.xml.oak-0a1B2c", ".Log.html.oak-zzzzzz"})
         test_support::WriteFile(folder + leftover, "cut short");
-    test_support::WriteFile(folder + "notes.tmp-12345", "the player's");
+    const std::set<std::string> theUsers = {"notes.tmp-12345", "data/Alice_state.xml.tmp-backup"};
+    for (const std::string& own : theUsers)
+        test_support::WriteFile(folder + own, "the player's");
 
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.Close(), 0);
 
     const std::set<std::string> entries = EntriesBelow(folder);
     for (const std::string& entry : entries)
-        EXPECT_EQ(entry.find(".tmp-"), entry == "notes.tmp-12345" ? 5u : std::string::npos) << entry;
+        EXPECT_EQ(entry.find(".oak-"), std::string::npos) << entry;
+    for (const std::string& own : theUsers)
+        EXPECT_EQ(test_support::ReadFile(folder + own), "the player's");
     EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "Removed 3 temporary files that interrupted saves left in"));
 }
 
