@@ -93,11 +93,10 @@ bool CloseWaitsAt(lua_State* L, bool counting, bool scriptsEvent)
     return CloseWaits(look || (scriptsEvent && LookIsDueByClock()));
 }
 
-// The one hook of every coroutine. A coroutine keeps the hook it was made with (the game's during a watched call,
-// its maker's when that has a script hook, which is not its own) until it is resumed, and this comes here from
-// within, so the hook may come here outside any watched call or without a script hook, too: it leaves the
-// coroutine the hook it should have. The game's part comes first, so a script's hook that raises an error cannot
-// keep a Close waiting.
+// The one hook of every coroutine. A coroutine may still hold a hook set for another time (the game's, from a
+// watched call that has ended, or its maker's, which a new coroutine takes over), so every call leaves it the hook
+// it should have now. The game's part comes first, so a script's hook that raises an error cannot keep a Close
+// waiting.
 void Watch(lua_State* L, lua_Debug* event)
 {
     SScriptHook* script = CScriptHookTable::Find(L);
@@ -110,9 +109,11 @@ void Watch(lua_State* L, lua_Debug* event)
         CScriptHookTable::Call(L, *event, *script);
 }
 
+// Every hook of the state is Watch (the debug library's sethook is ours), and while no script hook is set Watch
+// counts only for the game.
 bool WatchedForTheGame(lua_State* thread)
 {
-    return lua_gethook(thread) == &Watch && (lua_gethookmask(thread) & LUA_MASKCOUNT);
+    return (lua_gethookmask(thread) & LUA_MASKCOUNT) != 0;
 }
 
 // The library's names of the states a coroutine cannot be resumed in; null for one that can.
@@ -124,7 +125,8 @@ const char* NotResumable(lua_State* L, lua_State* coroutine)
     {
     case LUA_YIELD:
         return nullptr;
-    case 0: {
+    case 0:
+    {
         lua_Debug frame;
         if (lua_getstack(coroutine, 0, &frame) > 0)
             return "normal";

@@ -16,10 +16,11 @@ struct lua_State;
 // count), and raises the error in the resuming coroutine too once a Close waits.
 //
 // Scripts keep the debug library's hooks (CScriptHookTable): a script's own hook is called as the library calls
-// it, and debug.gethook returns it. Lua has one hook per coroutine, so the game's hook runs both: it hands the
-// script's events to the script's hook and counts the instructions for its own look, also when the script counts
-// in other steps. debug.sethook cannot take the game's hook away: turning hooks off ends the script's hook only.
-// Outside watched calls a coroutine has exactly the hook its script set, or none.
+// it, and debug.gethook returns it. Lua has one hook per coroutine, so the game's hook serves both: it hands the
+// script's events to the script's hook and goes on counting for its own look whatever count the script chose.
+// Lua drops a count that falls due while a script's hook function runs, so while that is called the game also looks
+// on the clock, at most every kLookIntervalMs. debug.sethook cannot take the game's hook away: turning hooks off
+// ends the script's hook only. Outside watched calls a coroutine runs with exactly the hook its script set, or none.
 //
 // What runs with hooks off (an xpcall handler called for the hook's own error, a script's hook function, a
 // finaliser the collector runs) and what runs inside C (a pattern search) is left to the exit watchdog

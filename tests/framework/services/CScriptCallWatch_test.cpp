@@ -311,7 +311,8 @@ TEST_F(CScriptCallWatchTest, AWaitingCloseEndsALoopWhateverHookTheScriptSet)
         "debug.sethook(function() end, '', 1e9) for i = 1, 1e8 do end",
         // A count that Lua drops whenever it falls due inside the script's hook function.
         "debug.sethook(function() end, 'l', 2) for i = 1, 1e7 do end",
-        "debug.sethook(function() error('hook') end, '', 1000) for i = 1, 1e5 do pcall(function() for j = 1, 1e4 do end end) end",
+        "debug.sethook(function() error('hook') end, '', 1000)\n"
+        "for i = 1, 1e5 do pcall(function() for j = 1, 1e4 do end end) end",
         "debug.sethook(function() debug.sethook() end, 'l') for i = 1, 1e8 do end",
         "local co = coroutine.create(function() for i = 1, 1e7 do end end)\n"
         "debug.sethook(co, function() end, 'l') coroutine.resume(co)",
