@@ -247,6 +247,7 @@ void CScriptCallWatch::WatchEveryCoroutine(lua_State* L)
     Replace(L, "debug", "gethook", &CScriptHookTable::GetHook);
 }
 
+// L's state has been opened with WatchEveryCoroutine: the script hooks are looked up in its table.
 CScriptCallWatch::CScriptCallWatch(lua_State* L) : m_state(L)
 {
     if (s_depth++ > 0)
