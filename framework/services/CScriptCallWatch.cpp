@@ -1,9 +1,12 @@
 #include "framework/services/CScriptCallWatch.h"
 
+#include "framework/services/CScriptHookTable.h"
+
 #include "platform/Platform.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Bellwright
@@ -16,15 +19,36 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kClosing = "the game is closing";
 
-int s_depth = 0;        //!< watched calls in progress, nested ones included
-bool s_closing = false; //!< a Close was seen during the outermost call in progress
+int s_depth = 0;           //!< watched calls in progress, nested ones included
+bool s_closing = false;    //!< a Close was seen during the outermost call in progress
+int s_counted = 0;         //!< instructions counted since the last look
+unsigned s_clockTicks = 0; //!< resumes and calls of a script's hook during watched calls
 Clock::time_point s_lastLook;
 
-void Watch(lua_State* L, lua_Debug*);
+void Watch(lua_State* L, lua_Debug* event);
 
-void ArmHook(lua_State* L, int instructions)
+// During a watched call: the script's events and the game's count, counting in the script's steps when it counts
+// fewer instructions than the game; once a Close waits, every instruction. Outside: the script's hook alone.
+void SetHook(lua_State* thread, SScriptHook* script)
 {
-    lua_sethook(L, &Watch, LUA_MASKCOUNT, instructions);
+    int mask = script ? script->mask : 0;
+    int count = script ? script->count : 0;
+    if (mask & LUA_MASKCOUNT)
+        count = script->remaining;
+    if (s_depth > 0)
+    {
+        const int gameCount = s_closing ? 1 : CScriptCallWatch::kInstructionsPerLook;
+        count = (mask & LUA_MASKCOUNT) ? std::min(count, gameCount) : gameCount;
+        mask |= LUA_MASKCOUNT;
+    }
+    const lua_Hook hook = mask != 0 ? &Watch : nullptr;
+    if (lua_gethook(thread) != hook || lua_gethookmask(thread) != mask || lua_gethookcount(thread) != count)
+        lua_sethook(thread, hook, mask, count);
+}
+
+void ArmHook(lua_State* thread)
+{
+    SetHook(thread, CScriptHookTable::Find(thread));
 }
 
 bool CloseWaits(bool look)
@@ -38,65 +62,147 @@ bool CloseWaits(bool look)
 }
 
 // From here on every instruction of L raises the error as well.
-void RaiseClosing(lua_State* L)
+void RaiseClosing(lua_State* L, SScriptHook* script)
 {
-    ArmHook(L, 1);
+    SetHook(L, script);
     luaL_error(L, kClosing);
 }
 
-// A coroutine made during a watched call keeps the hook it was made with, so the hook may come here outside any
-// watched call too.
-void Watch(lua_State* L, lua_Debug*)
+// Every kCallsPerClockRead resumes or calls of a script's hook, true when the last look is kLookIntervalMs old.
+bool LookIsDueByClock()
+{
+    return (++s_clockTicks & (CScriptCallWatch::kCallsPerClockRead - 1)) == 0 &&
+           Clock::now() - s_lastLook >= std::chrono::milliseconds(CScriptCallWatch::kLookIntervalMs);
+}
+
+// True when a Close waits during a watched call. Looks about every kInstructionsPerLook instructions; and since Lua
+// drops a count that falls due while a script's hook function runs, also on the clock while the script's hook is
+// called.
+bool CloseWaitsAt(lua_State* L, bool counting, bool scriptsEvent)
 {
     if (s_depth == 0)
+        return false;
+    bool look = false;
+    if (counting)
     {
-        lua_sethook(L, nullptr, 0, 0);
-        return;
+        s_counted += lua_gethookcount(L);
+        look = s_counted >= CScriptCallWatch::kInstructionsPerLook;
+        if (look)
+            s_counted = 0;
     }
-    if (CloseWaits(true))
-        RaiseClosing(L);
+    return CloseWaits(look || (scriptsEvent && LookIsDueByClock()));
 }
 
-// In the coroutine that resumes another, before and after it runs.
-void RaiseIfClosing(lua_State* L)
+// The one hook of every coroutine. A coroutine may still hold a hook set for another time (the game's, from a
+// watched call that has ended, or its maker's, which a new coroutine takes over), so every call leaves it the hook
+// it should have now. The game's part comes first, so a script's hook that raises an error cannot keep a Close
+// waiting.
+void Watch(lua_State* L, lua_Debug* event)
 {
-    if (s_depth > 0 &&
-        CloseWaits(Clock::now() - s_lastLook >= std::chrono::milliseconds(CScriptCallWatch::kLookIntervalMs)))
-        RaiseClosing(L);
+    SScriptHook* script = CScriptHookTable::Find(L);
+    const bool counting = event->event == LUA_HOOKCOUNT;
+    const bool scriptsEvent = script && (!counting || script->CountDown(lua_gethookcount(L)));
+    if (CloseWaitsAt(L, counting, scriptsEvent))
+        RaiseClosing(L, script);
+    SetHook(L, script);
+    if (scriptsEvent)
+        CScriptHookTable::Call(L, *event, *script);
 }
 
-// With the coroutine and the arguments on the stack, calls the library's coroutine.resume (upvalue 1) and leaves
-// its results.
-void ResumeWatched(lua_State* L, lua_State* coroutine)
+// Every hook of the state is Watch (the debug library's sethook is ours), and while no script hook is set Watch
+// counts only for the game.
+bool WatchedForTheGame(lua_State* thread)
 {
-    if (s_depth > 0 && lua_gethook(coroutine) != &Watch)
-        ArmHook(coroutine, CScriptCallWatch::kInstructionsPerLook);
-    RaiseIfClosing(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    RaiseIfClosing(L);
+    return (lua_gethookmask(thread) & LUA_MASKCOUNT) != 0;
+}
+
+// The library's names of the states a coroutine cannot be resumed in; null for one that can.
+const char* NotResumable(lua_State* L, lua_State* coroutine)
+{
+    if (coroutine == L)
+        return "running";
+    switch (lua_status(coroutine))
+    {
+    case LUA_YIELD:
+        return nullptr;
+    case 0:
+    {
+        lua_Debug frame;
+        if (lua_getstack(coroutine, 0, &frame) > 0)
+            return "normal";
+        return lua_gettop(coroutine) == 0 ? "dead" : nullptr;
+    }
+    default:
+        return "dead";
+    }
+}
+
+// As the library resumes: moves count arguments from L's top to the coroutine, runs it until it yields, returns
+// or fails, and moves its results (returning their number) or its error value (returning -1) to L. The resume
+// counts as one nested C call, as the library's does.
+int ResumeAsTheLibrary(lua_State* L, lua_State* coroutine, int count)
+{
+    const char* notResumable = NotResumable(L, coroutine);
+    if (!lua_checkstack(coroutine, count))
+        luaL_error(L, "too many arguments to resume");
+    if (notResumable)
+    {
+        lua_pushfstring(L, "cannot resume %s coroutine", notResumable);
+        return -1;
+    }
+    lua_xmove(L, coroutine, count);
+    lua_setlevel(L, coroutine);
+    const int status = lua_resume(coroutine, count);
+    if (status != 0 && status != LUA_YIELD)
+    {
+        lua_xmove(coroutine, L, 1);
+        return -1;
+    }
+    const int results = lua_gettop(coroutine);
+    if (!lua_checkstack(L, results + 1))
+        luaL_error(L, "too many results to resume");
+    lua_xmove(coroutine, L, results);
+    return results;
+}
+
+// ResumeAsTheLibrary, with the game's hook carried to the coroutine during watched calls, and taken from it
+// (leaving the script's own) outside them.
+int ResumeWatched(lua_State* L, lua_State* coroutine, int count)
+{
+    if (CScriptHookTable::AnySet() || WatchedForTheGame(coroutine) != (s_depth > 0))
+        ArmHook(coroutine);
+    if (s_depth == 0)
+        return ResumeAsTheLibrary(L, coroutine, count);
+    if (s_closing)
+        RaiseClosing(L, CScriptHookTable::Find(L));
+    const int results = ResumeAsTheLibrary(L, coroutine, count);
+    if (CloseWaits(LookIsDueByClock()))
+        RaiseClosing(L, CScriptHookTable::Find(L));
+    return results;
 }
 
 int Resume(lua_State* L)
 {
     lua_State* coroutine = lua_tothread(L, 1);
     luaL_argcheck(L, coroutine, 1, "coroutine expected");
-    ResumeWatched(L, coroutine);
-    return lua_gettop(L);
+    const int results = ResumeWatched(L, coroutine, lua_gettop(L) - 1);
+    lua_pushboolean(L, results >= 0);
+    if (results < 0)
+    {
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_insert(L, -(results + 1));
+    return results + 1;
 }
 
-// The function coroutine.wrap makes; upvalue 2 is its coroutine. As the library's own, it raises the coroutine's
+// The function coroutine.wrap makes; upvalue 1 is its coroutine. As the library's own, it raises the coroutine's
 // error in the caller, a text after the caller's position.
 int ResumeWrapped(lua_State* L)
 {
-    lua_pushvalue(L, lua_upvalueindex(2));
-    lua_insert(L, 1);
-    ResumeWatched(L, lua_tothread(L, 1));
-    const bool resumed = lua_toboolean(L, 1);
-    lua_remove(L, 1);
-    if (resumed)
-        return lua_gettop(L);
+    const int results = ResumeWatched(L, lua_tothread(L, lua_upvalueindex(1)), lua_gettop(L));
+    if (results >= 0)
+        return results;
     if (lua_isstring(L, -1))
     {
         luaL_where(L, 1);
@@ -108,54 +214,54 @@ int ResumeWrapped(lua_State* L)
 
 int Wrap(lua_State* L)
 {
-    luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
     lua_State* coroutine = lua_newthread(L);
+    luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
     lua_pushvalue(L, 1);
     lua_xmove(L, coroutine, 1);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, -2);
-    lua_pushcclosure(L, &ResumeWrapped, 2);
+    lua_pushcclosure(L, &ResumeWrapped, 1);
     return 1;
 }
 
-int SetHook(lua_State* L)
+int SetScriptHook(lua_State* L)
 {
-    const int hook = lua_isthread(L, 1) ? 2 : 1;
-    if (lua_isnoneornil(L, hook))
-        return 0;
-    return luaL_error(L, "a script cannot set a debug hook: the game's own hook watches every script");
+    ArmHook(CScriptHookTable::SetFromArguments(L));
+    return 0;
+}
+
+void Replace(lua_State* L, const char* library, const char* name, lua_CFunction function)
+{
+    lua_getglobal(L, library);
+    lua_pushcfunction(L, function);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
 }
 
 } // namespace
 
 void CScriptCallWatch::WatchEveryCoroutine(lua_State* L)
 {
-    lua_getglobal(L, "coroutine");
-    lua_getfield(L, -1, "resume");
-    lua_pushvalue(L, -1);
-    lua_pushcclosure(L, &Resume, 1);
-    lua_setfield(L, -3, "resume");
-    lua_pushcclosure(L, &Wrap, 1);
-    lua_setfield(L, -2, "wrap");
-    lua_pop(L, 1);
-    lua_getglobal(L, "debug");
-    lua_pushcfunction(L, &SetHook);
-    lua_setfield(L, -2, "sethook");
-    lua_pop(L, 1);
+    CScriptHookTable::Open(L);
+    Replace(L, "coroutine", "resume", &Resume);
+    Replace(L, "coroutine", "wrap", &Wrap);
+    Replace(L, "debug", "sethook", &SetScriptHook);
+    Replace(L, "debug", "gethook", &CScriptHookTable::GetHook);
 }
 
+// L's state has been opened with WatchEveryCoroutine: the script hooks are looked up in its table.
 CScriptCallWatch::CScriptCallWatch(lua_State* L) : m_state(L)
 {
-    if (s_depth++ == 0)
-        ArmHook(L, kInstructionsPerLook);
+    if (s_depth++ > 0)
+        return;
+    s_counted = 0;
+    ArmHook(L);
 }
 
 CScriptCallWatch::~CScriptCallWatch()
 {
     if (--s_depth > 0)
         return;
-    lua_sethook(m_state, nullptr, 0, 0);
     s_closing = false;
+    ArmHook(m_state);
 }
 
 } // namespace Bellwright

@@ -5,18 +5,65 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 // A close request that waits while a script runs on and on ends that script; without one, and once the request
-// has been taken, scripts run as long as they like.
+// has been taken, scripts run as long as they like. The coroutine and debug libraries answer as the plain
+// interpreter's. Every loop under test ends on its own after some hundred million instructions at most, so a
+// watch that fails shows as a failure, not as a test that never ends.
 
 namespace
 {
 
+using Bellwright::CScriptCallWatch;
 using Bellwright::CScriptManager;
 
 const char* const kClosing = "the game is closing";
+
+using StatePointer = std::unique_ptr<lua_State, decltype(&lua_close)>;
+
+StatePointer PlainState()
+{
+    StatePointer L(luaL_newstate(), &lua_close);
+    luaL_openlibs(L.get());
+    return L;
+}
+
+// A string or number as it is, a boolean as true or false, anything else by its type.
+std::string Describe(lua_State* L, int index)
+{
+    switch (lua_type(L, index))
+    {
+    case LUA_TSTRING:
+    case LUA_TNUMBER:
+        return lua_tostring(L, index);
+    case LUA_TBOOLEAN:
+        return lua_toboolean(L, index) ? "true" : "false";
+    default:
+        return luaL_typename(L, index);
+    }
+}
+
+// Runs code in L as the chunk "case", inside a watched call when watched, and describes what it returns (or its
+// error), one value after another.
+std::string Answers(lua_State* L, const std::string& code, bool watched)
+{
+    const int top = lua_gettop(L);
+    std::optional<CScriptCallWatch> watch;
+    if (watched)
+        watch.emplace(L);
+    std::string answers;
+    if (luaL_loadbuffer(L, code.data(), code.size(), "=case") != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0)
+        answers = "error ";
+    for (int index = top + 1; index <= lua_gettop(L); ++index)
+        answers += Describe(L, index) + "|";
+    lua_settop(L, top);
+    return answers;
+}
 
 class CScriptCallWatchTest : public ::testing::Test
 {
@@ -30,6 +77,10 @@ protected:
 
     void TearDown() override
     {
+        // Hooks the scripts set go, so later tests run as they would alone.
+        lua_State* L = m_scripts->GetState();
+        luaL_dostring(L, "debug.sethook()");
+        lua_gc(L, LUA_GCCOLLECT, 0);
         CScriptManager::SetConsoleOutput(nullptr);
         platform::SetPlatform(nullptr);
     }
@@ -56,6 +107,32 @@ protected:
         return value;
     }
 
+    //! Runs loop (which sets ended = true if it is not ended) with a Close waiting.
+    void ExpectEndedByAWaitingClose(const std::string& loop)
+    {
+        SCOPED_TRACE(loop);
+        m_console.clear();
+        m_platform.PushClose();
+        m_scripts->RunString("ended = false\n" + loop + "\nended = true\n");
+        EXPECT_TRUE(ConsoleShows(kClosing));
+        EXPECT_EQ(Global("ended"), "false");
+        // The request stays for the run loop to take.
+        EXPECT_EQ(m_platform.PendingMessages(), 1u);
+        platform::Message close;
+        ASSERT_TRUE(m_platform.PollMessage(close));
+        m_scripts->RunString("debug.sethook()");
+    }
+
+    //! The same in the game's state, inside a watched call and outside, as in a plain state.
+    void ExpectAnswersAsThePlainInterpreters(const char* code)
+    {
+        SCOPED_TRACE(code);
+        const std::string plain = Answers(PlainState().get(), code, false);
+        EXPECT_EQ(Answers(m_scripts->GetState(), code, true), plain);
+        EXPECT_EQ(Answers(m_scripts->GetState(), code, false), plain);
+        EXPECT_TRUE(m_console.empty());
+    }
+
     testing_support::FakePlatform m_platform;
     std::vector<std::string> m_console;
     CScriptManager* m_scripts = nullptr;
@@ -64,37 +141,26 @@ protected:
 TEST_F(CScriptCallWatchTest, AWaitingCloseEndsAScriptThatNeverReturnsHoweverItLoops)
 {
     const char* const loops[] = {
-        "while true do end",
+        "for i = 1, 1e8 do end",
         // The error is caught, and the script goes on looping: it is raised again at once.
-        "while true do pcall(function() while true do end end) end",
-        "while true do xpcall(function() while true do end end, debug.traceback) end",
-        "coroutine.wrap(function() while true do end end)()",
-        "debug.sethook() while true do end",
-        "debug.sethook(coroutine.running()) while true do end",
+        "for i = 1, 1000 do pcall(function() for j = 1, 1e5 do end end) end",
+        "for i = 1, 1000 do xpcall(function() for j = 1, 1e5 do end end, debug.traceback) end",
+        "coroutine.wrap(function() for i = 1, 1e8 do end end)()",
+        "debug.sethook() for i = 1, 1e8 do end",
+        "debug.sethook(coroutine.running()) for i = 1, 1e8 do end",
         // Each coroutine starts counting its instructions anew.
-        "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
-        "while true do pcall(coroutine.wrap(function() while true do end end)) end",
-        "while true do coroutine.resume(coroutine.create(function()\n"
-        "    while true do coroutine.resume(coroutine.create(function() while true do end end)) end\n"
+        "for i = 1, 100 do coroutine.resume(coroutine.create(function() for j = 1, 1e6 do end end)) end",
+        "for i = 1, 100 do pcall(coroutine.wrap(function() for j = 1, 1e6 do end end)) end",
+        "for i = 1, 10 do coroutine.resume(coroutine.create(function()\n"
+        "    for j = 1, 10 do coroutine.resume(coroutine.create(function() for k = 1, 1e6 do end end)) end\n"
         "end)) end",
-        "while true do coroutine.resume(coroutine.create(function() for i = 1, 100000 do end end)) end",
+        "for i = 1, 1000 do coroutine.resume(coroutine.create(function() for j = 1, 1e5 do end end)) end",
     };
     for (const char* loop : loops)
-    {
-        SCOPED_TRACE(loop);
-        m_console.clear();
-        m_platform.PushClose();
-        m_scripts->RunString(std::string("ended = false\n") + loop + "\nended = true\n");
-        EXPECT_TRUE(ConsoleShows(kClosing));
-        EXPECT_EQ(Global("ended"), "false");
-        // The request stays for the run loop to take.
-        EXPECT_EQ(m_platform.PendingMessages(), 1u);
-        platform::Message close;
-        ASSERT_TRUE(m_platform.PollMessage(close));
-    }
+        ExpectEndedByAWaitingClose(loop);
 
     // A global function the program calls, and one whose result it wants.
-    m_scripts->RunString("function Stuck() while true do pcall(function() while true do end end) end end");
+    m_scripts->RunString("function Stuck() for i = 1, 1000 do pcall(function() for j = 1, 1e5 do end end) end end");
     m_platform.PushClose();
     m_console.clear();
     m_scripts->CallFunction("Stuck");
@@ -108,8 +174,8 @@ TEST_F(CScriptCallWatchTest, AWaitingCloseEndsAScriptThatNeverReturnsHoweverItLo
 TEST_F(CScriptCallWatchTest, ACoroutineMadeOutsideAWatchedCallIsWatchedWhenResumed)
 {
     lua_State* L = m_scripts->GetState();
-    ASSERT_EQ(luaL_dostring(L, "stuck = coroutine.create(function() while true do end end)\n"
-                               "wrapped = coroutine.wrap(function() while true do end end)"),
+    ASSERT_EQ(luaL_dostring(L, "stuck = coroutine.create(function() for i = 1, 1e8 do end end)\n"
+                               "wrapped = coroutine.wrap(function() for i = 1, 1e8 do end end)"),
               0);
     for (const char* resume : {"coroutine.resume(stuck)", "wrapped()"})
     {
@@ -123,34 +189,186 @@ TEST_F(CScriptCallWatchTest, ACoroutineMadeOutsideAWatchedCallIsWatchedWhenResum
     }
 }
 
-// The replaced functions answer as the library's own: results, yields, errors and their messages.
-TEST_F(CScriptCallWatchTest, TheCoroutineLibraryAndTheDebugHooksAnswerAsBeforeButKeepTheWatch)
+// Coroutines nest as deep as in the plain interpreter, and resume, wrap and their errors answer as its own.
+TEST_F(CScriptCallWatchTest, TheCoroutineLibraryAnswersAsThePlainInterpretersOwn)
 {
-    m_scripts->RunString(
-        "-- coroutines\n"
-        "local ok, sum, x = coroutine.resume(coroutine.create(function(a, b) return a + b, 'x' end), 1, 2)\n"
-        "summed = tostring(ok) .. ' ' .. sum .. ' ' .. x\n"
-        "local doubler = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) return b * 2 end)\n"
-        "yielded = doubler(1) .. ' ' .. doubler(5)\n"
-        "local _, dead = pcall(function() return doubler() end)\n"
-        "local _, failed = pcall(function() return coroutine.wrap(function() error('boom') end)() end)\n"
-        "local _, notThread = pcall(function() return coroutine.resume(1) end)\n"
-        "local _, notLua = pcall(function() return coroutine.wrap(print) end)\n"
-        "errors = table.concat({dead, failed, notThread, notLua}, '|')\n"
-        "hooked, refused = pcall(debug.sethook, function() end, 'l')\n");
-    const std::string chunk = "[string \"-- coroutines...\"]:";
-    EXPECT_EQ(Global("summed"), "true 3 x");
-    EXPECT_EQ(Global("yielded"), "2 10");
-    EXPECT_EQ(Global("errors"), chunk + "6: cannot resume dead coroutine|" + chunk + "7: " + chunk + "7: boom|" +
-                                    chunk + "8: bad argument #1 to 'resume' (coroutine expected)|" + chunk +
-                                    "9: bad argument #1 to 'wrap' (Lua function expected)");
-    EXPECT_EQ(Global("hooked"), "false");
-    EXPECT_EQ(Global("refused"), "a script cannot set a debug hook: the game's own hook watches every script");
-    EXPECT_TRUE(m_console.empty());
+    const char* const cases[] = {
+        // How deep coroutines nest, and what the deepest resume says.
+        "local deepest, message = 0\n"
+        "local function nest(depth)\n"
+        "    deepest = depth\n"
+        "    local ok, failure = coroutine.resume(coroutine.create(nest), depth + 1)\n"
+        "    message = message or failure\n"
+        "end\n"
+        "nest(0)\n"
+        "return deepest, message",
+        "local deepest = 0\n"
+        "local function nest(depth) deepest = depth coroutine.wrap(nest)(depth + 1) end\n"
+        "local ok = pcall(nest, 0)\n"
+        "return deepest, ok",
+        // Values both ways, and yields.
+        "local co = coroutine.create(function(a, b) local c, d = coroutine.yield(a + b, 'x') return c * d, nil end)\n"
+        "local first = {coroutine.resume(co, 1, 2)}\n"
+        "return first[1], first[2], first[3], coroutine.resume(co, 3, 4)",
+        "local numbers = coroutine.wrap(function() for i = 1, 3 do coroutine.yield(i, -i) end end)\n"
+        "local a, b = numbers() local c = numbers() local d = numbers()\n"
+        "return a, b, c, d, select('#', numbers()), pcall(numbers)",
+        // Coroutines that cannot be resumed.
+        "local co = coroutine.create(function() end) coroutine.resume(co) return coroutine.resume(co)",
+        "local co = coroutine.create(function() error('x') end) coroutine.resume(co)\n"
+        "return coroutine.status(co), coroutine.resume(co)",
+        "local done = coroutine.wrap(function() end) done() done()",
+        "local co co = coroutine.create(function() return coroutine.resume(co) end) return coroutine.resume(co)",
+        "local again again = coroutine.wrap(function() return again() end) return pcall(again)",
+        "local a, b\n"
+        "a = coroutine.create(function() return coroutine.resume(b) end)\n"
+        "b = coroutine.create(function() return coroutine.resume(a) end)\n"
+        "return coroutine.resume(a)",
+        // Wrong arguments.
+        "return pcall(coroutine.resume, 1)",
+        "coroutine.resume()",
+        "return pcall(coroutine.wrap, print)",
+        "coroutine.wrap({})",
+        // Errors of every kind of value, through resume and through wrap.
+        "return coroutine.resume(coroutine.create(function() error('boom') end))",
+        "return coroutine.resume(coroutine.create(function() error('boom', 0) end))",
+        "return coroutine.resume(coroutine.create(function() error({}) end))",
+        "return coroutine.resume(coroutine.create(function() error() end))",
+        "return coroutine.resume(coroutine.create(function() local t = nil return t.x end))",
+        "coroutine.wrap(function() error('boom') end)()",
+        "return pcall(coroutine.wrap(function() error('boom') end))",
+        "return pcall(coroutine.wrap(function() error(42) end))",
+        "return pcall(coroutine.wrap(function() error({}) end))",
+        "return pcall(coroutine.wrap(function() error() end))",
+        // Yields the library refuses.
+        "return coroutine.resume(coroutine.create(function() return pcall(coroutine.yield, 1) end))",
+        "return pcall(coroutine.yield, 1)",
+        "return coroutine.resume(coroutine.create(function() table.sort({1, 2}, coroutine.yield) end))",
+        // More results than the resuming coroutine's stack takes.
+        "local many = {} for i = 1, 7998 do many[i] = i end\n"
+        "return pcall(coroutine.resume, coroutine.create(function(...) return 1, ... end), unpack(many))",
+    };
+    for (const char* code : cases)
+        ExpectAnswersAsThePlainInterpreters(code);
+}
 
-    m_platform.PushClose();
-    m_scripts->RunString("pcall(debug.sethook, function() end, 'l') while true do end");
-    EXPECT_TRUE(ConsoleShows(kClosing));
+// A script's own hook is set, called with the library's event names and lines, and returned by debug.gethook, in
+// each coroutine as the library keeps it.
+TEST_F(CScriptCallWatchTest, AScriptsOwnHookIsCalledAndReturnedAsThePlainInterpretersOwn)
+{
+    const char* const cases[] = {
+        "local events = {}\n"
+        "local function f(a) return a end\n"
+        "local function g(a) return f(a) end\n"
+        "debug.sethook(function(event, line) events[#events + 1] = event .. ':' .. tostring(line) end, 'crl')\n"
+        "g(1)\n"
+        "debug.sethook()\n"
+        "return table.concat(events, ' ')",
+        "local counted = 0\n"
+        "debug.sethook(function(event, line) counted = counted + 1 end, '', 7)\n"
+        "for i = 1, 1000 do end\n"
+        "debug.sethook()\n"
+        "return counted",
+        "local hook = function() end\n"
+        "debug.sethook(hook, 'lrc') local a, b, c = debug.gethook()\n"
+        "debug.sethook(hook, 'l', 5) local d, e, f = debug.gethook()\n"
+        "debug.sethook(hook, '', -3) local g, h, i = debug.gethook()\n"
+        "debug.sethook() local j, k, l = debug.gethook()\n"
+        "return a == hook, b, c, d == hook, e, f, g == hook, h, i, j, k, l",
+        "local events = {}\n"
+        "local co = coroutine.create(function(a) local b = a + 1\n"
+        "    coroutine.yield(b)\n"
+        "    return b * 2 end)\n"
+        "debug.sethook(co, function(event, line) events[#events + 1] = event .. ':' .. tostring(line) end, 'lr')\n"
+        "local hook, mask, count = debug.gethook(co)\n"
+        "coroutine.resume(co, 1) coroutine.resume(co)\n"
+        "return table.concat(events, ' '), type(hook), mask, count, debug.gethook()",
+        "local counted = 0\n"
+        "local counting = coroutine.wrap(function()\n"
+        "    debug.sethook(function() counted = counted + 1 end, '', 10)\n"
+        "    for i = 1, 1000 do end\n"
+        "    coroutine.yield(debug.gethook())\n"
+        "    for i = 1, 1000 do end\n"
+        "end)\n"
+        "local _, mask, count = counting() counting()\n"
+        "return counted, mask, count, debug.gethook()",
+        "return pcall(debug.sethook, function() end)",
+        "return pcall(debug.sethook, 1, 'l')",
+        "return pcall(debug.sethook, coroutine.create(function() end), function() end, {})",
+    };
+    for (const char* code : cases)
+        ExpectAnswersAsThePlainInterpreters(code);
+}
+
+// The script's hook and the game's watch share the one hook a coroutine has: a Close ends the loop whatever hook
+// the script set, and turning hooks off leaves the watch.
+TEST_F(CScriptCallWatchTest, AWaitingCloseEndsALoopWhateverHookTheScriptSet)
+{
+    const char* const loops[] = {
+        "debug.sethook(function() end, 'l') for i = 1, 1e7 do end",
+        "debug.sethook(function() end, 'crl') for i = 1, 1e6 do pcall(function() end) end",
+        "debug.sethook(function() end, '', 1) for i = 1, 1e7 do end",
+        "debug.sethook(function() end, '', 1e9) for i = 1, 1e8 do end",
+        // A count that Lua drops whenever it falls due inside the script's hook function.
+        "debug.sethook(function() end, 'l', 2) for i = 1, 1e7 do end",
+        "debug.sethook(function() error('hook') end, '', 1000)\n"
+        "for i = 1, 1e5 do pcall(function() for j = 1, 1e4 do end end) end",
+        "debug.sethook(function() debug.sethook() end, 'l') for i = 1, 1e8 do end",
+        "local co = coroutine.create(function() for i = 1, 1e7 do end end)\n"
+        "debug.sethook(co, function() end, 'l') coroutine.resume(co)",
+        "coroutine.wrap(function() debug.sethook(function() end, 'l') for i = 1, 1e7 do end end)()",
+    };
+    for (const char* loop : loops)
+        ExpectEndedByAWaitingClose(loop);
+}
+
+// However the script counts, the game looks about every kInstructionsPerLook instructions (and, while the script's
+// hook is called, at most every kLookIntervalMs).
+TEST_F(CScriptCallWatchTest, TheGameLooksAboutEveryMillionInstructionsHoweverTheScriptCounts)
+{
+    const char* const hooks[] = {"", "debug.sethook(function() end, '', 1)", "debug.sethook(function() end, '', 1000)",
+                                 "debug.sethook(function() end, '', 1e9)"};
+    for (const char* hook : hooks)
+    {
+        SCOPED_TRACE(hook);
+        m_platform.closeLooks = 0;
+        const auto start = std::chrono::steady_clock::now();
+        m_scripts->RunString(std::string(hook) + " for i = 1, 5e6 do end");
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        m_scripts->RunString("debug.sethook()");
+        EXPECT_GE(m_platform.closeLooks, 2);
+        const auto byClock = elapsed / std::chrono::milliseconds(CScriptCallWatch::kLookIntervalMs);
+        EXPECT_LE(m_platform.closeLooks, 6 + byClock);
+        EXPECT_TRUE(m_console.empty());
+    }
+}
+
+// Outside watched calls each coroutine has exactly the hook its script set, or none.
+TEST_F(CScriptCallWatchTest, OutsideWatchedCallsACoroutineHasTheScriptsHookOrNone)
+{
+    lua_State* L = m_scripts->GetState();
+    m_scripts->RunString("debug.sethook(function() end, 'l', 5000)\n"
+                         "co = coroutine.create(function() coroutine.yield() end)\n"
+                         "debug.sethook(co, function() end, 'c')\n"
+                         "bare = coroutine.create(function() coroutine.yield() end)\n"
+                         "coroutine.resume(co) coroutine.resume(bare)");
+    EXPECT_NE(lua_gethook(L), nullptr);
+    EXPECT_EQ(lua_gethookmask(L), LUA_MASKLINE | LUA_MASKCOUNT);
+    EXPECT_EQ(lua_gethookcount(L), 5000);
+
+    ASSERT_EQ(luaL_dostring(L, "coroutine.resume(co) coroutine.resume(bare)"), 0);
+    lua_getglobal(L, "co");
+    lua_getglobal(L, "bare");
+    lua_State* co = lua_tothread(L, -2);
+    lua_State* bare = lua_tothread(L, -1);
+    EXPECT_EQ(lua_gethookmask(co), LUA_MASKCALL);
+    EXPECT_EQ(lua_gethookcount(co), 0);
+    EXPECT_EQ(lua_gethook(bare), nullptr);
+    lua_pop(L, 2);
+
+    m_scripts->RunString("debug.sethook() co = nil bare = nil");
+    EXPECT_EQ(lua_gethook(L), nullptr);
+    EXPECT_TRUE(m_console.empty());
 }
 
 TEST_F(CScriptCallWatchTest, WithoutAWaitingCloseScriptsRunOnAndShortOnesNeverAsk)
@@ -167,7 +385,7 @@ TEST_F(CScriptCallWatchTest, WithoutAWaitingCloseScriptsRunOnAndShortOnesNeverAs
 TEST_F(CScriptCallWatchTest, OnceTheCloseIsTakenTheCallsOfTheOrderlyExitRunUndisturbed)
 {
     m_scripts->RunString("function Count(n) local count = 0 for i = 1, n do count = count + 1 end return count end\n"
-                         "function Stuck() while true do pcall(function() while true do end end) end end");
+                         "function Stuck() for i = 1, 1000 do pcall(function() for j = 1, 1e5 do end end) end end");
     m_platform.PushClose();
     m_scripts->CallFunction("Stuck");
     ASSERT_TRUE(ConsoleShows(kClosing));

@@ -211,6 +211,9 @@ const SHang kHangs[] = {
      "collectgarbage()",
      false},
     {"HookTurnedOff", "debug.sethook()\nMark()\nwhile true do end", true},
+    {"OwnHookSet", "debug.sethook(function() end, 'l')\nMark()\nwhile true do end", true},
+    // Lua runs a script's own hook function with hooks off.
+    {"OwnHookLoops", "debug.sethook(function() Mark() while true do end end, 'l')\nlocal next = 1", false},
     // Years of backtracking inside C.
     {"PatternSearch", "Mark()\nstring.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", false},
     // Each new coroutine counts its instructions anew.
