@@ -1,5 +1,7 @@
 #include "tests/support/HoldingProcess.h"
 
+#include "tests/support/TestChild.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,7 +13,7 @@ pid_t StartHoldingProcess(const std::function<bool()>& take)
 {
     int ready[2];
     EXPECT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     if (child == 0)
     {
         ::close(ready[0]);
