@@ -6,7 +6,6 @@
 #include "framework/tarn/CAudioManager.h"
 #include "tests/framework/bellwright/AppTestSupport.h"
 #include "tests/src/Base/GameManager/PlayerFilesTest.h"
-#include "tests/support/TestChild.h"
 
 #include <gtest/gtest.h>
 
@@ -870,7 +869,7 @@ TEST_F(PlayersTest, KillingTheGameWhileItSavesNeverLosesAPlayerOrARecord)
         SCOPED_TRACE(kills);
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = testing_support::ForkTestChild();
+        const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
             SaveUntilKilled(*manager, first, ready[1]);

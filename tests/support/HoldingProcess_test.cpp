@@ -40,7 +40,7 @@ bool EndsSoon(pid_t process)
     return false;
 }
 
-TEST(TestChild, AHoldingProcessEndsWithTheTestProgramThatStartedIt)
+TEST(HoldingProcess, EndsWithTheTestProgramThatStartedIt)
 {
     const CSubreaper subreaper;
     int report[2];
