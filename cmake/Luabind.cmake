@@ -56,8 +56,8 @@ endfunction()
 # lowest library that includes luabind, builds it, and every other target reuses that one. Reuse needs the same
 # compiler options everywhere (the sanitizers, -fno-sanitize=alignment from luabind, no -fPIC in any of these
 # targets): every user links services_lib, so it has at least services_lib's definitions and options. Definitions
-# of its own (the tests' and the fuzz targets' folders) are fine while the header does not use them; the
-# compiler's -Winvalid-pch, which CMake adds, names any use that does not fit.
+# of its own (the tests' and the fuzz targets' folders, GoogleTest's) are fine while the header does not use them,
+# with GCC and with clang (the fuzz build); GCC's -Winvalid-pch, which CMake adds, names a use that does not fit.
 set(OAK_SCRIPT_PCH_OWNER services_lib)
 
 # oak_precompile_script_header(<target>): every source of <target> not marked SKIP_PRECOMPILE_HEADERS starts with
