@@ -52,10 +52,22 @@ function(oak_add_layer layer library)
     target_link_libraries(${layer} INTERFACE ${library})
 endfunction()
 
+# The precompiled script header is about 0.7 GB in a debug build, so a build tree makes it once: services_lib, the
+# lowest library that includes luabind, builds it, and every other target reuses that one. Reuse needs the same
+# compiler options everywhere (the sanitizers, -fno-sanitize=alignment from luabind, no -fPIC in any of these
+# targets): every user links services_lib, so it has at least services_lib's definitions and options. Definitions
+# of its own (the tests' and the fuzz targets' folders, GoogleTest's) are fine while the header does not use them,
+# with GCC and with clang (the fuzz build); GCC's -Winvalid-pch, which CMake adds, names a use that does not fit.
+set(OAK_SCRIPT_PCH_OWNER services_lib)
+
 # oak_precompile_script_header(<target>): every source of <target> not marked SKIP_PRECOMPILE_HEADERS starts with
 # the precompiled framework/services/ScriptBinding.h.
 function(oak_precompile_script_header target)
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/framework/services/ScriptBinding.h)
+    if(target STREQUAL OAK_SCRIPT_PCH_OWNER)
+        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/framework/services/ScriptBinding.h)
+    else()
+        target_precompile_headers(${target} REUSE_FROM ${OAK_SCRIPT_PCH_OWNER})
+    endif()
     # ccache caches compilations that use a precompiled header only when told to accept them.
     if(CCACHE_PROGRAM)
         set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
@@ -121,7 +133,7 @@ function(oak_script_pch target)
             set_source_files_properties(${path} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
     endforeach()
-    if(any)
+    if(any OR target STREQUAL OAK_SCRIPT_PCH_OWNER)
         oak_precompile_script_header(${target})
     endif()
 endfunction()

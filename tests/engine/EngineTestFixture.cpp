@@ -1,5 +1,7 @@
 #include "tests/engine/EngineTestFixture.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <chrono>
 #include <memory>
 
@@ -62,10 +64,8 @@ void EngineTest::SetUp()
     CurrentHooks() = Hooks();
     platform::SetPlatform(&fake);
     platform::SetGraphicsDeviceFactory([] { return std::make_unique<NullGraphicsDevice>(); });
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          ("oak_engine_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
-           info->test_suite_name() + "_" + info->name());
+    dir = test_support::CurrentTestFolder(
+        "oak_engine_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     logPath = (dir / "app.log").string();

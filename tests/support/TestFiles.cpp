@@ -1,5 +1,8 @@
 #include "tests/support/TestFiles.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -20,6 +23,14 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::filesystem::path CurrentTestFolder(const std::string& prefix)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string leaf = prefix + test->test_suite_name() + "_" + test->name();
+    std::replace(leaf.begin(), leaf.end(), '/', '_');
+    return std::filesystem::temp_directory_path() / leaf;
 }
 
 TempFolder::TempFolder()

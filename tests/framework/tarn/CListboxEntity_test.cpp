@@ -7,6 +7,7 @@
 #include "tests/framework/tarn/GuiEntityTestFixture.h"
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,16 +64,22 @@ class CListenerEntity : public TarnFramework::CEntity, public CRecordingListener
 TEST_F(ListboxEntityTest, AListenerDeletedBeforeTheClickIsToldNothing)
 {
     UseMainFont();
-    auto* screen = new CListenerEntity;
+    // The deleted screen's memory goes to a new screen, as the allocator often hands it out again: a click told to
+    // the old address reaches the new screen, which records it in any build.
+    alignas(CListenerEntity) unsigned char place[sizeof(CListenerEntity)];
+    auto* screen = new (place) CListenerEntity;
     auto* list = Add(new CListboxEntity("list", screen));
     list->SetXY(400.0f, 300.0f);
     list->SetSize(200.0f, 100.0f);
     Fill(*list, 3);
-    delete screen;
+    screen->~CListenerEntity();
+    auto* successor = new (place) CListenerEntity;
     Move(400, 281);
     Press(1, 400, 281);
     Release(1, 400, 281);
+    EXPECT_TRUE(successor->clicks.empty()) << "told " << successor->clicks.size() << " clicks";
     EXPECT_EQ(list->GetSelection(), 1) << "the list itself goes on working";
+    successor->~CListenerEntity();
 }
 
 TEST_F(ListboxEntityTest, RowsTakeTheirHeightFromTheFont)

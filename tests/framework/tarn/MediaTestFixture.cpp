@@ -1,6 +1,5 @@
 #include "tests/framework/tarn/MediaTestFixture.h"
 
-#include <algorithm>
 #include <fstream>
 
 namespace media_test
@@ -14,11 +13,7 @@ std::string Fixture(const std::string& name)
 void MediaTest::SetUp()
 {
     pixel_test::oakPixelTest::SetUp();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Parameterised tests' names hold "/": the folder stays one level deep, so tearing it down leaves nothing behind.
-    std::string leaf = std::string("oak_media_") + test->test_suite_name() + "_" + test->name();
-    std::replace(leaf.begin(), leaf.end(), '/', '_');
-    m_folder = std::filesystem::temp_directory_path() / leaf;
+    m_folder = test_support::CurrentTestFolder("oak_media_");
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     CGameLog* log = CGameLog::Instance();

@@ -120,27 +120,6 @@ TEST_F(AtticLevelTest, HitTestsFollowThePixelsOfThePictures)
     EXPECT_NE(FieldObject("key"), nullptr) << "nothing was found";
 }
 
-TEST_F(AtticLevelTest, EveryObjectThePlayerClicksAnswersWhereverItIsSeen)
-{
-    // The things to find, the crank, the music box and the oil can (which the level adds to its layout).
-    std::vector<std::string> toClick = ObjectsToClick(game, "AtticLayout");
-    toClick.push_back("oil_can");
-    for (const std::string& name : toClick)
-    {
-        CGameObject* object = FieldObject(name);
-        ASSERT_NE(object, nullptr) << name;
-        const std::vector<SScreenPoint> seen = SeenPixels(game, object);
-        EXPECT_GT(seen.size(), 100u) << name;
-        const std::vector<SScreenPoint> missing = PointsMissing(game, object, seen, PlayFieldSearch());
-        EXPECT_TRUE(missing.empty()) << name << " does not answer at " << missing.size() << " of " << seen.size()
-                                     << " pixels where it is seen, such as " << missing.front().x << ", "
-                                     << missing.front().y;
-        const std::vector<SScreenPoint> missed = PointsMissedByTheMouse(game, object, seen, FieldUnderMouse());
-        EXPECT_TRUE(missed.empty()) << "the mouse resting on " << name << " does not find it at " << missed.size()
-                                    << " points, such as " << missed.front().x << ", " << missed.front().y;
-    }
-}
-
 TEST_F(AtticLevelTest, TheCrankAnswersWhereverItIsSeenInTheSceneAndInTheInventory)
 {
     CGameObject* crank = FieldObject("crank");

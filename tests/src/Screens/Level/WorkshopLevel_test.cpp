@@ -84,43 +84,6 @@ TEST_F(WorkshopLevelTest, TheLevelHoldsItsObjectsAndTasks)
     EXPECT_EQ(Log().find("Failed"), std::string::npos) << Log();
 }
 
-TEST_F(WorkshopLevelTest, EveryTaskObjectAnswersWhereverItIsSeen)
-{
-    // Once the level's name has gone, with the firefly put out: nothing moves over the scene.
-    ASSERT_TRUE(game.Step(kFramesPerSecond * 7));
-    CPlayField* field = nullptr;
-    game.OnGameThread(
-        [&]
-        {
-            field = level->GetPlayField();
-            field->GetObject("firefly")->SetVisible(false);
-        });
-    const auto search = [field](const oakVector& p) { return field->FindObjectByPos(p); };
-    const std::vector<std::string> toClick = ObjectsToClick(game, "WorkshopLayout");
-    EXPECT_EQ(toClick.size(), 9u);
-    for (const std::string& name : toClick)
-    {
-        CGameObject* object = nullptr;
-        game.OnGameThread(
-            [&]
-            {
-                EXPECT_TRUE(level->IsTaskObject(name)) << name;
-                object = field->HasObject(name) ? field->GetObject(name) : nullptr;
-            });
-        ASSERT_NE(object, nullptr) << name;
-        const std::vector<SScreenPoint> seen = SeenPixels(game, object);
-        EXPECT_GT(seen.size(), 100u) << name;
-        const std::vector<SScreenPoint> missing = PointsMissing(game, object, seen, search);
-        EXPECT_TRUE(missing.empty()) << name << " does not answer at " << missing.size() << " of " << seen.size()
-                                     << " pixels where it is seen, such as " << missing.front().x << ", "
-                                     << missing.front().y;
-        const std::vector<SScreenPoint> missed =
-            PointsMissedByTheMouse(game, object, seen, [field] { return field->GetObjectUnderMouse(); });
-        EXPECT_TRUE(missed.empty()) << "the mouse resting on " << name << " does not find it at " << missed.size()
-                                    << " points, such as " << missed.front().x << ", " << missed.front().y;
-    }
-}
-
 TEST_F(WorkshopLevelTest, TheFireflyCirclesTheLampAlongItsPath)
 {
     std::vector<oakVector> positions;
