@@ -46,7 +46,9 @@ protected:
         game.OnGameThread([this] { level = CurrentLevel(); });
         ASSERT_NE(level, nullptr);
         if (GetParam().settleFrames > 0)
+        {
             ASSERT_TRUE(game.Step(GetParam().settleFrames));
+        }
         game.OnGameThread(
             [this]
             {
@@ -91,7 +93,11 @@ TEST_P(LevelObjectsTest, EveryObjectThePlayerClicksAnswersWhereverItIsSeen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelObjectsTest, ::testing::ValuesIn(kLevels),
-                         [](const ::testing::TestParamInfo<SLevelCase>& info) { return info.param.level; });
+std::string LevelName(const ::testing::TestParamInfo<SLevelCase>& row)
+{
+    return row.param.level;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelObjectsTest, ::testing::ValuesIn(kLevels), &LevelName);
 
 } // namespace
