@@ -217,6 +217,13 @@ TEST_F(ExitWatchdogTest, EachProcessStartsItsOwnThreadAndGoesOnWithoutOneThatCan
 {
     std::string whyNot;
     ASSERT_TRUE(platform::ExitWatchdog::WatchCloseRequests(whyNot)) << whyNot;
+    // The parent's thread watches once before any fork: a thread forked away in the middle of its own start
+    // leaves the sanitizer's bookkeeping of new threads half done in the child.
+    platform::ExitWatchdog::Watch(1, 0, "a test's request");
+    RunBusy(milliseconds(5000));
+    ASSERT_TRUE(Ended()) << "the parent's watchdog never ran";
+    platform::ExitWatchdog::StopForTests();
+    g_ends = 0;
     enum EChildEnd
     {
         kLoopedOn = 2,

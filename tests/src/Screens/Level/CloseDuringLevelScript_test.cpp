@@ -200,6 +200,10 @@ struct SHang
     bool hookEndsIt;
 };
 
+// Years of backtracking inside C.
+const SHang kPatternSearch = {"PatternSearch", "Mark()\nstring.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
+                              false};
+
 const SHang kHangs[] = {
     // Lua runs the handler of the hook's own error with hooks off.
     {"XpcallHandler", "xpcall(function() Mark() while true do end end, function() while true do end end)", false},
@@ -214,8 +218,7 @@ const SHang kHangs[] = {
     {"OwnHookSet", "debug.sethook(function() end, 'l')\nMark()\nwhile true do end", true},
     // Lua runs a script's own hook function with hooks off.
     {"OwnHookLoops", "debug.sethook(function() Mark() while true do end end, 'l')\nlocal next = 1", false},
-    // Years of backtracking inside C.
-    {"PatternSearch", "Mark()\nstring.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')", false},
+    kPatternSearch,
     // Each new coroutine counts its instructions anew.
     {"NewCoroutineEachRound",
      "Mark()\nwhile true do coroutine.resume(coroutine.create(function() while true do end end)) end", true},
@@ -341,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(EachHang, HangingScriptTest,
 
 // Every close signal reaches the watchdog while the game's thread is inside C, and so does the game's own Exit.
 INSTANTIATE_TEST_SUITE_P(OtherSignals, HangingScriptTest,
-                         ::testing::Combine(::testing::Values(kHangs[3]),
+                         ::testing::Combine(::testing::Values(kPatternSearch),
                                             ::testing::Values(ERequest::Interrupt, ERequest::Hangup,
                                                               ERequest::InGameExit)),
                          &HangName);
