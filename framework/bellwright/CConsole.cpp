@@ -43,6 +43,9 @@ constexpr int kEnter = 13;
 constexpr int kFirstTypable = 0x20;
 constexpr int kLastTypable = 0x7D;
 
+//! The console of the run, made on first use; null before and after.
+CConsole* s_instance = nullptr;
+
 //! The frame function the nested loop of BlockExecution replaced; null outside a block.
 oakCallback g_savedFrameFunc = nullptr;
 
@@ -68,7 +71,6 @@ bool QuitRequested()
 
 CConsole* CConsole::GetInstance()
 {
-    static CConsole* s_instance = nullptr;
     if (s_instance)
     {
         // Made before the application (a script error at start), or kept from an application that has gone.
@@ -76,7 +78,7 @@ CConsole* CConsole::GetInstance()
         return s_instance;
     }
     s_instance = new CConsole(HistoryPathInSaveFolder());
-    // The console lives until the process ends, whoever else holds it.
+    // The console lives until its run is over, whoever else holds it.
     s_instance->AddRef();
     s_instance->SetName("app_console");
     s_instance->BringToFront();
@@ -86,6 +88,17 @@ CConsole* CConsole::GetInstance()
     SetConsoleGlobal(s_instance);
     CallRegisterConsoleCommands();
     return s_instance;
+}
+
+void CConsole::ReleaseInstance()
+{
+    if (!s_instance)
+        return;
+    CConsole* finished = s_instance;
+    s_instance = nullptr;
+    finished->Release();
+    if (finished->GetRefCount() == 0)
+        delete finished;
 }
 
 void CConsole::ToggleOnConsoleKey()

@@ -26,9 +26,13 @@ public:
 
     //! The console, created on first call: named "app_console", on top of its siblings, hidden and paused,
     //! attached to the application's tree (when there is an application), set as the script global "Console",
-    //! then "RegisterConsoleCommands" is called. Never deleted. A console without a place in a tree joins the
-    //! application that runs when it is next asked for.
+    //! then "RegisterConsoleCommands" is called. Kept until ReleaseInstance. A console without a place in a tree
+    //! joins the application that runs when it is next asked for.
     static CConsole* GetInstance();
+    //! Lets go of the console (deleted once nobody else holds it), so that the next GetInstance makes a fresh one
+    //! on the history of the save folder then in use: for a process that runs the game more than once, as the
+    //! tests do.
+    static void ReleaseInstance();
     //! On the console key going down this frame: hides and pauses a shown console, shows and activates a hidden
     //! one. The application's frame calls it.
     static void ToggleOnConsoleKey();

@@ -12,9 +12,13 @@ namespace testing_support
 class GLTestContext
 {
 public:
+    //! The shared context, current on the calling thread: a test that made a context of its own (an SDL window
+    //! of the platform under test) leaves none current when it ends.
     static GLTestContext& Shared()
     {
         static GLTestContext* context = new GLTestContext();
+        if (context->Ok())
+            SDL_GL_MakeCurrent(context->m_window, context->m_context);
         return *context;
     }
 

@@ -172,20 +172,11 @@ public:
         }
     }
 
-    //! Game's thread, when the program has ended: the console's lines now and at the end of the run before.
-    void NoteConsoleLines(const std::list<std::string>& now)
+    //! Game's thread, when the program has ended: the lines of the run's console.
+    void NoteConsoleLines(const std::list<std::string>& lines)
     {
-        static std::list<std::string> s_atTheLastEnd;
-        const std::vector<std::string> lines(now.begin(), now.end());
-        const std::vector<std::string> before(s_atTheLastEnd.begin(), s_atTheLastEnd.end());
-        // The run's lines stand in front of the earlier ones, of which the oldest may have been pushed out.
-        std::size_t added = 0;
-        while (added < lines.size() && !(lines.size() - added <= before.size() &&
-                                         std::equal(lines.begin() + added, lines.end(), before.begin())))
-            ++added;
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_consoleLines.assign(lines.begin(), lines.begin() + added);
-        s_atTheLastEnd = now;
+        m_consoleLines.assign(lines.begin(), lines.end());
     }
 
     //! Every sign of trouble that no expected fragment covers, with what it is. A script error's console line
@@ -486,23 +477,21 @@ void GameDriver::RunGame()
     m_gate->End(exitCode);
 }
 
-// In the program the game manager, the script globals and the font cache live until the process ends. Here a later
-// run (or a later test) in the same process builds its own: the fonts and their references to the finished
-// engine go, and the scripts no longer reach what the finished run destroyed.
+// In the program the game manager, the console, the script globals and the font cache live until the process ends.
+// Here a later run (or a later test) in the same process builds its own: the fonts and their references to the
+// finished engine go, and the scripts no longer reach what the finished run destroyed.
 void GameDriver::ForgetTheRun()
 {
     Bellwright::CSingleton<CGameManager>::Destroy();
-    Bellwright::CScriptManager::Instance()->RunString(
-        "GM = nil\nAPP = nil\nMouseHolder = nil\ncollectgarbage(\"collect\")\n");
-    Bellwright::CResourceManager::Instance()->ReleaseAll();
     // A run that ended before its start-up script made no console, which is made here then: without the
     // scripts' hook its making would report an error that no run showed.
     Bellwright::CScriptManager::Instance()->RunString(
         "if not RegisterConsoleCommands then function RegisterConsoleCommands() end end\n");
-    Bellwright::CConsole* console = Bellwright::CConsole::GetInstance();
-    m_trouble->NoteConsoleLines(console->GetLines());
-    console->SetVisible(false);
-    console->Pause();
+    m_trouble->NoteConsoleLines(Bellwright::CConsole::GetInstance()->GetLines());
+    Bellwright::CConsole::ReleaseInstance();
+    Bellwright::CScriptManager::Instance()->RunString(
+        "GM = nil\nAPP = nil\nMouseHolder = nil\nConsole = nil\ncollectgarbage(\"collect\")\n");
+    Bellwright::CResourceManager::Instance()->ReleaseAll();
 }
 
 void GameDriver::RestoreProcessState()

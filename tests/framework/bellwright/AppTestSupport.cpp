@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "tests/engine/NullGraphicsDevice.h"
+#include "tests/support/SharedTestEngine.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,8 @@ void AppTest::SetUp()
     char pattern[] = "/tmp/oak_app_XXXXXX";
     m_root = ::mkdtemp(pattern);
     save = m_root + "/";
+    // The engine is one per process: an application starts its own, on its own device.
+    testing_support::ReleaseSharedTestEngine();
     platform::SetPlatform(&fake);
     platform::SetGraphicsDeviceFactory([] { return std::make_unique<engine_test::NullGraphicsDevice>(); });
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);

@@ -47,6 +47,8 @@ protected:
 
     void SetUp() override
     {
+        // Each test's console is a run of its own, on its own history file.
+        CConsole::ReleaseInstance();
         fs::create_directories(SaveFolder());
         owner = std::make_unique<CTestOwner>(SaveFolder().string() + "/");
         GuiTest::SetUp();
@@ -69,6 +71,7 @@ protected:
         afterUpdate = nullptr;
         afterRender = nullptr;
         GuiTest::TearDown();
+        CConsole::ReleaseInstance();
         owner.reset();
     }
 
@@ -404,6 +407,19 @@ public:
 class CConsoleInApplicationTest : public app_test::AppTest
 {
 protected:
+    //! The console of each test is its own, made by the test.
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        CConsole::ReleaseInstance();
+    }
+
+    void TearDown() override
+    {
+        CConsole::ReleaseInstance();
+        AppTest::TearDown();
+    }
+
     //! Two frames: the first queues a typed "a" and a click, the second takes them.
     void TypeAndClick(CCountingApp& app)
     {

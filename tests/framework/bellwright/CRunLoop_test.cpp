@@ -4,6 +4,7 @@
 #include "framework/bellwright/CPointer.h"
 #include "framework/bellwright/CRunLoopDelegate.h"
 #include "tests/engine/EngineTestFixture.h"
+#include "tests/support/SharedTestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,8 @@ class CRunLoopTest : public engine_test::EngineTest
 protected:
     void SetUp() override
     {
+        // The engine is one per process: these tests start it on their own fake platform.
+        testing_support::ReleaseSharedTestEngine();
         EngineTest::SetUp();
         Initiate();
         CurrentHooks().render = [this]

@@ -4,6 +4,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/gl/GLDevice.h"
 #include "platform/image/Image.h"
+#include "tests/support/SharedTestEngine.h"
 
 #include <memory>
 #include <sstream>
@@ -66,6 +67,8 @@ void EngineOwnerTest::SetUp()
     std::filesystem::create_directories(save);
     m_previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(work);
+    // The engine is one per process: the owner under test starts its own, on its own device.
+    testing_support::ReleaseSharedTestEngine();
     platform::audio::SetAudioBackend(platform::audio::AudioBackend::Virtual);
     platform::SetGraphicsDeviceFactory(
         [this]

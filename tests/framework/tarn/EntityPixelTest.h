@@ -3,6 +3,7 @@
 #include "framework/tarn/CEntityManager.h"
 #include "framework/tarn/SEngineServices.h"
 #include "tests/engine/oakPixelTest.h"
+#include "tests/support/SharedTestEngine.h"
 
 #include <memory>
 
@@ -14,6 +15,13 @@ namespace entity_test
 class EntityPixelTest : public pixel_test::oakPixelTest
 {
 protected:
+    //! The engine is one per process: these tests start it on a window of their own.
+    static void SetUpTestSuite()
+    {
+        testing_support::ReleaseSharedTestEngine();
+        pixel_test::oakPixelTest::SetUpTestSuite();
+    }
+
     void SetUp() override
     {
         pixel_test::oakPixelTest::SetUp();
