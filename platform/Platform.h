@@ -21,6 +21,36 @@ struct DisplayMode
     int bitsPerPixel = 0;
 };
 
+//! The icon of a message box, as Windows draws it.
+enum class MessageBoxIcon
+{
+    None,    //!< the text alone
+    Warning, //!< the exclamation mark: the game goes on
+    Error,   //!< the stop sign: the game cannot go on
+};
+
+//! "warning", "error", or empty for no icon: how a message box without a display names its icon.
+inline const char* MessageBoxIconName(MessageBoxIcon icon)
+{
+    switch (icon)
+    {
+    case MessageBoxIcon::Warning:
+        return "warning";
+    case MessageBoxIcon::Error:
+        return "error";
+    case MessageBoxIcon::None:
+        break;
+    }
+    return "";
+}
+
+//! Whether a message box stands alone or is modal over the main window (while there is one).
+enum class MessageBoxOwner
+{
+    None,
+    MainWindow,
+};
+
 struct WindowDesc
 {
     std::string title; //!< in the game's code page
@@ -131,7 +161,9 @@ public:
     virtual int PowerStatus() const = 0; //!< -1 mains, -2 unknown, else battery percent
 
     // Desktop services.
-    virtual void ShowMessageBox(const std::string& title, const std::string& text) = 0; //!< never blocks headless
+    //! Never blocks headless: the icon's name, the title and the text go to stderr.
+    virtual void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon,
+                                MessageBoxOwner owner) = 0;
     virtual std::string GetClipboardText() const = 0;  //!< in the game's code page
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual bool OpenUrl(const std::string& url) = 0; //!< http and https only

@@ -121,7 +121,8 @@ bool CApplication::FocusGain()
 
 void CApplication::ShowMessage(const std::string& caption, const std::string& text)
 {
-    platform::GetPlatform().ShowMessageBox(caption, text);
+    platform::GetPlatform().ShowMessageBox(caption, text, platform::MessageBoxIcon::Warning,
+                                           platform::MessageBoxOwner::MainWindow);
 }
 
 void CApplication::OnFullScreenChanged() {}
@@ -173,7 +174,8 @@ void CApplication::ShowForcingFullScreen()
     // by the box from opening a second one.
     m_checkRunning = true;
     platform::GetPlatform().ShowMessageBox(CLocalization::Instance()->GetString("WARNING"),
-                                           CLocalization::Instance()->GetString("FORCING_FULLSCREEN"));
+                                           CLocalization::Instance()->GetString("FORCING_FULLSCREEN"),
+                                           platform::MessageBoxIcon::Warning, platform::MessageBoxOwner::MainWindow);
     if (IsWindowed())
         m_oak->System_SetState(OAK_WINDOWED, false);
     m_checkRunning = false;

@@ -40,12 +40,15 @@ bool CheckScreenResolution(int width, int height)
     platform::Platform& system = platform::GetPlatform();
     if (IsPortraitDesktop())
     {
-        system.ShowMessageBox("Portrait Mode", "The game cannot be run in Portrait mode.");
+        system.ShowMessageBox("Portrait Mode", "The game cannot be run in Portrait mode.",
+                              platform::MessageBoxIcon::Error, platform::MessageBoxOwner::None);
         return false;
     }
     if (HasDisplayMode(width, height))
         return true;
-    system.ShowMessageBox("Initialization fail.", "The application requires screen resolution " +
-                                                      std::to_string(width) + " x " + std::to_string(height) + ".");
+    system.ShowMessageBox("Initialization fail.",
+                          "The application requires screen resolution " + std::to_string(width) + " x " +
+                              std::to_string(height) + ".",
+                          platform::MessageBoxIcon::Error, platform::MessageBoxOwner::None);
     return false;
 }

@@ -130,7 +130,8 @@ void CEngine::OpenAudio()
     EngineServices()->audioManager = m_audioManager;
     if (!m_audioManager->OpenDevice())
         platform::GetPlatform().ShowMessageBox("Warning",
-                                               "Sound Card not detected. The game will continue without audio.");
+                                               "Sound Card not detected. The game will continue without audio.",
+                                               platform::MessageBoxIcon::None, platform::MessageBoxOwner::None);
 }
 
 void CEngine::StartGameLog()

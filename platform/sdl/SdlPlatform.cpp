@@ -25,6 +25,28 @@ bool IsHeadlessDriver(const char* driver)
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+Uint32 SdlMessageBoxFlags(MessageBoxIcon icon)
+{
+    switch (icon)
+    {
+    case MessageBoxIcon::Warning:
+        return SDL_MESSAGEBOX_WARNING;
+    case MessageBoxIcon::Error:
+        return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::None:
+        break;
+    }
+    return 0;
+}
+
+//! "[error] title: text", without the brackets for a box without icon.
+void WriteMessageBoxToStderr(const std::string& title, const std::string& text, MessageBoxIcon icon)
+{
+    const std::string name = MessageBoxIconName(icon);
+    const std::string tag = name.empty() ? std::string() : "[" + name + "] ";
+    std::fprintf(stderr, "%s%s: %s\n", tag.c_str(), CodePageToUtf8(title).c_str(), CodePageToUtf8(text).c_str());
+}
+
 SDL_SystemCursor SdlCursorOf(SystemCursor which)
 {
     switch (which)
@@ -491,18 +513,19 @@ int SdlPlatform::PowerStatus() const
     }
 }
 
-void SdlPlatform::ShowMessageBox(const std::string& title, const std::string& text)
+void SdlPlatform::ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon,
+                                 MessageBoxOwner owner)
 {
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (display && !IsHeadless())
     {
-        SDL_Window* parent = m_window ? m_window->sdl : nullptr;
+        SDL_Window* parent = owner == MessageBoxOwner::MainWindow && m_window ? m_window->sdl : nullptr;
         const MessageBoxChild boxGoesWithTheGame;
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, CodePageToUtf8(title).c_str(),
+        if (SDL_ShowSimpleMessageBox(SdlMessageBoxFlags(icon), CodePageToUtf8(title).c_str(),
                                      CodePageToUtf8(text).c_str(), parent) == 0)
             return;
     }
-    std::fprintf(stderr, "%s: %s\n", CodePageToUtf8(title).c_str(), CodePageToUtf8(text).c_str());
+    WriteMessageBoxToStderr(title, text, icon);
 }
 
 std::string SdlPlatform::GetClipboardText() const

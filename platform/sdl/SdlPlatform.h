@@ -54,7 +54,8 @@ public:
     std::vector<DisplayMode> DisplayModes() const override;
     int PowerStatus() const override;
 
-    void ShowMessageBox(const std::string& title, const std::string& text) override;
+    void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon,
+                        MessageBoxOwner owner) override;
     std::string GetClipboardText() const override;
     void SetClipboardText(const std::string& text) override;
     bool OpenUrl(const std::string& url) override;

@@ -26,7 +26,8 @@ bool EnterGameFolder(const std::string& gameFolder)
     if (!error)
         return true;
     platform::GetPlatform().ShowMessageBox(
-        "Initialization fail.", "Failed to enter the game folder: " + error.message() + " (" + gameFolder + ")");
+        "Initialization fail.", "Failed to enter the game folder: " + error.message() + " (" + gameFolder + ")",
+        platform::MessageBoxIcon::Error, platform::MessageBoxOwner::None);
     return false;
 }
 
@@ -42,7 +43,8 @@ bool LockSaveFolder(SaveFolderLock& lock, const std::string& saveFolder)
         result == SaveFolderLock::Result::HeldElsewhere
             ? "Another copy of the game is running and saving to " + saveFolder + ": close it first."
             : "Failed to lock the save folder " + saveFolder + " (" + lock.Failure() +
-                  "): the game cannot make sure that no other copy of it writes over what it saves.");
+                  "): the game cannot make sure that no other copy of it writes over what it saves.",
+        platform::MessageBoxIcon::Error, platform::MessageBoxOwner::None);
     return false;
 }
 

@@ -444,6 +444,31 @@ TEST_F(SdlPlatformTest, HeadlessDesktopIsSettable)
     EXPECT_EQ(m_platform.DisplayModes()[0].width, 768);
 }
 
+// Without a display a message box is a line on stderr that names its icon; owned by the window or not, it returns
+// at once.
+TEST_F(SdlPlatformTest, HeadlessMessageBoxesGoToStderrWithTheirIcon)
+{
+    ASSERT_TRUE(m_platform.IsHeadless());
+    using platform::MessageBoxIcon;
+    using platform::MessageBoxOwner;
+    const struct
+    {
+        MessageBoxIcon icon;
+        MessageBoxOwner owner;
+        const char* line;
+    } cases[] = {
+        {MessageBoxIcon::Error, MessageBoxOwner::None, "[error] Caption: caf\xC3\xA9\n"},
+        {MessageBoxIcon::Warning, MessageBoxOwner::MainWindow, "[warning] Caption: caf\xC3\xA9\n"},
+        {MessageBoxIcon::None, MessageBoxOwner::None, "Caption: caf\xC3\xA9\n"},
+    };
+    for (const auto& c : cases)
+    {
+        ::testing::internal::CaptureStderr();
+        m_platform.ShowMessageBox("Caption", "caf\xE9", c.icon, c.owner);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
+    }
+}
+
 TEST_F(SdlPlatformTest, ClipboardConvertsTheCodePage)
 {
     m_platform.SetClipboardText("caf\xE9");

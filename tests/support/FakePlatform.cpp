@@ -8,6 +8,13 @@ namespace testing_support
 using platform::Message;
 using platform::MessageType;
 
+std::string DescribeMessageBox(platform::MessageBoxIcon icon, platform::MessageBoxOwner owner)
+{
+    const std::string iconName = platform::MessageBoxIconName(icon);
+    return (iconName.empty() ? "no icon" : iconName) +
+           (owner == platform::MessageBoxOwner::MainWindow ? " over the window" : " alone");
+}
+
 FakePlatform::FakePlatform() = default;
 
 void FakePlatform::PushKeyDown(int key, int character, bool repeat)
@@ -229,9 +236,11 @@ void FakePlatform::SleepMs(std::uint32_t ms)
     slept += ms;
 }
 
-void FakePlatform::ShowMessageBox(const std::string& caption, const std::string& text)
+void FakePlatform::ShowMessageBox(const std::string& caption, const std::string& text, platform::MessageBoxIcon icon,
+                                  platform::MessageBoxOwner owner)
 {
     messageBoxes.push_back(caption + ": " + text);
+    messageBoxLooks.push_back(DescribeMessageBox(icon, owner));
 }
 
 bool FakePlatform::OpenUrl(const std::string& url)

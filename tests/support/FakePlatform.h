@@ -11,6 +11,10 @@
 namespace testing_support
 {
 
+//! How the tests name the look of a message box: its icon ("error", "warning" or "no icon") and whether it stands
+//! "alone" or "over the window", e.g. "error alone".
+std::string DescribeMessageBox(platform::MessageBoxIcon icon, platform::MessageBoxOwner owner);
+
 // A scriptable platform for deterministic engine tests: a clock that moves only when the test or SleepMs moves
 // it, a queue of window messages the test fills, a Windows-style key table that follows the messages taken,
 // and a record of what the engine asked for. Install it with platform::SetPlatform(&fake).
@@ -56,7 +60,8 @@ public:
     bool cursorSet = false;
     std::uint32_t slept = 0; //!< milliseconds of SleepMs in total
     std::vector<std::string> urlsOpened;
-    std::vector<std::string> messageBoxes;
+    std::vector<std::string> messageBoxes;    //!< "caption: text"
+    std::vector<std::string> messageBoxLooks; //!< of each of messageBoxes, as DescribeMessageBox names it
     std::string clipboard;
     std::uint8_t keys[256] = {};
 
@@ -87,7 +92,8 @@ public:
     platform::DisplayMode DesktopMode() const override { return desktop; }
     std::vector<platform::DisplayMode> DisplayModes() const override { return {desktop}; }
     int PowerStatus() const override { return powerStatus; }
-    void ShowMessageBox(const std::string& caption, const std::string& text) override;
+    void ShowMessageBox(const std::string& caption, const std::string& text, platform::MessageBoxIcon icon,
+                        platform::MessageBoxOwner owner) override;
     std::string GetClipboardText() const override { return clipboard; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     bool OpenUrl(const std::string& url) override;

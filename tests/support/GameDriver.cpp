@@ -3,6 +3,7 @@
 #include "src/Base/GameApp.h"
 #include "src/Base/GameMain.h"
 #include "src/Base/GameManager/CGameManager.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/InjectingPlatform.h"
 #include "tests/support/SharedTestEngine.h"
 #include "framework/bellwright/CConsole.h"
@@ -299,16 +300,24 @@ public:
     //! Time moves only with the frames.
     void SleepMs(std::uint32_t) override {}
 
-    void ShowMessageBox(const std::string& caption, const std::string& text) override
+    void ShowMessageBox(const std::string& caption, const std::string& text, platform::MessageBoxIcon icon,
+                        platform::MessageBoxOwner owner) override
     {
         const std::lock_guard<std::mutex> lock(m_boxesMutex);
         m_boxes.push_back(caption + ": " + text);
+        m_boxLooks.push_back(DescribeMessageBox(icon, owner));
     }
 
     std::vector<std::string> MessageBoxes() const
     {
         const std::lock_guard<std::mutex> lock(m_boxesMutex);
         return m_boxes;
+    }
+
+    std::vector<std::string> MessageBoxLooks() const
+    {
+        const std::lock_guard<std::mutex> lock(m_boxesMutex);
+        return m_boxLooks;
     }
 
     platform::GraphicsDevice* device = nullptr; //!< the game's GL device while its engine runs; owned there
@@ -328,6 +337,7 @@ private:
     bool m_passStarted = false; //!< a pass has taken a message, so the next call belongs to the same pass
     mutable std::mutex m_boxesMutex;
     std::vector<std::string> m_boxes;
+    std::vector<std::string> m_boxLooks;
     std::atomic<bool> m_displayLost{false};
 };
 
@@ -706,6 +716,11 @@ std::string GameDriver::ReadSaveFile(const std::string& name) const
 std::vector<std::string> GameDriver::MessageBoxes() const
 {
     return m_platform ? m_platform->MessageBoxes() : std::vector<std::string>();
+}
+
+std::vector<std::string> GameDriver::MessageBoxLooks() const
+{
+    return m_platform ? m_platform->MessageBoxLooks() : std::vector<std::string>();
 }
 
 } // namespace testing_support

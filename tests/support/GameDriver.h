@@ -133,6 +133,8 @@ public:
     std::string ReadSaveFile(const std::string& name) const;
     //! Every message box the program showed, as "caption: text".
     std::vector<std::string> MessageBoxes() const;
+    //! The look of each of them: icon and owner, as DescribeMessageBox (tests/support/FakePlatform.h) names it.
+    std::vector<std::string> MessageBoxLooks() const;
 
 private:
     class CGate;

@@ -83,7 +83,10 @@ public:
     platform::DisplayMode DesktopMode() const override { return m_real.DesktopMode(); }
     std::vector<platform::DisplayMode> DisplayModes() const override { return m_real.DisplayModes(); }
     int PowerStatus() const override { return -1; }
-    void ShowMessageBox(const std::string&, const std::string&) override {}
+    void ShowMessageBox(const std::string&, const std::string&, platform::MessageBoxIcon,
+                        platform::MessageBoxOwner) override
+    {
+    }
     std::string GetClipboardText() const override { return clipboard; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     bool OpenUrl(const std::string&) override { return false; }

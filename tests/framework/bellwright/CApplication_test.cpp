@@ -114,6 +114,7 @@ TEST_F(CApplicationTest, DesktopOfTheGameSizeForcesFullScreenOnceAndRefusesWindo
     const std::string refusal = Text("WARNING") + ": " + Text("CANNOT_SWITCH_WINDOWED");
     EXPECT_EQ(app->shownMessages, (std::vector<std::string>{refusal, refusal}));
     EXPECT_EQ(fake.messageBoxes.size(), 3u);
+    EXPECT_EQ(fake.messageBoxLooks, std::vector<std::string>(3, "warning over the window"));
 }
 
 TEST_F(CApplicationTest, FocusGainMeasuresTheDesktopAgain)

@@ -30,14 +30,18 @@ TEST_F(DisplayCheckTest, AcceptsTrueColourDesktopsOfAtLeastTheGameSize)
     {
         m_fake.desktop = c.desktop;
         m_fake.messageBoxes.clear();
+        m_fake.messageBoxLooks.clear();
         EXPECT_EQ(CheckScreenResolution(1024, 768), c.accepted)
             << c.desktop.width << " x " << c.desktop.height << " x " << c.desktop.bitsPerPixel;
         if (c.accepted)
             EXPECT_TRUE(m_fake.messageBoxes.empty());
         else
+        {
             EXPECT_EQ(m_fake.messageBoxes,
                       std::vector<std::string>{
                           "Initialization fail.: The application requires screen resolution 1024 x 768."});
+            EXPECT_EQ(m_fake.messageBoxLooks, std::vector<std::string>{"error alone"});
+        }
     }
 }
 
@@ -47,6 +51,7 @@ TEST_F(DisplayCheckTest, RefusesAPortraitDesktopWithItsOwnMessage)
     EXPECT_TRUE(IsPortraitDesktop());
     EXPECT_FALSE(CheckScreenResolution(1024, 768));
     EXPECT_EQ(m_fake.messageBoxes, std::vector<std::string>{"Portrait Mode: The game cannot be run in Portrait mode."});
+    EXPECT_EQ(m_fake.messageBoxLooks, std::vector<std::string>{"error alone"});
 
     m_fake.desktop = {1024, 1024, 32};
     EXPECT_FALSE(IsPortraitDesktop());

@@ -208,6 +208,7 @@ TEST_F(CEngineOnFakePlatformTest, WithoutASoundCardWarnsOnceAndRunsSilent)
     ASSERT_EQ(fake.messageBoxes.size(), 1u);
     EXPECT_NE(fake.messageBoxes[0].find("Sound Card not detected. The game will continue without audio."),
               std::string::npos);
+    EXPECT_EQ(fake.messageBoxLooks, std::vector<std::string>{"no icon alone"}) << "shown before there is a window";
     const std::string log = AppLog();
     EXPECT_NE(log.find("----HINT: AudioManager is created.\n-WARNING: Audio device is NOT created.\n"),
               std::string::npos);

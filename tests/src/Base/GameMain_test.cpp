@@ -1,10 +1,14 @@
+#include "tests/support/FailingSystemCall.h"
 #include "tests/support/GameDriver.h"
 #include "framework/services/CLocalization.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
+
+#include <sys/syscall.h>
 
 // The program from its entry to its end, headless on the game's data: the start-up sequence and the first picture,
 // the exit that stores the window mode, and the start-ups that fail.
@@ -104,6 +108,59 @@ TEST(GameMainTest, RefusesADesktopThatCannotShowTheGame)
         EXPECT_EQ(game.ExitCode(), 1);
         EXPECT_EQ(game.MessageBoxes(), std::vector<std::string>{c.message});
         EXPECT_EQ(game.ReadSaveFile("Log.html"), "") << "nothing is built before the display check";
+    }
+}
+
+SGameRunOptions OnDesktop(platform::DisplayMode desktop)
+{
+    SGameRunOptions options;
+    options.desktop = desktop;
+    return options;
+}
+
+// A start that cannot go on shows the stop sign, a warning the exclamation mark; the game's window, while there is
+// one, owns the boxes of the framework's messages and of its forced switch to full screen.
+TEST(GameMainTest, EachMessageBoxShowsItsIconAndStandsOverTheWindowWhenTheWindowOwnsIt)
+{
+    CGameFolder withoutResources;
+    withoutResources.Remove("data/Resource/main.res");
+    SGameRunOptions noResources = OnDesktop({1600, 1200, 32});
+    noResources.gameFolder = withoutResources.Path();
+    SGameRunOptions noWindow;
+    noWindow.windowFails = true;
+    SGameRunOptions noGameFolder;
+    noGameFolder.gameFolder = withoutResources.Path() + "/missing";
+
+    struct Case
+    {
+        const char* what;
+        SGameRunOptions options;
+        std::string caption;
+        std::string look;
+        bool lockFails = false;
+        std::string trouble = std::string();
+    };
+    const Case cases[] = {
+        {"a portrait desktop", OnDesktop({768, 1024, 32}), "Portrait Mode", "error alone"},
+        {"a desktop without the game's mode", OnDesktop({800, 600, 32}), "Initialization fail.", "error alone"},
+        {"no game folder", noGameFolder, "Initialization fail.", "error alone"},
+        {"no lock on the save folder", SGameRunOptions(), "Initialization fail.", "error alone", true},
+        {"no window", noWindow, "Initialization fail.", "warning over the window", false, "Error OAK creating."},
+        {"no resource script", noResources, "Initialization fail.", "warning over the window", false, "not found."},
+        {"no room for a window", SGameRunOptions(), "Warning", "warning over the window"},
+    };
+    for (const Case& c : cases)
+    {
+        GameDriver game(c.options);
+        if (!c.trouble.empty())
+            game.ExpectTrouble(c.trouble);
+        if (c.lockFails)
+            testing_support::RunWithFailingSystemCall(SYS_flock, ENOLCK, [&] { game.Start(); });
+        else
+            game.Start();
+        ASSERT_EQ(game.MessageBoxes().size(), 1u) << c.what;
+        EXPECT_EQ(game.MessageBoxes()[0].rfind(c.caption + ": ", 0), 0u) << c.what << ": " << game.MessageBoxes()[0];
+        EXPECT_EQ(game.MessageBoxLooks(), std::vector<std::string>{c.look}) << c.what;
     }
 }
 
