@@ -47,9 +47,7 @@ protected:
 
     std::string TempPath(const std::string& name) const
     {
-        return (std::filesystem::temp_directory_path() /
-                ("oak_tex_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" + name))
-            .string();
+        return test_support::CurrentTestFolder("oak_tex_").string() + "_" + name;
     }
 };
 

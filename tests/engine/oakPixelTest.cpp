@@ -3,10 +3,11 @@
 #include "platform/gl/GLDevice.h"
 #include "tests/support/TestFiles.h"
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 namespace pixel_test
 {
@@ -25,10 +26,9 @@ void oakPixelTest::SetUpTestSuite()
             s_device = device.get();
             return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
         });
+    // One suite at a time per process runs the engine.
     s_logPath =
-        (std::filesystem::temp_directory_path() /
-         ("oak_pixel_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".log"))
-            .string();
+        (std::filesystem::temp_directory_path() / ("oak_pixel_" + std::to_string(::getpid()) + ".log")).string();
     s_oak = oakCreate(OAK_VERSION);
     s_oak->System_SetState(OAK_LOGFILE, s_logPath.c_str());
     s_oak->System_SetState(OAK_WINDOWED, true);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 // The engine that the GUI tests of one test program share: the first test that needs it starts it (on the GL
 // device, headless, with injected input), and it is shut down after the last test, or earlier by a test that
 // runs the whole game and so needs the process's engine for itself (see GameDriver).
@@ -19,6 +22,7 @@ struct SSharedTestEngine
 {
     platform::GraphicsDevice* device = nullptr; //!< owned by the engine
     OAK* oak = nullptr;                         //!< the shared reference; null while no engine runs
+    std::string logPath;                        //!< the engine's log, removed when the engine is shut down
 };
 
 inline SSharedTestEngine& SharedTestEngine()
@@ -49,6 +53,9 @@ inline void ReleaseSharedTestEngine()
     engine.device = nullptr;
     platform::SetPlatform(nullptr);
     platform::SetGraphicsDeviceFactory(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove(engine.logPath, ignored);
+    engine.logPath.clear();
 }
 
 class CSharedTestEngineEnvironment : public ::testing::Environment

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace test_support
 {
@@ -28,7 +29,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 std::filesystem::path CurrentTestFolder(const std::string& prefix)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = prefix + test->test_suite_name() + "_" + test->name();
+    std::string leaf = prefix + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name();
     std::replace(leaf.begin(), leaf.end(), '/', '_');
     return std::filesystem::temp_directory_path() / leaf;
 }

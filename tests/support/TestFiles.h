@@ -13,8 +13,9 @@ std::string ReadFile(const std::filesystem::path& path);
 //! Writes bytes to path, creating its folders first.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-//! A folder of the running test's own under the system's temporary folder: prefix, the test's suite and its name,
-//! one level deep (a parameterised test's name holds "/"), so removing it leaves nothing behind.
+//! A folder of the running test's own under the system's temporary folder: prefix, the process id, the test's
+//! suite and its name, one level deep (a parameterised test's name holds "/"), so removing it leaves nothing behind
+//! and two runs of one test program at once never share it.
 std::filesystem::path CurrentTestFolder(const std::string& prefix);
 
 //! A fresh folder under the system's temporary folder, removed with everything in it when the object goes.

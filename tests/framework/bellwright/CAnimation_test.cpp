@@ -4,6 +4,7 @@
 
 #include "tests/framework/bellwright/GuiTestFixture.h"
 #include "tests/framework/services/ImageFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() / (std::string("oak_animation_") + test->name());
+        m_folder = test_support::CurrentTestFolder("oak_animation_");
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

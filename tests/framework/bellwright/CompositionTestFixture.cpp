@@ -1,5 +1,7 @@
 #include "tests/framework/bellwright/CompositionTestFixture.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace composition_test
 {
 
@@ -7,8 +9,7 @@ void CompositionTest::SetUp()
 {
     GuiTest::SetUp();
     m_liveEntities = TarnFramework::CCountBase::s_liveCount;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = std::filesystem::temp_directory_path() / (std::string("oak_composition_") + test->name());
+    m_folder = test_support::CurrentTestFolder("oak_composition_");
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     context = std::make_unique<Bellwright::CRenderContext>();

@@ -2,9 +2,11 @@
 
 #include "platform/gl/GLDevice.h"
 #include "tests/support/SharedTestEngine.h"
+#include "tests/support/TestFiles.h"
 
-#include <chrono>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace gui_test
 {
@@ -43,10 +45,7 @@ platform::GraphicsDevice* GuiTest::Device()
 
 void GuiTest::SetUp()
 {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_logPath = std::filesystem::temp_directory_path() /
-                ("oak_gui_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
-                 info->name() + ".html");
+    m_logPath = test_support::CurrentTestFolder("oak_gui_").string() + ".html";
     CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
     CGameLog::Instance()->SetFileName(m_logPath.string());
     CGameLog::Instance()->Start();
@@ -63,8 +62,10 @@ void GuiTest::SetUp()
                 return std::unique_ptr<platform::GraphicsDevice>(std::move(device));
             });
         engine.oak = oakCreate(OAK_VERSION);
-        const std::string engineLog = (std::filesystem::temp_directory_path() / "oak_gui_engine.log").string();
-        engine.oak->System_SetState(OAK_LOGFILE, engineLog.c_str());
+        engine.logPath =
+            (std::filesystem::temp_directory_path() / ("oak_gui_engine_" + std::to_string(::getpid()) + ".log"))
+                .string();
+        engine.oak->System_SetState(OAK_LOGFILE, engine.logPath.c_str());
         engine.oak->System_SetState(OAK_WINDOWED, true);
         engine.oak->System_SetState(OAK_USESOUND, false);
         engine.oak->System_SetState(OAK_SCREENWIDTH, kWidth);

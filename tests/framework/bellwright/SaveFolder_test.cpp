@@ -26,8 +26,7 @@ class SaveFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::path(testing::TempDir()) /
-                 (std::string("SaveFolder_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root = test_support::CurrentTestFolder("SaveFolder_");
         fs::remove_all(m_root);
         fs::create_directories(m_root / "home");
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})

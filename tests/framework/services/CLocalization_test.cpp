@@ -23,8 +23,7 @@ class CLocalizationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::temp_directory_path() / (std::string("oak_localization_") + test->name());
+        m_folder = test_support::CurrentTestFolder("oak_localization_");
         fs::create_directories(m_folder);
         CGameLog* log = CGameLog::Instance();
         log->SetMachineDescriber([] { return SMachineDescription{}; });

@@ -62,7 +62,7 @@ TEST_F(RegistryKeyTest, SubKeysAreAlwaysNewAndLiveBelowTheirParent)
 
 TEST_F(RegistryKeyTest, KeepsKeysInItsFileAcrossRuns)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "RegistryKeyFile";
+    const std::filesystem::path folder = test_support::CurrentTestFolder("RegistryKey_");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "registry.txt").string();
@@ -83,7 +83,7 @@ TEST_F(RegistryKeyTest, KeepsKeysInItsFileAcrossRuns)
 
 TEST_F(RegistryKeyTest, SkipsDamagedLinesOfItsFile)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "RegistryKeyDamaged";
+    const std::filesystem::path folder = test_support::CurrentTestFolder("RegistryKey_");
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "registry.txt").string();
     std::ofstream(file) << "orphan=1\r\n[Key]\r\nno equals sign\r\ngood=yes\r\n[broken\r\n";
@@ -98,14 +98,15 @@ TEST_F(RegistryKeyTest, SkipsDamagedLinesOfItsFile)
     EXPECT_EQ(key.GetString("good"), "yes");
     EXPECT_EQ(key.GetString("orphan"), "");
 
-    EXPECT_NE(test_support::ReadFile(folder / "Log.html").find("Failed to read registry file: 3 damaged lines skipped"), std::string::npos);
+    EXPECT_NE(test_support::ReadFile(folder / "Log.html").find("Failed to read registry file: 3 damaged lines skipped"),
+              std::string::npos);
     CGameLog::Instance()->SetFileName(std::string());
     std::filesystem::remove_all(folder);
 }
 
 TEST_F(RegistryKeyTest, AValueThatCannotBeWrittenKeepsTheOldOne)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "RegistryKeyUnwritable";
+    const std::filesystem::path folder = test_support::CurrentTestFolder("RegistryKey_");
     std::filesystem::create_directories(folder);
     CRegistryStore::Instance().UseFile((folder / "registry.txt").string());
     CRegistryKey key("Software\\Test");
@@ -119,7 +120,7 @@ TEST_F(RegistryKeyTest, AValueThatCannotBeWrittenKeepsTheOldOne)
 TEST_F(RegistryKeyTest, AKeyThatCannotBeStoredStaysClosed)
 {
     // The store's file lies in a folder that does not exist, so no new key can be written.
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "RegistryKeyMissing";
+    const std::filesystem::path folder = test_support::CurrentTestFolder("RegistryKey_");
     std::filesystem::remove_all(folder);
     CRegistryStore::Instance().UseFile((folder / "registry.txt").string());
 

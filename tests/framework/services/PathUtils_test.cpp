@@ -1,6 +1,7 @@
 #include "framework/services/PathUtils.h"
 
 #include "platform/Paths.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(PathUtils, GetAbsolutePathPutsTheExecutableFolderBeforeRelativePaths)
 
 TEST(PathUtils, FileExistsIgnoresLetterCaseAndSeparators)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "PathUtilsExists";
+    const std::filesystem::path folder = test_support::CurrentTestFolder("PathUtils_");
     std::filesystem::create_directories(folder / "Sub");
     std::ofstream(folder / "Sub" / "File.TXT") << "x";
 

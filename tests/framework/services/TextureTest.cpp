@@ -1,14 +1,14 @@
 #include "tests/framework/services/TextureTest.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace texture_test
 {
 
 void TextureTest::SetUp()
 {
     pixel_test::oakPixelTest::SetUp();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = std::filesystem::temp_directory_path() /
-               (std::string("oak_textures_") + test->test_suite_name() + "_" + test->name());
+    m_folder = test_support::CurrentTestFolder("oak_textures_");
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder / "Textures");
     CGameLog* log = CGameLog::Instance();

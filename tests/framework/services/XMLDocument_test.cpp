@@ -27,8 +27,7 @@ class XMLDocumentTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::path(testing::TempDir()) /
-                   (std::string("XMLDocument_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = test_support::CurrentTestFolder("XMLDocument_");
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_logFolder = m_folder.string() + "-log";

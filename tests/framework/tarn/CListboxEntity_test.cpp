@@ -5,6 +5,7 @@
 
 #include "tests/engine/oakPixelTest.h"
 #include "tests/framework/tarn/GuiEntityTestFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <filesystem>
 #include <new>
@@ -208,8 +209,7 @@ protected:
     void SetUp() override
     {
         oakPixelTest::SetUp();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("oak_listbox_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_folder = test_support::CurrentTestFolder("oak_listbox_");
         std::filesystem::create_directories(m_folder);
         resources = std::make_unique<oakResourceManager>(gui_entity_test::WriteMainFont(m_folder.string()).c_str());
         manager = std::make_unique<TarnFramework::CEntityManager>();

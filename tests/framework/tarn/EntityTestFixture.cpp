@@ -2,8 +2,6 @@
 
 #include "tests/support/TestFiles.h"
 
-#include <chrono>
-
 namespace entity_test
 {
 
@@ -52,10 +50,7 @@ void CProbe::Note(const std::string& what)
 
 void EntityTest::SetUp()
 {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_logPath = std::filesystem::temp_directory_path() /
-                ("oak_entity_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
-                 info->name() + ".html");
+    m_logPath = test_support::CurrentTestFolder("oak_entity_").string() + ".html";
     CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
     CGameLog::Instance()->SetFileName(m_logPath.string());
     CGameLog::Instance()->Start();

@@ -95,8 +95,7 @@ class XMLParserTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::path(testing::TempDir()) /
-                   (std::string("XMLParser_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = test_support::CurrentTestFolder("XMLParser_");
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_engine = oakCreate(OAK_VERSION);

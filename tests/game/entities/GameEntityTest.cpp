@@ -2,8 +2,8 @@
 
 #include "framework/tarn/CCountBase.h"
 #include "platform/image/Image.h"
+#include "tests/support/TestFiles.h"
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -14,10 +14,7 @@ namespace game_entity_test
 void GameEntityTest::SetUp()
 {
     EntityPixelTest::SetUp();
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = std::filesystem::temp_directory_path() /
-               ("oak_game_entity_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
-                "_" + info->name());
+    m_folder = test_support::CurrentTestFolder("oak_game_entity_");
     std::filesystem::create_directories(m_folder);
     CGameLog::Instance()->SetMachineDescriber([] { return SMachineDescription(); });
     CGameLog::Instance()->SetFileName(Path("Log.html"));
