@@ -261,10 +261,11 @@ Canvas DrawMouseToy()
 Canvas DrawCrank()
 {
     Canvas c(64, 64);
-    const Shape iron = Union(Union(Segment(6, 50, 24, 50, 3.2f), Segment(24, 50, 44, 22, 3.8f)),
-                             Union(Circle(24, 50, 5), Circle(44, 22, 4.5f)));
-    Fill(c, iron, IronPaint(iron, 2));
-    Fill(c, Rect(2, 46, 7, 8, 1), Rgb(0x2c2824));
+    // A flat bar broad enough to take a click a few pixels off its middle, in the scene and in the inventory.
+    const Shape iron = Union(Union(Segment(8, 50, 24, 50, 7.0f), Segment(24, 50, 44, 22, 7.5f)),
+                             Union(Circle(24, 50, 8.5f), Circle(44, 22, 8.0f)));
+    Fill(c, iron, IronPaint(iron, 3));
+    Fill(c, Rect(3, 46, 8, 8, 1), Rgb(0x2c2824));
     const Shape knob = Box(47, 12, 6, 11, 5, 0.2f);
     Fill(c, knob, WoodPaint(knob, Rgb(0xa0582e), Rgb(0x5a2a14), true, 3));
     Glow(c, 44, 6, 5, Color{1, 0.9f, 0.8f, 0.6f});

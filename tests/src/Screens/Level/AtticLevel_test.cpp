@@ -1,5 +1,6 @@
 #include "tests/src/Screens/Level/LevelTestSupport.h"
 
+#include "framework/bellwright/CAnimation.h"
 #include "game/entities/CParticleSystemEntity.h"
 
 #include <algorithm>
@@ -164,6 +165,57 @@ TEST_F(AtticLevelTest, TheCrankAnswersWhereverItIsSeenInTheSceneAndInTheInventor
     game.Click(take.x, take.y);
     ASSERT_TRUE(game.Step(2));
     EXPECT_EQ(game.EvalLua("play_field:GetTool()"), "crank") << "taken from the inventory at its shaft";
+}
+
+// Texels of the crank's picture on the side of its shaft that has no shadow, three texels beside the thin shaft it
+// once had (along the middle of the shaft and along its arm): a player who aims a little off still takes it.
+TEST_F(AtticLevelTest, AClickAFewPixelsBesideTheShaftTakesTheCrank)
+{
+    CGameObject* crank = FieldObject("crank");
+    ASSERT_NE(crank, nullptr);
+    // The screen pixel that shows the texel, as the crank stands now.
+    const auto pixelOfTexel = [&](int texelX, int texelY)
+    {
+        SScreenPoint point;
+        game.OnGameThread(
+            [&]
+            {
+                float hotX = 0.0f;
+                float hotY = 0.0f;
+                crank->GetAnimation()->GetHotSpot(&hotX, &hotY);
+                point.x = static_cast<int>(
+                    std::floor(crank->GetScrX() + (static_cast<float>(texelX) + 0.5f - hotX) * crank->GetScrScaleX()));
+                point.y = static_cast<int>(
+                    std::floor(crank->GetScrY() + (static_cast<float>(texelY) + 0.5f - hotY) * crank->GetScrScaleY()));
+            });
+        return point;
+    };
+    const SScreenPoint besideTheMiddle[] = {{35, 30}, {33, 33}, {30, 37}};
+    const SScreenPoint besideTheArm[] = {{18, 46}, {21, 46}};
+    std::vector<SScreenPoint> inScene;
+    for (const SScreenPoint& texel : besideTheMiddle)
+        inScene.push_back(pixelOfTexel(texel.x, texel.y));
+    for (const SScreenPoint& texel : besideTheArm)
+        inScene.push_back(pixelOfTexel(texel.x, texel.y));
+    const std::vector<SScreenPoint> missed = PointsMissing(game, crank, inScene, PlayFieldSearch());
+    EXPECT_TRUE(missed.empty()) << "the crank does not answer at " << missed.size() << " of " << inScene.size()
+                                << " points beside its shaft";
+    game.MoveMouse(inScene[0].x, inScene[0].y);
+    ASSERT_TRUE(game.Step());
+    game.Click(inScene[0].x, inScene[0].y);
+    ASSERT_TRUE(game.Step(2 + 40));
+    CInventory* inventory = nullptr;
+    game.OnGameThread([&] { inventory = level->GetInventory(); });
+    game.OnGameThread([&] { EXPECT_TRUE(inventory->IsTool("crank")) << "picked up beside its shaft"; });
+
+    // Drawn smaller in the inventory, where this texel lies two pixels beside the thin shaft.
+    const SScreenPoint take = pixelOfTexel(32, 34);
+    game.MoveMouse(take.x, take.y);
+    ASSERT_TRUE(game.Step());
+    game.OnGameThread([&] { EXPECT_EQ(inventory->GetObjectUnderMouse(), crank); });
+    game.Click(take.x, take.y);
+    ASSERT_TRUE(game.Step(2));
+    EXPECT_EQ(game.EvalLua("play_field:GetTool()"), "crank") << "taken from the inventory beside its shaft";
 }
 
 TEST_F(AtticLevelTest, WhatEachTaskNamesIsWhatLooksLikeIt)
