@@ -1,5 +1,6 @@
 #include "tests/engine/EngineTestFixture.h"
 
+#include "platform/Paths.h"
 #include "tests/support/TestFiles.h"
 
 #include <chrono>
@@ -82,6 +83,7 @@ void EngineTest::TearDown()
     platform::SetGraphicsDeviceFactory(nullptr);
     platform::SetPlatform(nullptr);
     CurrentHooks() = Hooks();
+    platform::SetExecutableFolder("");
     std::filesystem::remove_all(dir);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/engine/EngineTestFixture.h"
+#include "platform/Paths.h"
 #include "tests/support/ZipPack.h"
 
 #include <gmock/gmock.h>
@@ -60,12 +61,10 @@ TEST_F(ResourceTest, DiskFilesLoadThroughBackslashesAndAnyCase)
     std::replace(name.begin(), name.end(), '/', '\\');
     EXPECT_EQ(Load(name.c_str()), "disk bytes");
 
-    // Relative names start in the executable's folder.
-    const std::string folderName = "engine_resource_test_" + dir.filename().string();
-    const std::string relative = platform::ExecutableFolder() + folderName;
-    WriteFile(relative + "/Fonts/Default.FNT", "relative");
-    EXPECT_EQ(Load((folderName + "\\fonts\\default.fnt").c_str()), "relative");
-    std::filesystem::remove_all(relative);
+    // Relative names start in the executable's folder: here the test's own.
+    platform::SetExecutableFolder(dir.string() + "/");
+    WriteFile(Path("Relative/Fonts/Default.FNT"), "relative");
+    EXPECT_EQ(Load("relative\\fonts\\default.fnt"), "relative");
 }
 
 TEST_F(ResourceTest, EmptyFileIsAnEmptyBlock)
@@ -177,7 +176,8 @@ class PasswordPackTest : public ResourceTest, public ::testing::WithParamInterfa
 {
 protected:
     // Larger than one read and compressible, so decryption and inflation both run over several chunks.
-    const std::string m_secret = [] {
+    const std::string m_secret = []
+    {
         std::string text;
         for (int i = 0; i < 20000; ++i)
             text += "line " + std::to_string(i) + " of the packed secret\n";

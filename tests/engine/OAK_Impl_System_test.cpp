@@ -1,6 +1,7 @@
 #include "tests/engine/EngineTestFixture.h"
 
 #include "platform/ExitWatchdog.h"
+#include "platform/Paths.h"
 #include "tests/support/CpuTime.h"
 
 #include <gmock/gmock.h>
@@ -534,6 +535,8 @@ TEST_F(EngineTest, AStartOnAnotherPlatformTakesThatPlatformsArrow)
 
 TEST_F(EngineTest, SnapshotTakesTheFirstUnusedNumber)
 {
+    // Shots go to the executable's folder: here the test's own, which no other run of the tests shares.
+    platform::SetExecutableFolder(dir.string() + "/");
     const std::string folder = oak->Resource_MakePath(nullptr);
     const std::string shots[] = {folder + "shot000.bmp", folder + "shot001.bmp", folder + "shot002.bmp"};
     for (const std::string& shot : shots)
