@@ -153,6 +153,7 @@ TEST_F(ResourceTest, CorruptEntryFailsWithoutTryingTheDisk)
     WriteZip(Path("bad.zip"), {{"bad.txt", "PAYLOAD-PAYLOAD-PAYLOAD"}}, {"", false, true});
     Corrupt(Path("bad.zip"), "LOAD-PAY", 'z');
     ASSERT_TRUE(oak->Resource_AttachPack(Path("bad.zip").c_str(), nullptr));
+    platform::SetExecutableFolder(dir.string() + "/");
     const std::string diskCopy = platform::ExecutableFolder() + "BAD.TXT";
     WriteFile(diskCopy, "on disk");
 
@@ -212,6 +213,7 @@ TEST_P(PasswordPackTest, RightPasswordReadsTheEntryBack)
 TEST_P(PasswordPackTest, WrongOrMissingPasswordFailsWithoutTryingTheDisk)
 {
     MakePack();
+    platform::SetExecutableFolder(dir.string() + "/");
     const std::string diskCopy = platform::ExecutableFolder() + "secret.txt";
     WriteFile(diskCopy, "on disk");
     // A wrong password is told apart by one check byte, so one in 256 wrong passwords opens the entry and
