@@ -68,9 +68,15 @@ bool IsArmedFor(lua_State* thread, const SScriptHook& script)
 // lua_sethook restarts the count, and Lua has no way to read how far it went, so a coroutine whose script counts
 // keeps the game's hook in watched calls and out, armed up to the script's next count event or the game's next
 // look, whichever comes first, and armed anew only at a count event, where the instructions run are known.
+// Lua counts the instructions of the script's hook function, which runs with hooks off, and drops a count event
+// that falls due meanwhile; when that function is also called between count events (for lines, calls or returns),
+// only the script's own count gives the plain interpreter's events, so the game looks at the script's count events
+// and, while the hook function is called, on the clock.
 void ArmCounting(lua_State* thread, SScriptHook& script)
 {
-    script.armed = std::min(script.remaining, std::max(1, CScriptCallWatch::kInstructionsPerLook - s_counted));
+    const bool calledBetweenCounts = (script.mask & ~LUA_MASKCOUNT) != 0;
+    const int gameLeft = std::max(1, CScriptCallWatch::kInstructionsPerLook - s_counted);
+    script.armed = calledBetweenCounts ? script.remaining : std::min(script.remaining, gameLeft);
     SetLuaHook(thread, &Watch, script.mask, script.armed);
 }
 
@@ -129,9 +135,8 @@ bool LookIsDueByClock()
 
 // Counts for the game's look, in watched calls and out. True when the look is due: about every
 // kInstructionsPerLook instructions, and early when the script's count has just run out (due) and the look would
-// come before its next count event. The script's count is then armed alone, as the plain interpreter arms it:
-// Lua counts the instructions of the script's hook function, which runs with hooks off, and drops a count event
-// that falls due meanwhile, so only the script's own count gives the same events whatever that function runs.
+// come before its next count event. The script's count (up to kInstructionsPerLook) is then armed alone while its
+// hook function runs, as the plain interpreter arms it (see ArmCounting).
 bool CountForTheLook(int counted, const SScriptHook* due)
 {
     s_counted += counted;
