@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -169,6 +170,12 @@ void SleepAtMost(Nanoseconds time)
 
 [[noreturn]] void WatchForever()
 {
+    // The close signals go to the game's thread, where their handler may stop a running script.
+    sigset_t closeSignals;
+    sigemptyset(&closeSignals);
+    for (const int number : {SIGHUP, SIGINT, SIGTERM})
+        sigaddset(&closeSignals, number);
+    pthread_sigmask(SIG_BLOCK, &closeSignals, nullptr);
     for (;;)
     {
         while (sem_wait(&g_wake) != 0 && errno == EINTR)

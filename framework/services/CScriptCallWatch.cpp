@@ -2,11 +2,13 @@
 
 #include "framework/services/CScriptHookTable.h"
 
+#include "platform/CloseRequestListener.h"
 #include "platform/Platform.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace Bellwright
@@ -21,29 +23,83 @@ const char* const kClosing = "the game is closing";
 
 int s_depth = 0;           //!< watched calls in progress, nested ones included
 bool s_closing = false;    //!< a Close was seen during the outermost call in progress
-int s_counted = 0;         //!< instructions counted since the last look
+int s_counted = 0;         //!< instructions counted for the game's look since the last one
 unsigned s_clockTicks = 0; //!< resumes and calls of a script's hook during watched calls
 Clock::time_point s_lastLook;
+//! The coroutine that runs the scripts of a watched call; null outside watched calls. Read by the close signal's
+//! handler.
+std::atomic<lua_State*> s_running{nullptr};
+//! A close signal came since the last look.
+std::atomic<bool> s_closeNoticed{false};
+static_assert(std::atomic<lua_State*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "read and written in a signal handler");
 
 void Watch(lua_State* L, lua_Debug* event);
 
-// During a watched call: the script's events and the game's count, counting in the script's steps when it counts
-// fewer instructions than the game; once a Close waits, every instruction. Outside: the script's hook alone.
+// The close signal's handler calls this, as the stand-alone interpreter stops a script on Ctrl-C: the running
+// coroutine's hook fires at its next instruction, whatever it waits for now, and looks for the Close there.
+void StopAtNextInstruction()
+{
+    s_closeNoticed.store(true);
+    if (lua_State* running = s_running.load())
+        lua_sethook(running, &Watch, lua_gethookmask(running) | LUA_MASKCOUNT, 1);
+}
+
+// lua_sethook; a close signal whose handler ran while the hook was being set may have lost its count of 1, so it is
+// set again.
+void SetLuaHook(lua_State* thread, lua_Hook hook, int mask, int count)
+{
+    lua_sethook(thread, hook, mask, count);
+    if (s_closeNoticed.load(std::memory_order_relaxed) && thread == s_running.load(std::memory_order_relaxed))
+        lua_sethook(thread, &Watch, mask | LUA_MASKCOUNT, 1);
+}
+
+bool CountsForTheScript(const SScriptHook* script)
+{
+    return script && (script->mask & LUA_MASKCOUNT);
+}
+
+bool IsArmedFor(lua_State* thread, const SScriptHook& script)
+{
+    return lua_gethook(thread) == &Watch && lua_gethookmask(thread) == script.mask &&
+           lua_gethookcount(thread) == script.armed;
+}
+
+// lua_sethook restarts the count, and Lua has no way to read how far it went, so a coroutine whose script counts
+// keeps the game's hook in watched calls and out, armed up to the script's next count event or the game's next
+// look, whichever comes first, and armed anew only at a count event, where the instructions run are known.
+// Lua counts the instructions of the script's hook function, which runs with hooks off, and drops a count event
+// that falls due meanwhile; when that function is also called between count events (for lines, calls or returns),
+// only the script's own count gives the plain interpreter's events, so the game looks at the script's count events
+// and, while the hook function is called, on the clock.
+void ArmCounting(lua_State* thread, SScriptHook& script)
+{
+    const bool calledBetweenCounts = (script.mask & ~LUA_MASKCOUNT) != 0;
+    const int gameLeft = std::max(1, CScriptCallWatch::kInstructionsPerLook - s_counted);
+    script.armed = calledBetweenCounts ? script.remaining : std::min(script.remaining, gameLeft);
+    SetLuaHook(thread, &Watch, script.mask, script.armed);
+}
+
+// During a watched call: the script's events and the game's count; once a Close waits, every instruction.
+// Outside: the script's hook alone, counting also for the game when the script counts.
 void SetHook(lua_State* thread, SScriptHook* script)
 {
+    if (CountsForTheScript(script) && !s_closing)
+    {
+        if (!IsArmedFor(thread, *script))
+            ArmCounting(thread, *script);
+        return;
+    }
     int mask = script ? script->mask : 0;
-    int count = script ? script->count : 0;
-    if (mask & LUA_MASKCOUNT)
-        count = script->remaining;
+    int count = 0;
     if (s_depth > 0)
     {
-        const int gameCount = s_closing ? 1 : CScriptCallWatch::kInstructionsPerLook;
-        count = (mask & LUA_MASKCOUNT) ? std::min(count, gameCount) : gameCount;
         mask |= LUA_MASKCOUNT;
+        count = s_closing ? 1 : CScriptCallWatch::kInstructionsPerLook;
     }
     const lua_Hook hook = mask != 0 ? &Watch : nullptr;
     if (lua_gethook(thread) != hook || lua_gethookmask(thread) != mask || lua_gethookcount(thread) != count)
-        lua_sethook(thread, hook, mask, count);
+        SetLuaHook(thread, hook, mask, count);
 }
 
 void ArmHook(lua_State* thread)
@@ -51,9 +107,11 @@ void ArmHook(lua_State* thread)
     SetHook(thread, CScriptHookTable::Find(thread));
 }
 
+// Looks when asked to or when a close signal came since the last look.
 bool CloseWaits(bool look)
 {
-    if (!s_closing && look)
+    const bool noticed = s_closeNoticed.load(std::memory_order_relaxed) && s_closeNoticed.exchange(false);
+    if (!s_closing && (look || noticed))
     {
         s_lastLook = Clock::now();
         s_closing = platform::GetPlatform().HasPendingClose();
@@ -75,22 +133,27 @@ bool LookIsDueByClock()
            Clock::now() - s_lastLook >= std::chrono::milliseconds(CScriptCallWatch::kLookIntervalMs);
 }
 
-// True when a Close waits during a watched call. Looks about every kInstructionsPerLook instructions; and since Lua
-// drops a count that falls due while a script's hook function runs, also on the clock while the script's hook is
-// called.
-bool CloseWaitsAt(lua_State* L, bool counting, bool scriptsEvent)
+// Counts for the game's look, in watched calls and out. True when the look is due: about every
+// kInstructionsPerLook instructions, and early when the script's count has just run out (due) and the look would
+// come before its next count event. The script's count (up to kInstructionsPerLook) is then armed alone while its
+// hook function runs, as the plain interpreter arms it (see ArmCounting).
+bool CountForTheLook(int counted, const SScriptHook* due)
+{
+    s_counted += counted;
+    const int left = CScriptCallWatch::kInstructionsPerLook - s_counted;
+    if (left > 0 && !(due && left < due->count))
+        return false;
+    s_counted = 0;
+    return true;
+}
+
+// True when a Close waits during a watched call. Looks when the count says so; and since Lua drops a count that
+// falls due while a script's hook function runs, also on the clock while the script's hook is called.
+bool CloseWaitsAt(bool lookDue, bool scriptsEvent)
 {
     if (s_depth == 0)
         return false;
-    bool look = false;
-    if (counting)
-    {
-        s_counted += lua_gethookcount(L);
-        look = s_counted >= CScriptCallWatch::kInstructionsPerLook;
-        if (look)
-            s_counted = 0;
-    }
-    return CloseWaits(look || (scriptsEvent && LookIsDueByClock()));
+    return CloseWaits(lookDue || (scriptsEvent && LookIsDueByClock()));
 }
 
 // The one hook of every coroutine. A coroutine may still hold a hook set for another time (the game's, from a
@@ -101,8 +164,10 @@ void Watch(lua_State* L, lua_Debug* event)
 {
     SScriptHook* script = CScriptHookTable::Find(L);
     const bool counting = event->event == LUA_HOOKCOUNT;
-    const bool scriptsEvent = script && (!counting || script->CountDown(lua_gethookcount(L)));
-    if (CloseWaitsAt(L, counting, scriptsEvent))
+    const int counted = counting ? lua_gethookcount(L) : 0;
+    const bool scriptsEvent = script && (!counting || script->CountDown(counted));
+    const bool lookDue = counting && CountForTheLook(counted, scriptsEvent ? script : nullptr);
+    if (CloseWaitsAt(lookDue, scriptsEvent))
         RaiseClosing(L, script);
     SetHook(L, script);
     if (scriptsEvent)
@@ -152,7 +217,12 @@ int ResumeAsTheLibrary(lua_State* L, lua_State* coroutine, int count)
     }
     lua_xmove(L, coroutine, count);
     lua_setlevel(L, coroutine);
+    const bool watched = s_running.load(std::memory_order_relaxed) != nullptr;
+    if (watched)
+        s_running.store(coroutine, std::memory_order_relaxed);
     const int status = lua_resume(coroutine, count);
+    if (watched)
+        s_running.store(L, std::memory_order_relaxed);
     if (status != 0 && status != LUA_YIELD)
     {
         lua_xmove(coroutine, L, 1);
@@ -240,6 +310,7 @@ void Replace(lua_State* L, const char* library, const char* name, lua_CFunction 
 
 void CScriptCallWatch::WatchEveryCoroutine(lua_State* L)
 {
+    platform::CloseRequestListener::Set(&StopAtNextInstruction);
     CScriptHookTable::Open(L);
     Replace(L, "coroutine", "resume", &Resume);
     Replace(L, "coroutine", "wrap", &Wrap);
@@ -248,16 +319,20 @@ void CScriptCallWatch::WatchEveryCoroutine(lua_State* L)
 }
 
 // L's state has been opened with WatchEveryCoroutine: the script hooks are looked up in its table.
-CScriptCallWatch::CScriptCallWatch(lua_State* L) : m_state(L)
+CScriptCallWatch::CScriptCallWatch(lua_State* L) : m_state(L), m_outerRunning(s_running.load())
 {
+    s_running.store(L);
     if (s_depth++ > 0)
         return;
     s_counted = 0;
+    // A close signal that came between two calls is looked for now.
+    CloseWaits(false);
     ArmHook(L);
 }
 
 CScriptCallWatch::~CScriptCallWatch()
 {
+    s_running.store(m_outerRunning);
     if (--s_depth > 0)
         return;
     s_closing = false;

@@ -62,6 +62,7 @@ bool SScriptHook::CountDown(int counted)
 {
     if (!(mask & LUA_MASKCOUNT))
         return false;
+    armed = 0;
     remaining -= counted;
     if (remaining > 0)
         return false;

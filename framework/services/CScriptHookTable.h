@@ -18,9 +18,10 @@ struct SScriptHook
     int remaining = 0; //!< instructions left until the script's next count event
     int function = 0;  //!< registry reference of the hook function
     bool kept = false; //!< counted as set; false once replaced, turned off or collected
+    int armed = 0;     //!< while the script counts: the count the coroutine's hook runs with; 0 until armed
 
-    //! Takes counted instructions off the script's count; true when its count event is due, which starts the
-    //! count again.
+    //! Takes counted instructions off the script's count (the hook is to be armed again); true when its count
+    //! event is due, which starts the count again.
     bool CountDown(int counted);
 };
 

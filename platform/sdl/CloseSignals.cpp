@@ -1,5 +1,6 @@
 #include "platform/sdl/CloseSignals.h"
 
+#include "platform/CloseRequestListener.h"
 #include "platform/ExitWatchdog.h"
 #include "platform/sdl/MessageBoxChild.h"
 
@@ -17,6 +18,7 @@ const int kCloseSignals[] = {SIGHUP, SIGINT, SIGTERM};
 extern "C" void OnCloseSignal(int)
 {
     g_closeSignalCaught = 1;
+    CloseRequestListener::Tell();
     ExitWatchdog::NoteCloseRequest();
     MessageBoxChild::CloseShown();
 }

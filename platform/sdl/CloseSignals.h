@@ -3,7 +3,7 @@
 // SIGHUP (the terminal closed, the user logged out), SIGINT and SIGTERM ask the game to close. SIGHUP would end
 // the program on the spot, without the saving that a close does, and SDL turns the other two into SDL_QUIT only
 // when its events are pumped, which a game that hangs no longer does. Caught here, each becomes a close request
-// for the messages and, at once, for the exit watchdog.
+// for the messages and, at once, for a running script (platform/CloseRequestListener.h) and the exit watchdog.
 
 namespace platform
 {

@@ -1,6 +1,7 @@
 #include "framework/services/CScriptCallWatch.h"
 
 #include "framework/services/ScriptBinding.h"
+#include "platform/sdl/CloseSignals.h"
 #include "tests/support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,31 @@ std::string Answers(lua_State* L, const std::string& code, bool watched)
     return answers;
 }
 
+// Runs setUp in L, then calls the global function Work the given number of times, each a call of the program into
+// the scripts (watched in the game's state), and returns the global hookCalls.
+int HookCallsAfter(lua_State* L, const std::string& setUp, int calls, bool game)
+{
+    if (game)
+        CScriptManager::Instance()->RunString(setUp);
+    else if (luaL_dostring(L, setUp.c_str()) != 0)
+        return -1;
+    for (int call = 0; call < calls; ++call)
+    {
+        if (game)
+        {
+            CScriptManager::Instance()->CallFunction("Work");
+            continue;
+        }
+        lua_getglobal(L, "Work");
+        if (lua_pcall(L, 0, 0, 0) != 0)
+            return -1;
+    }
+    lua_getglobal(L, "hookCalls");
+    const int hookCalls = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return hookCalls;
+}
+
 class CScriptCallWatchTest : public ::testing::Test
 {
 protected:
@@ -107,8 +133,15 @@ protected:
         return value;
     }
 
-    //! Runs loop (which sets ended = true if it is not ended) with a Close waiting.
+    //! Runs loop (which sets ended = true if it is not ended) with a Close waiting; the hooks the loop set go.
     void ExpectEndedByAWaitingClose(const std::string& loop)
+    {
+        ExpectEndedByClose(loop);
+        m_scripts->RunString("debug.sethook()");
+    }
+
+    //! Runs loop (which sets ended = true if it is not ended) with a Close waiting.
+    void ExpectEndedByClose(const std::string& loop)
     {
         SCOPED_TRACE(loop);
         m_console.clear();
@@ -120,7 +153,15 @@ protected:
         EXPECT_EQ(m_platform.PendingMessages(), 1u);
         platform::Message close;
         ASSERT_TRUE(m_platform.PollMessage(close));
-        m_scripts->RunString("debug.sethook()");
+    }
+
+    //! Runs code with a Close waiting, which a close signal that code sends (from a program it runs) tells of.
+    void ExpectEndedBySignalledClose(const std::string& code)
+    {
+        platform::CatchCloseSignals();
+        ExpectEndedByClose(code);
+        EXPECT_TRUE(platform::TakeCloseSignal());
+        platform::UncatchCloseSignals();
     }
 
     //! The same in the game's state, inside a watched call and outside, as in a plain state.
@@ -394,6 +435,98 @@ TEST_F(CScriptCallWatchTest, OnceTheCloseIsTakenTheCallsOfTheOrderlyExitRunUndis
     m_console.clear();
 
     EXPECT_EQ(m_scripts->CallFunction<int>("Count", 5000000), 5000000);
+    EXPECT_TRUE(m_console.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// A close signal reaches the script at its next instruction, in whichever coroutine runs, even when the signal
+// comes while the script waits for a program it runs or reads: the instruction after the wait raises the error.
+TEST_F(CScriptCallWatchTest, ACloseSignalEndsTheScriptAtItsNextInstructionAfterAWait)
+{
+    const char* const waits[] = {
+        "os.execute('kill -TERM $PPID')",
+        "coroutine.wrap(function() os.execute('kill -TERM $PPID') end)()",
+        "coroutine.resume(coroutine.create(function() io.popen('kill -TERM $PPID; echo x'):read('*a') end))",
+        "coroutine.wrap(function() coroutine.resume(coroutine.create(function()\n"
+        "    os.execute('kill -TERM $PPID; sleep 0.2')\n"
+        "end)) end)()",
+    };
+    for (const char* wait : waits)
+        ExpectEndedBySignalledClose(wait);
+}
+
+// The signal sets the running coroutine's hook to fire at once. Once the call has returned, each script's count
+// hook is as the script set it and goes on counting.
+TEST_F(CScriptCallWatchTest, AfterACloseSignalEachScriptsCountHookIsAsItWasSet)
+{
+    m_scripts->RunString("hookCalls = 0\n"
+                         "function Counted() hookCalls = hookCalls + 1 end\n"
+                         "debug.sethook(Counted, '', 1500000)\n"
+                         "co = coroutine.create(function() os.execute('kill -TERM $PPID') end)\n"
+                         "debug.sethook(co, Counted, 'l', 1500000)");
+    ExpectEndedBySignalledClose("coroutine.resume(co) ended = true");
+    m_console.clear();
+
+    lua_State* L = m_scripts->GetState();
+    EXPECT_EQ(Answers(L, "local f, mask, count = debug.gethook() return f == Counted, mask, count", false),
+              "true||1500000|");
+    EXPECT_EQ(Answers(L, "local f, mask, count = debug.gethook(co) return f == Counted, mask, count", false),
+              "true|l|1500000|");
+    EXPECT_EQ(lua_gethookmask(L), LUA_MASKCOUNT);
+    EXPECT_GT(lua_gethookcount(L), 1);
+    m_scripts->RunString("for i = 1, 3100000 do end");
+    EXPECT_GE(Global("hookCalls"), "2");
+    EXPECT_TRUE(m_console.empty());
+}
+
+// A script's count hook counts as in the plain interpreter, however its work is spread over the program's calls
+// into the scripts: the game's state calls the hook as often as a plain state running the same.
+TEST_F(CScriptCallWatchTest, AScriptsCountHookCountsAcrossTheProgramsCallsAsThePlainInterpretersOwn)
+{
+    struct SCase
+    {
+        const char* hook;   //!< sets the hook, calling Counted
+        const char* work;   //!< the body of Work
+        int calls;
+    };
+    const SCase cases[] = {
+        {"debug.sethook(Counted, '', 1500000)", "for i = 1, 700000 do end", 13},
+        {"debug.sethook(Counted, '', 1000000)", "for i = 1, 700000 do end", 13},
+        {"debug.sethook(Counted, '', 999999)", "for i = 1, 700000 do end", 13},
+        {"debug.sethook(Counted, '', 2000001)", "for i = 1, 3000000 do end", 5},
+        {"debug.sethook(Counted, '', 5000000)", "for i = 1, 3000000 do end", 4},
+        {"debug.sethook(Counted, '', 300)", "for i = 1, 100 do end", 50},
+        {"debug.sethook(Counted, '', 7)", "local x = 1", 100},
+        {"debug.sethook(Counted, 'l', 1234567)", "for i = 1, 300000 do\nend", 13},
+        {"debug.sethook(Counted, 'cr', 1500000)", "for i = 1, 70000 do math.abs(i) end", 13},
+        // A hook function that runs long: count events that fall due inside it are dropped.
+        {"debug.sethook(function() Counted() for i = 1, 5000 do end end, '', 1500000)", "for i = 1, 700000 do end",
+         13},
+        {"debug.sethook(function() Counted() for i = 1, 5000 do end end, '', 3000)", "for i = 1, 70000 do end", 13},
+        // A coroutine's own hook, resumed once by each call.
+        {"co = coroutine.create(function() while true do for i = 1, 700000 do end coroutine.yield() end end)\n"
+         "debug.sethook(co, Counted, '', 1500000)",
+         "coroutine.resume(co)", 13},
+        {"co = coroutine.wrap(function()\n"
+         "    debug.sethook(Counted, '', 1500000)\n"
+         "    while true do for i = 1, 700000 do end coroutine.yield() end\n"
+         "end)",
+         "co()", 13},
+    };
+    for (const SCase& test : cases)
+    {
+        const std::string setUp = std::string("hookCalls = 0\nfunction Counted() hookCalls = hookCalls + 1 end\n") +
+                                  test.hook + "\nfunction Work() " + test.work + " end";
+        SCOPED_TRACE(setUp);
+        const int plain = HookCallsAfter(PlainState().get(), setUp, test.calls, false);
+        EXPECT_GT(plain, 0);
+        EXPECT_EQ(HookCallsAfter(m_scripts->GetState(), setUp, test.calls, true), plain);
+        m_scripts->RunString("debug.sethook() if type(co) == 'thread' then debug.sethook(co) end co = nil");
+    }
     EXPECT_TRUE(m_console.empty());
 }
 

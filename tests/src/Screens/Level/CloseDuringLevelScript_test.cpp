@@ -233,6 +233,32 @@ const SHang kHangs[] = {
 constexpr int kChildSetUpFailed = 90;
 constexpr int kChildGameGoesOn = 91;
 
+//! The child's wait status; fails the test (killing the child) when the child does not end in time: two minutes
+//! for the start, afterRequest once the file requested exists.
+int AwaitChild(pid_t child, const std::string& requested, std::chrono::seconds afterRequest)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> requestedAt;
+    for (;;)
+    {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return status;
+        const auto now = std::chrono::steady_clock::now();
+        if (!requestedAt && std::filesystem::exists(requested))
+            requestedAt = now;
+        if (now - requestedAt.value_or(start) > (requestedAt ? afterRequest : std::chrono::seconds(120)))
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << (requestedAt ? "The game did not end in time after the request"
+                                          : "The game did not get to the hang within two minutes");
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 using HangAndRequest = std::tuple<SHang, ERequest>;
 
 std::string HangName(const ::testing::TestParamInfo<HangAndRequest>& info)
@@ -281,32 +307,6 @@ protected:
         std::_Exit(game.HasEnded() ? game.ExitCode() : kChildGameGoesOn);
     }
 
-    //! The child's wait status; fails the test (killing the child) when the child does not end in time: two
-    //! minutes for the start, half a minute after the request.
-    int AwaitChild(pid_t child)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        std::optional<std::chrono::steady_clock::time_point> requested;
-        for (;;)
-        {
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child)
-                return status;
-            const auto now = std::chrono::steady_clock::now();
-            if (!requested && std::filesystem::exists(File("requested")))
-                requested = now;
-            if (now - (requested ? *requested : start) > std::chrono::seconds(requested ? 30 : 120))
-            {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                ADD_FAILURE() << (requested ? "The game did not end within half a minute of the request"
-                                            : "The game did not get to the hang within two minutes");
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
     testing_support::GameDriver game; // never started here: the child runs it
 };
 
@@ -317,7 +317,7 @@ TEST_P(HangingScriptTest, TheRequestEndsTheGameAndLeavesWhatItSavedIntact)
     ASSERT_GE(child, 0);
     if (child == 0)
         RunChild();
-    const int status = AwaitChild(child);
+    const int status = AwaitChild(child, File("requested"), std::chrono::seconds(30));
     ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     const std::string players = test_support::ReadFile(File("data/users.xml"));
@@ -348,5 +348,84 @@ INSTANTIATE_TEST_SUITE_P(OtherSignals, HangingScriptTest,
                                             ::testing::Values(ERequest::Interrupt, ERequest::Hangup,
                                                               ERequest::InGameExit)),
                          &HangName);
+
+} // namespace
+
+// A script loop that spends its time waiting (for a program it runs, on a pipe it reads) ends once its wait returns
+// after a close signal, which reaches it at its next instruction: the game saves the player added in the session and
+// exits as for any script a close ends. The game runs in a child process, signalled from outside as a user's system
+// signals it, 3 s into the loop.
+
+namespace
+{
+
+struct SWaitingLoop
+{
+    const char* name;
+    const char* loop;
+};
+
+const SWaitingLoop kWaitingLoops[] = {
+    {"ShortSleeps", "while true do os.execute('sleep 0.05') end"},
+    {"LongSleeps", "while true do os.execute('sleep 1') end"},
+    {"PipeReads", "while true do local pipe = io.popen('sleep 0.2; echo x') pipe:read('*a') pipe:close() end"},
+};
+
+std::string WaitingLoopName(const ::testing::TestParamInfo<SWaitingLoop>& info)
+{
+    return info.param.name;
+}
+
+class WaitingScriptTest : public ::testing::TestWithParam<SWaitingLoop>
+{
+protected:
+    std::string File(const char* name) const { return game.SaveFolder() + name; }
+
+    //! In the child: plays into the attic, adds a player that is not saved yet and sets the loop going. Ends with
+    //! the game's exit code, unless something else ends the process first.
+    [[noreturn]] void RunChild()
+    {
+        LetInterruptsIn();
+        if (!game.Start())
+            std::_Exit(kChildSetUpFailed);
+        level_test::OpenAttic(game);
+        if (::testing::Test::HasFailure() || game.RunLua("GM:AddPlayer('Ada')\n"
+                                                         "function CurrentLevel:OnUpdate()\n"
+                                                         "    io.open('" +
+                                                         File("waiting") + "', 'w'):close()\n" + GetParam().loop +
+                                                         "\nend\n") != "")
+            std::_Exit(kChildSetUpFailed);
+        std::filesystem::remove(File("data/users.xml"));
+        const int log = ::open(File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(log, STDERR_FILENO);
+        game.Step();
+        game.Step(5);
+        std::_Exit(game.HasEnded() ? game.ExitCode() : kChildGameGoesOn);
+    }
+
+    testing_support::GameDriver game; // never started here: the child runs it
+};
+
+TEST_P(WaitingScriptTest, ACloseSignalEndsTheLoopAndTheGameSavesAndExits)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        RunChild();
+    if (WaitFor([&] { return std::filesystem::exists(File("waiting")); }))
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        ::kill(child, SIGTERM);
+        test_support::WriteFile(File("requested"), "");
+    }
+    const int status = AwaitChild(child, File("requested"), std::chrono::seconds(10));
+    ASSERT_NE(status, -1);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << test_support::ReadFile(File("stderr.txt"));
+    EXPECT_NE(test_support::ReadFile(File("Log.html")).find(kClosing), std::string::npos);
+    EXPECT_NE(test_support::ReadFile(File("data/users.xml")).find("Ada"), std::string::npos) << "saved on the way out";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWait, WaitingScriptTest, ::testing::ValuesIn(kWaitingLoops), &WaitingLoopName);
 
 } // namespace
