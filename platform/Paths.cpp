@@ -212,8 +212,7 @@ enum class Standing
     Missing,
     Replaceable, //!< a regular file, or a folder (which no rename replaces)
     Link,
-    Stream,  //!< a character device or a FIFO: written as it stands
-    Special, //!< a block device or a socket: left alone
+    Special, //!< a device, a FIFO or a socket: never replaced, never written
 };
 
 Standing WhatStands(const FileLocation& where)
@@ -223,9 +222,7 @@ Standing WhatStands(const FileLocation& where)
         return Standing::Missing;
     if (S_ISLNK(info.st_mode))
         return Standing::Link;
-    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
-        return Standing::Stream;
-    if (S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
+    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
         return Standing::Special;
     return Standing::Replaceable;
 }
@@ -262,24 +259,6 @@ bool WriteAll(int fd, const std::string& data)
         written += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-//! Writes data into the character device or FIFO at where as it stands; a FIFO without a reader takes nothing.
-bool WriteInPlace(const FileLocation& where, const std::string& data)
-{
-    const int fd =
-        ::openat(where.Folder(), where.Name().c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
-    if (!ok)
-        errno = ENOTSUP; // something else took its place meanwhile
-    ok = ok && ::fcntl(fd, F_SETFL, 0) == 0 && WriteAll(fd, data);
-    const int why = errno;
-    ok = ::close(fd) == 0 && ok;
-    errno = ok ? errno : why;
-    return ok;
 }
 
 //! Makes a rename in the folder survive a crash; a folder that cannot be opened for it is left as it is.
@@ -323,10 +302,8 @@ bool WriteFollowingLinks(const std::string& path, const std::string& data, int l
         return false;
     switch (WhatStands(where))
     {
-    case Standing::Stream:
-        return WriteInPlace(where, data);
     case Standing::Special:
-        errno = ENOTSUP;
+        errno = ENOTSUP; // what the game saves never goes into a device or a FIFO, which may hold it or lose it
         return false;
     case Standing::Link:
         if (where.JudgeLink() != FileLocation::Link::Followed)
@@ -379,11 +356,11 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
     struct stat info;
     const bool known = ::fstat(fd, &info) == 0;
     const bool regular = known && S_ISREG(info.st_mode);
-    // A log set to /dev/null or to a FIFO is written as it stands.
+    // A log set to /dev/null or to a FIFO is written as it stands, and never waited on.
     const bool stream = known && creating && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
     // Truncated only once known to be a regular file.
     const bool truncate = regular && creating && (flags & O_APPEND) == 0;
-    const bool ready = (regular || stream) && ::fcntl(fd, F_SETFL, flags & O_APPEND) == 0 &&
+    const bool ready = (regular || stream) && ::fcntl(fd, F_SETFL, (flags & O_APPEND) | (stream ? O_NONBLOCK : 0)) == 0 &&
                        (!truncate || ::ftruncate(fd, 0) == 0);
     std::FILE* file = ready ? ::fdopen(fd, how.c_str()) : nullptr;
     if (!file)
@@ -415,6 +392,18 @@ FileState ReadRegularFile(const std::string& path, std::string& data)
 bool WriteFileAtomically(const std::string& path, const std::string& data)
 {
     return WriteFollowingLinks(path, data, kMostLinksFollowed);
+}
+
+bool AppendToFile(const std::string& path, const std::string& data)
+{
+    std::FILE* file = OpenRegularFile(path, "ab");
+    if (!file)
+        return false;
+    const bool written = WriteAll(::fileno(file), data);
+    const int why = errno;
+    const bool closed = std::fclose(file) == 0;
+    errno = written ? errno : why;
+    return written && closed;
 }
 
 bool CreateFolderOf(const std::string& path)
@@ -489,8 +478,7 @@ bool RenameFile(const std::string& from, const std::string& to)
     const FileLocation target(to, FileLocation::Use::Existing); // a name in another letter case is another file
     if (source.Folder() < 0 || target.Folder() < 0)
         return false;
-    const Standing standing = WhatStands(target);
-    if (standing == Standing::Stream || standing == Standing::Special)
+    if (WhatStands(target) == Standing::Special)
     {
         errno = EEXIST; // a device, a FIFO or a socket is never replaced
         return false;

@@ -5,6 +5,7 @@
 #include "framework/bellwright/SaveFolderLock.h"
 #include "framework/services/CGameLog.h"
 #include "platform/ExitWatchdog.h"
+#include "platform/LogWriter.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
@@ -61,6 +62,8 @@ void RemoveLeftoverTemporaryFiles(const std::string& saveFolder)
 
 int GameMain()
 {
+    // A log's reader that goes away must cost rows, never the game and its unsaved players.
+    platform::IgnoreBrokenPipes();
     // The game accepts every close request, so from now on each one ends the process if the exit hangs.
     std::string whyNot;
     if (!platform::ExitWatchdog::WatchCloseRequests(whyNot))
