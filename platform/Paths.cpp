@@ -81,14 +81,17 @@ const char* const kTemporaryMarker = ".oak-";
 constexpr std::size_t kRandomLength = 6;
 const char* const kRandomLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-bool IsTemporaryFileName(const std::string& name)
+//! The name of the file whose temporary file name is; empty when name is no temporary file's name.
+std::string TargetOfTemporaryFile(const std::string& name)
 {
     const std::size_t markerLength = std::strlen(kTemporaryMarker);
     if (name.size() <= 1 + markerLength + kRandomLength || name[0] != '.')
-        return false;
+        return std::string();
     const std::size_t marker = name.size() - markerLength - kRandomLength;
-    return name.compare(marker, markerLength, kTemporaryMarker) == 0 &&
-           name.find_first_not_of(kRandomLetters, marker + markerLength) == std::string::npos;
+    if (name.compare(marker, markerLength, kTemporaryMarker) != 0 ||
+        name.find_first_not_of(kRandomLetters, marker + markerLength) != std::string::npos)
+        return std::string();
+    return name.substr(1, marker - 1);
 }
 
 //! A new temporary file beside where's file, made exclusively (never through a link), readable by the owner only
@@ -486,7 +489,7 @@ bool RenameFile(const std::string& from, const std::string& to)
     return ::renameat(source.Folder(), source.Name().c_str(), target.Folder(), target.Name().c_str()) == 0;
 }
 
-int RemoveTemporaryFiles(const std::string& folder)
+int RemoveTemporaryFiles(const std::string& folder, const std::function<bool(const std::string&)>& isSavedHere)
 {
     const int fd = FileLocation::OpenFolder(ResolvePath(folder), FileLocation::Use::Existing);
     if (fd < 0)
@@ -494,8 +497,9 @@ int RemoveTemporaryFiles(const std::string& folder)
     int removed = 0;
     for (const std::string& name : FileLocation::ListNames(fd))
     {
+        const std::string target = TargetOfTemporaryFile(name);
         struct stat info;
-        if (IsTemporaryFileName(name) && ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (!target.empty() && isSavedHere(target) && ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && ::unlinkat(fd, name.c_str(), 0) == 0)
             ++removed;
     }

@@ -93,8 +93,10 @@ bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 
 //! Removes from folder (not from its sub-folders) the temporary files that WriteFileAtomically cut short left
-//! behind, and nothing else; returns how many. Only the one process that writes into the folder may call it.
-int RemoveTemporaryFiles(const std::string& folder);
+//! behind, and nothing else; returns how many. Only the temporary files of the names the game saves in folder are
+//! its own (isSavedHere says which): a user's file that looks like one ("." + name + ".oak-" + six letters) stays.
+//! Only the one process that writes into the folder may call it.
+int RemoveTemporaryFiles(const std::string& folder, const std::function<bool(const std::string&)>& isSavedHere);
 
 //! Called with the text of a warning for every link that is not followed (the empty function: no one). The
 //! reporter may write files itself: a link it meets meanwhile is not reported again.
