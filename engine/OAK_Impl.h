@@ -2,6 +2,7 @@
 
 #include "engine/OAK.h"
 #include "platform/GraphicsDevice.h"
+#include "platform/LogWriter.h"
 
 #include <bitset>
 #include <cstdint>
@@ -202,6 +203,7 @@ private:
     bool m_textureClamp = false;
     std::string m_iniFile; //!< native absolute path, empty: no ini file
     std::string m_logFile; //!< native absolute path, empty: no log
+    platform::LogWriter m_log; //!< writes m_logFile
     bool m_useSound = true;
     int m_sampleRate = 44100;
     int m_fxVolume = 100;

@@ -163,9 +163,9 @@ void OAK_Impl::System_SetState(oakStringState state, const char* value)
         if (value)
         {
             // A new empty log takes the place of the file there; a device or a FIFO (a log to /dev/null) is
-            // written as it stands, never replaced.
+            // written as it stands, never replaced and never waited on.
             const std::string path = platform::ResolvePath(Resource_MakePath(value));
-            if (platform::WriteFileAtomically(path, std::string()))
+            if (m_log.Start(path, std::string()) != platform::LogWriter::Result::Failed)
                 m_logFile = path;
         }
         break;

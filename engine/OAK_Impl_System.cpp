@@ -2,6 +2,7 @@
 
 #include "engine/FramePacer.h"
 #include "platform/ExitWatchdog.h"
+#include "platform/LogWriter.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "platform/SystemInfo.h"
@@ -38,7 +39,17 @@ OAK_Impl* OAK_Impl::Interface()
     return g_impl;
 }
 
-OAK_Impl::OAK_Impl() = default;
+namespace
+{
+//! What a log that is a FIFO says once its reader takes lines again.
+std::string DroppedLinesNote(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " line" : " lines") +
+           " of the log went nowhere: its reader did not take them in time, and the engine does not wait for it\n";
+}
+} // namespace
+
+OAK_Impl::OAK_Impl() : m_log(&DroppedLinesNote) {}
 
 OAK_Impl::~OAK_Impl() = default;
 
@@ -286,13 +297,8 @@ void OAK_Impl::System_Log(const char* format, ...)
         std::vsnprintf(text.data(), text.size() + 1, format, args);
     va_end(args);
 
-    // Opened and closed for every line, so the log survives a crash.
-    std::FILE* file = platform::OpenRegularFile(m_logFile, "a");
-    if (!file)
-        return;
-    std::fputs(text.c_str(), file);
-    std::fputc('\n', file);
-    std::fclose(file);
+    text += '\n';
+    m_log.Append(m_logFile, text);
 }
 
 void OAK_Impl::PostError(const std::string& message)

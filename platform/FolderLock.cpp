@@ -6,9 +6,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace platform
@@ -52,6 +54,48 @@ bool LockWholeFile(int fd)
     return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
 }
 
+//! Whether another open file holds a lock on the regular file kFileName in the folder open as folderFd: a copy of
+//! the game that cannot read the folder locks that file instead of the folder.
+bool LockFileHeldElsewhere(int folderFd)
+{
+    const int fd = ::openat(folderFd, FolderLock::kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool held = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_OFD_GETLK, &whole) == 0 &&
+                      whole.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+//! Whether some process holds a flock on the file (the folder) described by info, as the system's table of locks
+//! lists it ("<id>: [-> ]FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> <start> <end>", numbers of the device
+//! in hexadecimal); false with errno when the table cannot be read. The one way to learn of a folder's lock
+//! without being allowed to open the folder for reading.
+bool ReadFlockListedFor(const struct stat& info, bool& listed)
+{
+    std::FILE* table = std::fopen("/proc/locks", "re");
+    if (!table)
+        return false;
+    listed = false;
+    char line[256];
+    while (!listed && std::fgets(line, sizeof line, table))
+    {
+        const char* kind = std::strstr(line, "FLOCK ");
+        unsigned major = 0;
+        unsigned minor = 0;
+        unsigned long long inode = 0;
+        listed = kind && std::sscanf(kind, "FLOCK %*s %*s %*d %x:%x:%llu", &major, &minor, &inode) == 3 &&
+                 major == major(info.st_dev) && minor == minor(info.st_dev) && inode == info.st_ino;
+    }
+    const bool read = !std::ferror(table);
+    std::fclose(table);
+    return read;
+}
+
 } // namespace
 
 FolderLock::~FolderLock()
@@ -66,6 +110,8 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder)
     m_fileLockReason.clear();
     const std::string folderPath = ResolvePath(folder);
     const int folderFd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 && errno == EACCES)
+        return LockFolderWithoutReading(folderPath);
     if (folderFd < 0)
     {
         m_failure = folderPath + ": " + std::strerror(errno);
@@ -73,6 +119,12 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder)
     }
     if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0)
     {
+        // Taken before looking, as the copy that locks the file looks after taking: one of two sees the other.
+        if (LockFileHeldElsewhere(folderFd))
+        {
+            ::close(folderFd);
+            return Result::HeldElsewhere;
+        }
         Hold(folderPath, folderFd, folderFd);
         return Result::Taken;
     }
@@ -104,6 +156,32 @@ FolderLock::Result FolderLock::LockFileIn(const std::string& folder, int folderF
     if (fd >= 0 && (why == EAGAIN || why == EACCES))
         return Result::HeldElsewhere;
     m_failure = folder + ": " + folderFault + "; " + filePath + ": " + (fd >= 0 ? std::strerror(why) : fileFault);
+    return Result::Impossible;
+}
+
+FolderLock::Result FolderLock::LockFolderWithoutReading(const std::string& folder)
+{
+    const std::string readFault = std::strerror(EACCES);
+    const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat info;
+    if (folderFd < 0 || ::fstat(folderFd, &info) != 0)
+    {
+        m_failure = folder + ": " + std::strerror(errno);
+        if (folderFd >= 0)
+            ::close(folderFd);
+        return Result::Impossible;
+    }
+    const Result result = LockFileIn(folder, folderFd, readFault);
+    if (result != Result::Taken)
+        return result;
+    bool folderLocked = false;
+    if (ReadFlockListedFor(info, folderLocked) && !folderLocked)
+        return Result::Taken;
+    const std::string why = folderLocked ? std::string() : std::strerror(errno);
+    Release();
+    if (folderLocked)
+        return Result::HeldElsewhere;
+    m_failure = folder + ": " + readFault + "; the system's locks cannot be read: " + why;
     return Result::Impossible;
 }
 

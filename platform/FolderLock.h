@@ -9,9 +9,12 @@ namespace platform
 // nothing put in the folder or taken out of it can defeat it; the system lets go of it when the process ends,
 // however it ends. A file system that cannot lock a folder opened for reading at all (NFS emulates flock with write
 // locks, and refuses them on a descriptor opened for reading) gets the lock on the regular file kFileName in the
-// folder instead; any other failure takes no lock, so that a folder lock and a file lock never both guard one
-// folder. While it is held, the folder is the owned folder of FileLocation, which keeps its descriptors, and no
-// child process keeps it alive (a started program never gets the descriptors, a forked one closes them at once).
+// folder instead; any other failure takes no lock. A folder that the user may search and write but not read (its
+// owner took the read bit) cannot be opened for a flock either: there, too, the file is locked. So that a folder lock
+// and a file lock never let two copies in, a copy that locks the folder then looks for a lock on the file, and a copy
+// that locks the file looks for a lock on the folder (in /proc/locks): of two copies starting at once, one sees the
+// other. While it is held, the folder is the owned folder of FileLocation, which keeps its descriptors, and no child
+// process keeps it alive (a started program never gets the descriptors, a forked one closes them at once).
 class FolderLock
 {
 public:
@@ -42,6 +45,9 @@ public:
     const std::string& FileLockReason() const { return m_fileLockReason; }
 
 private:
+    //! A folder that may be searched and written but not read (chmod 311) cannot be locked itself: kFileName is
+    //! locked instead, and the system's table of locks says whether another copy holds the folder's own lock.
+    Result LockFolderWithoutReading(const std::string& folder);
     //! Locks kFileName in the folder open as folderFd, which it takes over.
     Result LockFileIn(const std::string& folder, int folderFd, const std::string& folderFault);
     void Hold(const std::string& folder, int folderFd, int lockFd);

@@ -81,14 +81,17 @@ const char* const kTemporaryMarker = ".oak-";
 constexpr std::size_t kRandomLength = 6;
 const char* const kRandomLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-bool IsTemporaryFileName(const std::string& name)
+//! The name of the file whose temporary file name is; empty when name is no temporary file's name.
+std::string TargetOfTemporaryFile(const std::string& name)
 {
     const std::size_t markerLength = std::strlen(kTemporaryMarker);
     if (name.size() <= 1 + markerLength + kRandomLength || name[0] != '.')
-        return false;
+        return std::string();
     const std::size_t marker = name.size() - markerLength - kRandomLength;
-    return name.compare(marker, markerLength, kTemporaryMarker) == 0 &&
-           name.find_first_not_of(kRandomLetters, marker + markerLength) == std::string::npos;
+    if (name.compare(marker, markerLength, kTemporaryMarker) != 0 ||
+        name.find_first_not_of(kRandomLetters, marker + markerLength) != std::string::npos)
+        return std::string();
+    return name.substr(1, marker - 1);
 }
 
 //! A new temporary file beside where's file, made exclusively (never through a link), readable by the owner only
@@ -212,8 +215,7 @@ enum class Standing
     Missing,
     Replaceable, //!< a regular file, or a folder (which no rename replaces)
     Link,
-    Stream,  //!< a character device or a FIFO: written as it stands
-    Special, //!< a block device or a socket: left alone
+    Special, //!< a device, a FIFO or a socket: never replaced, never written
 };
 
 Standing WhatStands(const FileLocation& where)
@@ -223,9 +225,7 @@ Standing WhatStands(const FileLocation& where)
         return Standing::Missing;
     if (S_ISLNK(info.st_mode))
         return Standing::Link;
-    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
-        return Standing::Stream;
-    if (S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
+    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
         return Standing::Special;
     return Standing::Replaceable;
 }
@@ -262,24 +262,6 @@ bool WriteAll(int fd, const std::string& data)
         written += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-//! Writes data into the character device or FIFO at where as it stands; a FIFO without a reader takes nothing.
-bool WriteInPlace(const FileLocation& where, const std::string& data)
-{
-    const int fd =
-        ::openat(where.Folder(), where.Name().c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
-    if (!ok)
-        errno = ENOTSUP; // something else took its place meanwhile
-    ok = ok && ::fcntl(fd, F_SETFL, 0) == 0 && WriteAll(fd, data);
-    const int why = errno;
-    ok = ::close(fd) == 0 && ok;
-    errno = ok ? errno : why;
-    return ok;
 }
 
 //! Makes a rename in the folder survive a crash; a folder that cannot be opened for it is left as it is.
@@ -323,10 +305,8 @@ bool WriteFollowingLinks(const std::string& path, const std::string& data, int l
         return false;
     switch (WhatStands(where))
     {
-    case Standing::Stream:
-        return WriteInPlace(where, data);
     case Standing::Special:
-        errno = ENOTSUP;
+        errno = ENOTSUP; // what the game saves never goes into a device or a FIFO, which may hold it or lose it
         return false;
     case Standing::Link:
         if (where.JudgeLink() != FileLocation::Link::Followed)
@@ -379,11 +359,11 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
     struct stat info;
     const bool known = ::fstat(fd, &info) == 0;
     const bool regular = known && S_ISREG(info.st_mode);
-    // A log set to /dev/null or to a FIFO is written as it stands.
+    // A log set to /dev/null or to a FIFO is written as it stands, and never waited on.
     const bool stream = known && creating && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
     // Truncated only once known to be a regular file.
     const bool truncate = regular && creating && (flags & O_APPEND) == 0;
-    const bool ready = (regular || stream) && ::fcntl(fd, F_SETFL, flags & O_APPEND) == 0 &&
+    const bool ready = (regular || stream) && ::fcntl(fd, F_SETFL, (flags & O_APPEND) | (stream ? O_NONBLOCK : 0)) == 0 &&
                        (!truncate || ::ftruncate(fd, 0) == 0);
     std::FILE* file = ready ? ::fdopen(fd, how.c_str()) : nullptr;
     if (!file)
@@ -415,6 +395,18 @@ FileState ReadRegularFile(const std::string& path, std::string& data)
 bool WriteFileAtomically(const std::string& path, const std::string& data)
 {
     return WriteFollowingLinks(path, data, kMostLinksFollowed);
+}
+
+bool AppendToFile(const std::string& path, const std::string& data)
+{
+    std::FILE* file = OpenRegularFile(path, "ab");
+    if (!file)
+        return false;
+    const bool written = WriteAll(::fileno(file), data);
+    const int why = errno;
+    const bool closed = std::fclose(file) == 0;
+    errno = written ? errno : why;
+    return written && closed;
 }
 
 bool CreateFolderOf(const std::string& path)
@@ -489,8 +481,7 @@ bool RenameFile(const std::string& from, const std::string& to)
     const FileLocation target(to, FileLocation::Use::Existing); // a name in another letter case is another file
     if (source.Folder() < 0 || target.Folder() < 0)
         return false;
-    const Standing standing = WhatStands(target);
-    if (standing == Standing::Stream || standing == Standing::Special)
+    if (WhatStands(target) == Standing::Special)
     {
         errno = EEXIST; // a device, a FIFO or a socket is never replaced
         return false;
@@ -498,7 +489,7 @@ bool RenameFile(const std::string& from, const std::string& to)
     return ::renameat(source.Folder(), source.Name().c_str(), target.Folder(), target.Name().c_str()) == 0;
 }
 
-int RemoveTemporaryFiles(const std::string& folder)
+int RemoveTemporaryFiles(const std::string& folder, const std::function<bool(const std::string&)>& isSavedHere)
 {
     const int fd = FileLocation::OpenFolder(ResolvePath(folder), FileLocation::Use::Existing);
     if (fd < 0)
@@ -506,8 +497,9 @@ int RemoveTemporaryFiles(const std::string& folder)
     int removed = 0;
     for (const std::string& name : FileLocation::ListNames(fd))
     {
+        const std::string target = TargetOfTemporaryFile(name);
         struct stat info;
-        if (IsTemporaryFileName(name) && ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (!target.empty() && isSavedHere(target) && ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && ::unlinkat(fd, name.c_str(), 0) == 0)
             ++removed;
     }

@@ -12,8 +12,9 @@
 // file through the descriptor of the folder that was locked, letter-case lookups included (FileLocation).
 // Links go by their owner everywhere: one that belongs to the user running the game or to the owner of the folder
 // holding it is followed, for reading and writing alike; any other counts as missing (the link reporter hears of
-// it), and a write replaces it, never its target. Nothing replaces a character or block device, a FIFO or a socket:
-// writers write a character device or a FIFO as it stands (a log to /dev/null) and leave the others alone.
+// it), and a write replaces it, never its target. Nothing replaces a character or block device, a FIFO or a socket,
+// and nothing the game saves goes into one: only a log is written into a character device or a FIFO as it stands
+// (a log to /dev/null), and never waits on it.
 
 namespace platform
 {
@@ -44,19 +45,26 @@ enum class FileState
 
 //! Opens path (resolved) as a stdio file with mode "r", "rb", "r+", "rb+", "a", "ab", "w" or "wb", but only when
 //! it is a regular file (or, for "a" and "w", missing and so created, or a character device or a FIFO with a reader,
-//! written as it stands): a FIFO, a device or a folder is never opened in a way that could block or read without
-//! end. Null otherwise, errno telling why (EINVAL for a file that is not regular, ENOENT for a link not followed).
+//! written as it stands and without waiting: a write that would have to wait fails with EAGAIN): a FIFO, a device or
+//! a folder is never opened in a way that could block or read without end. Null otherwise, errno telling why (EINVAL
+//! for a file that is not regular, ENOENT for a link not followed, ENXIO for a FIFO without a reader).
 std::FILE* OpenRegularFile(const std::string& path, const char* mode);
 
 //! The regular file at path (resolved) read whole into data; data is left empty unless the result is Read.
 FileState ReadRegularFile(const std::string& path, std::string& data);
 
 //! Writes data to a temporary file beside path, flushes it and renames it over path, replacing the regular file or
-//! the link not followed that stood there, or nothing. A link followed has its target written so. A character
-//! device or a FIFO is written as it stands (a FIFO without a reader takes nothing); a block device or a socket is
-//! left alone (ENOTSUP). False on any failure, leaving the old file whole, errno telling why.
+//! the link not followed that stood there, or nothing. A link followed has its target written so. A device, a FIFO
+//! or a socket is left alone and takes nothing (ENOTSUP): what is saved must be there to read back, and a FIFO's
+//! reader could hold the game. False on any failure, leaving the old file whole, errno telling why.
 //! The temporary file is hidden and marked as the game's own: "." + name + ".oak-" + six random letters.
 bool WriteFileAtomically(const std::string& path, const std::string& data);
+
+//! Appends data to the file at path (resolved), opened for this alone as OpenRegularFile opens it with "ab": a
+//! regular file (created when missing), or a character device or a FIFO, which never makes the caller wait. False
+//! with errno when not all of data went in: EAGAIN when the rest would have to wait (a FIFO whose reader does not
+//! keep up), ENXIO for a FIFO without a reader, EPIPE for one whose reader went away (see IgnoreBrokenPipes).
+bool AppendToFile(const std::string& path, const std::string& data);
 
 //! Makes the missing folders of path's folder; false with errno when that folder cannot be reached.
 bool CreateFolderOf(const std::string& path);
@@ -85,8 +93,10 @@ bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 
 //! Removes from folder (not from its sub-folders) the temporary files that WriteFileAtomically cut short left
-//! behind, and nothing else; returns how many. Only the one process that writes into the folder may call it.
-int RemoveTemporaryFiles(const std::string& folder);
+//! behind, and nothing else; returns how many. Only the temporary files of the names the game saves in folder are
+//! its own (isSavedHere says which): a user's file that looks like one ("." + name + ".oak-" + six letters) stays.
+//! Only the one process that writes into the folder may call it.
+int RemoveTemporaryFiles(const std::string& folder, const std::function<bool(const std::string&)>& isSavedHere);
 
 //! Called with the text of a warning for every link that is not followed (the empty function: no one). The
 //! reporter may write files itself: a link it meets meanwhile is not reported again.

@@ -3,6 +3,7 @@
 #include "framework/services/MachineDescription.h"
 
 #include "platform/ExitWatchdog.h"
+#include "platform/LogWriter.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -95,6 +96,13 @@ std::string EntryRow(const std::tm& time, const char* label, const std::string& 
            label + message + "\t</FONT></TD>\n</TR>\n";
 }
 
+//! What a log that is a FIFO says once its reader takes rows again.
+std::string DroppedRowsNote(std::size_t count)
+{
+    return ToString(count) + (count == 1 ? " row" : " rows") +
+           " of the log went nowhere: its reader did not take them in time, and the game does not wait for it";
+}
+
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -175,6 +183,12 @@ CGameLog* CGameLog::Instance()
     return s_instance;
 }
 
+CGameLog::CGameLog()
+    : m_stream([](std::size_t count)
+               { return EntryRow(LocalTimeNow(), kWarningLabel, DroppedRowsNote(count)); })
+{
+}
+
 void CGameLog::SetFileName(const std::string& path)
 {
     // A log of another file is not started yet: its rows wait for its Start, never go to the file before.
@@ -203,8 +217,8 @@ void CGameLog::Start()
     std::size_t videoAt = 0;
     const std::string content = kept + StartBlock(LocalTimeNow(), machine, videoAt) + m_rowsBeforeStart + kTrailer;
     // The new file replaces the old one whole, so a crash during the start never leaves a broken log; a device or a
-    // FIFO gets the page as it stands.
-    if (!platform::WriteFileAtomically(path, content))
+    // FIFO gets the page as it stands, unless it would have to wait for it.
+    if (m_stream.Start(path, content) == platform::LogWriter::Result::Failed)
     {
         std::fprintf(stderr, "Failed to start the log %s: %s\n", path.c_str(), std::strerror(errno));
         return;
@@ -271,7 +285,8 @@ bool CGameLog::WriteEntry(const char* label, const std::string& message)
         return false;
     std::FILE* file = platform::OpenRegularFile(m_fileName, "rb+");
     if (!file)
-        return errno == EINVAL && AppendToStream(EntryRow(LocalTimeNow(), label, message));
+        return errno == EINVAL && m_stream.Append(m_fileName, EntryRow(LocalTimeNow(), label, message)) ==
+                                      platform::LogWriter::Result::Written;
     // The row goes in front of the closing tags, which follow it again. Should the file not end with them
     // (another writer, a full disk), the row is appended instead of overwriting what is there.
     const long trailerSize = static_cast<long>(m_trailer.size());
@@ -285,15 +300,6 @@ bool CGameLog::WriteEntry(const char* label, const std::string& message)
     // A row written is a step of the game's way out, slow as the disk may be.
     platform::ExitWatchdog::ReportProgress();
     return written;
-}
-
-bool CGameLog::AppendToStream(const std::string& row)
-{
-    std::FILE* stream = platform::OpenRegularFile(m_fileName, "ab");
-    if (!stream)
-        return false;
-    const bool written = std::fwrite(row.data(), 1, row.size(), stream) == row.size();
-    return std::fclose(stream) == 0 && written;
 }
 
 void CGameLog::KeepUntilStart(const std::string& row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LogWriter.h"
+
 #include <functional>
 #include <locale>
 #include <sstream>
@@ -37,8 +39,10 @@ public:
 
     //! Rewrites the file for a new run: page head, the rows of at most five earlier runs, a new start block and
     //! the rows written since the last start. A character device or a FIFO under the name takes the page and
-    //! every row as it stands (a log to /dev/null is silenced). Nothing is written when the file cannot be created
-    //! (standard error says why); the log then counts as not started.
+    //! every row as it stands (a log to /dev/null is silenced), but never makes the game wait: what it cannot take
+    //! at once is dropped, and a Warning row says how many rows were dropped once rows go in again (LogWriter).
+    //! Nothing is written when the file cannot be created (standard error says why); the log then counts as not
+    //! started.
     void Start();
 
     //! Replaces the video text of this run's start block: the graphics device is made after the log starts.
@@ -54,12 +58,10 @@ public:
     void Warning(const std::string& message);
 
 private:
-    CGameLog() = default;
+    CGameLog();
 
     //! False when the row is lost: the log is started but its file cannot be written.
     bool WriteEntry(const char* label, const std::string& message);
-    //! Appends row to the device or FIFO the log was set to (/dev/null silences it); false when it cannot.
-    bool AppendToStream(const std::string& row);
     void KeepUntilStart(const std::string& row);
 
     std::string m_fileName; //!< full path of the log file; empty until set
@@ -69,6 +71,7 @@ private:
     std::string m_video;           //!< the video text the file holds there
     std::string m_rowsBeforeStart; //!< rows written while the log was not started
     std::size_t m_rowCountBeforeStart = 0;
+    platform::LogWriter m_stream; //!< starts the file, and writes a device or a FIFO under its name
 };
 
 //! value as a standard text stream writes it (numbers in the classic locale).

@@ -1,14 +1,19 @@
 #include "src/Base/GameMain.h"
 
 #include "src/Base/GameApp.h"
+#include "src/Base/GameManager/PlayerFiles.h"
 #include "framework/bellwright/DisplayCheck.h"
 #include "framework/bellwright/SaveFolderLock.h"
 #include "framework/services/CGameLog.h"
 #include "platform/ExitWatchdog.h"
+#include "platform/LogWriter.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "platform/TextHelpers.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -48,12 +53,26 @@ bool LockSaveFolder(SaveFolderLock& lock, const std::string& saveFolder)
     return false;
 }
 
+//! The files the game saves in the save folder itself (found in any letter case, as the game finds them).
+bool IsSavedInSaveFolder(const std::string& name)
+{
+    const char* const saved[] = {"Log.html", "app.log", "app.ini", "ConsoleHistory.txt"};
+    return std::any_of(std::begin(saved), std::end(saved),
+                       [&name](const char* file) { return platform::EqualIgnoringCase(name, file); });
+}
+
+//! The files the game saves in the data folder: the players list and the players' state files.
+bool IsSavedInDataFolder(const std::string& name)
+{
+    return platform::EqualIgnoringCase(name, "users.xml") || IsStateFileName(name);
+}
+
 //! Writes cut short by a kill leave their temporary files behind; only the lock's owner may take them away, as
-//! another copy's writes would still be running.
+//! another copy's writes would still be running. Only those of the files the game saves there are its own.
 void RemoveLeftoverTemporaryFiles(const std::string& saveFolder)
 {
-    const int removed =
-        platform::RemoveTemporaryFiles(saveFolder) + platform::RemoveTemporaryFiles(saveFolder + kDataFolder);
+    const int removed = platform::RemoveTemporaryFiles(saveFolder, &IsSavedInSaveFolder) +
+                        platform::RemoveTemporaryFiles(saveFolder + kDataFolder, &IsSavedInDataFolder);
     if (removed > 0)
         CGameLog::Instance()->Info("Removed " + std::to_string(removed) +
                                    " temporary files that interrupted saves left in " + saveFolder);
@@ -63,6 +82,8 @@ void RemoveLeftoverTemporaryFiles(const std::string& saveFolder)
 
 int GameMain()
 {
+    // A log's reader that goes away must cost rows, never the game and its unsaved players.
+    platform::IgnoreBrokenPipes();
     // The game accepts every close request, so from now on each one ends the process if the exit hangs.
     std::string whyNot;
     if (!platform::ExitWatchdog::WatchCloseRequests(whyNot))

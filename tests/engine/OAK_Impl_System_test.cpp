@@ -157,14 +157,17 @@ TEST_F(EngineTest, LogWithoutFileDoesNothingAndUnwritableLogSwitchesOff)
 }
 
 // The usual way to silence the log is to set it to /dev/null, and a FIFO lets another program read it: both are
-// written as they stand, never replaced by a file (which would break /dev/null for every program on the machine).
+// written as they stand, never replaced by a file (which would break /dev/null for every program on the machine),
+// and never waited on: a reader that stops reading costs lines, and hears how many once it reads again.
 TEST_F(EngineTest, ALogSetToADeviceOrAFifoIsWrittenAsItStands)
 {
     // As root a null device of the test's own; as a user the machine's, which a user could not replace anyway.
     const bool root = ::geteuid() == 0;
     const std::string device = root ? Path("null") : "/dev/null";
     if (root)
+    {
         ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    }
     oak->System_SetState(OAK_LOGFILE, device.c_str());
     EXPECT_NE(oak->System_GetState(OAK_LOGFILE), nullptr);
     oak->System_Log("silenced %d", 1);
@@ -178,6 +181,24 @@ TEST_F(EngineTest, ALogSetToADeviceOrAFifoIsWrittenAsItStands)
     char buffer[16] = {};
     EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
     EXPECT_STREQ(buffer, "line 2\n");
+    // The reader stops reading: the pipe fills, and the lines past it are dropped.
+    const std::string line(999, 'x');
+    for (int count = 0; count < 200; ++count)
+        oak->System_Log("%s", line.c_str());
+    std::string read;
+    char chunk[4096];
+    for (ssize_t count = 0; (count = ::read(reader, chunk, sizeof chunk)) > 0;)
+        read.append(chunk, static_cast<std::size_t>(count));
+    const std::size_t written = read.size() / (line.size() + 1);
+    ASSERT_LT(written, 200u);
+    oak->System_Log("line %d", 3);
+    oak->System_Log("line %d", 4);
+    const ssize_t count = ::read(reader, chunk, sizeof chunk);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(std::string(chunk, static_cast<std::size_t>(count)),
+              std::to_string(200 - written) +
+                  " lines of the log went nowhere: its reader did not take them in time, and the engine does not "
+                  "wait for it\nline 3\nline 4\n");
     ::close(reader);
     oak->System_SetState(OAK_LOGFILE, logPath.c_str());
 

@@ -309,9 +309,12 @@ TEST_F(OwnedFolderTest, TheTemporaryFilesOfCutShortWritesAreRemovedAndNothingEls
     m_temp.Write("save/users.xml", "old");
     cutShort();
     cutShort();
-    // Only the game makes hidden names with its mark: a player's own backups and look-alikes stay.
+    // Only the game makes hidden names with its mark, and only for the files it saves there: a player's own backups
+    // and look-alikes stay.
     const std::set<std::string> kept = {"users.xml",
                                         "Alice_state.xml.tmp-backup",
+                                        ".diary.oak-backup",
+                                        ".notes.oak-vacati",
                                         "users.xml.tmp-abcdef",
                                         "notes.oak-abcdef",
                                         ".notes.oak-12345",
@@ -332,7 +335,9 @@ TEST_F(OwnedFolderTest, TheTemporaryFilesOfCutShortWritesAreRemovedAndNothingEls
         before += entry.path().filename().string().rfind(".users.xml.oak-", 0) == 0 ? 1 : 0;
     ASSERT_EQ(before, 2u) << "the cut-short writes left their temporary files";
 
-    EXPECT_EQ(platform::RemoveTemporaryFiles(m_folder), 2);
+    const auto isSavedHere = [](const std::string& name)
+    { return name == "users.xml" || name == "folder" || name == "link" || name == ""; };
+    EXPECT_EQ(platform::RemoveTemporaryFiles(m_folder, isSavedHere), 2);
 
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_folder))

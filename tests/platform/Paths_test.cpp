@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using platform::ResolvePath;
 
@@ -138,8 +140,8 @@ int BindSocket(const std::string& path)
 } // namespace
 
 // A device, a FIFO or a socket under a file's name is never replaced by a file: /dev/null must stay a device for
-// every other program on the machine. A character device and a FIFO with a reader are written as they stand (a log
-// to /dev/null silences it); a block device, a socket and a FIFO without a reader are left alone.
+// every other program on the machine. What is saved never goes into one either (it would be lost, and a FIFO's
+// reader could hold the game): only a log opens a character device or a FIFO with a reader, as it stands.
 TEST_F(PathsTest, NoWriteOrRenameReplacesADeviceAFifoOrASocket)
 {
     // As root, device nodes of its own in the temporary folder; as a user, the machine's null device, which a user
@@ -158,25 +160,24 @@ TEST_F(PathsTest, NoWriteOrRenameReplacesADeviceAFifoOrASocket)
     const int socketFd = BindSocket(socketPath);
     const std::string moved = m_temp.Write("moved.xml", "moved");
 
-    EXPECT_TRUE(platform::WriteFileAtomically(charDevice, "silenced"));
     std::FILE* log = platform::OpenRegularFile(charDevice, "a");
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(std::fclose(log), 0);
-    EXPECT_FALSE(platform::WriteFileAtomically(fifo, "no reader"));
-    EXPECT_EQ(errno, ENXIO);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    EXPECT_TRUE(platform::WriteFileAtomically(fifo, "read"));
-    char buffer[16] = {};
-    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 4);
-    EXPECT_EQ(std::string(buffer), "read");
-    ::close(reader);
+    std::vector<std::string> refused = {charDevice, fifo, socketPath};
     if (root)
+        refused.push_back(blockDevice);
+    for (const std::string& target : refused)
     {
-        EXPECT_FALSE(platform::WriteFileAtomically(blockDevice, "never"));
-        EXPECT_EQ(errno, ENOTSUP);
+        EXPECT_FALSE(platform::WriteFileAtomically(target, "never")) << target;
+        EXPECT_EQ(errno, ENOTSUP) << target;
     }
-    EXPECT_FALSE(platform::WriteFileAtomically(socketPath, "never"));
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 0) << "the FIFO's reader got " << buffer;
+    ::close(reader);
+    EXPECT_FALSE(platform::WriteFileAtomically(fifo, "no reader"));
+    EXPECT_EQ(errno, ENOTSUP);
     for (const std::string& target : {charDevice, fifo, socketPath})
     {
         EXPECT_FALSE(platform::RenameFile(moved, target)) << target;

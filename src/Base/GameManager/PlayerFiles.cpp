@@ -89,6 +89,12 @@ bool MoveFileAside(const std::string& path, const std::string& suffix)
     return false;
 }
 
+bool IsStateFileName(const std::string& file)
+{
+    const std::size_t suffixLength = std::strlen(kStateFileSuffix);
+    return EndsWith(file, kStateFileSuffix) && GetPlayerNameFault(file.substr(0, file.size() - suffixLength)).empty();
+}
+
 std::vector<std::string> FindStateFileNames(const std::string& folder)
 {
     std::vector<std::string> names;

@@ -36,6 +36,9 @@ extern const char* const kTwinAsideSuffix;
 //! replaced) and logs where it went. False (logged) when it could not be moved.
 bool MoveFileAside(const std::string& path, const std::string& suffix = ".damaged");
 
+//! Whether file (a name in the data folder) is the name of a player's state file: a player's name and the suffix.
+bool IsStateFileName(const std::string& file);
+
 //! The player names that the state files in folder stand for, in byte order; names that cannot be players' names
 //! are left out with a log line.
 std::vector<std::string> FindStateFileNames(const std::string& folder);

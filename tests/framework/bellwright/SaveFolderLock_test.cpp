@@ -15,6 +15,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -307,6 +308,63 @@ TEST_F(SaveFolderLockTest, NoOtherFailureFallsBackToTheLockFile)
         EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
     }
     Kill(holder);
+}
+
+// A folder whose owner took its read bit (chmod 311) can still be searched and written, and so used: the game
+// starts on it, one copy at a time, also beside a copy that may read it (root) and so locks the folder itself.
+TEST_F(SaveFolderLockTest, AFolderThatMayNotBeReadIsLockedOneCopyAtATime)
+{
+    // As root the copies run as user nobody, who owns the folder; as a user, as that user.
+    const bool root = ::geteuid() == 0;
+    const auto asOwner = [root]
+    {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                     ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(1);
+    };
+    if (root)
+    {
+        ASSERT_EQ(::chown(m_folder.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0311), 0);
+    const auto triesAsOwner = [&]
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            asOwner();
+            SaveFolderLock lock;
+            ::_exit(kFirstResultCode + static_cast<int>(lock.Acquire(m_folder)));
+        }
+        return ResultOf(child);
+    };
+    const auto startOwnersHolder = [&]
+    {
+        return testing_support::StartHoldingProcess(
+            [&]
+            {
+                asOwner();
+                static SaveFolderLock lock; // held until the process is killed
+                return lock.Acquire(m_folder) == Result::Taken;
+            });
+    };
+
+    const pid_t holder = startOwnersHolder();
+    EXPECT_EQ(triesAsOwner(), Result::HeldElsewhere);
+    if (root)
+    {
+        EXPECT_EQ(OtherProcessTries(), Result::HeldElsewhere) << "a copy that locks the folder itself";
+    }
+    Kill(holder);
+    EXPECT_EQ(triesAsOwner(), Result::Taken);
+    if (root)
+    {
+        const pid_t rootsHolder = StartHolder();
+        EXPECT_EQ(triesAsOwner(), Result::HeldElsewhere) << "beside a copy that locked the folder itself";
+        Kill(rootsHolder);
+        EXPECT_EQ(OtherProcessTries(), Result::Taken) << "the lock file left behind holds nothing";
+    }
+    ::chmod(m_folder.c_str(), 0700);
 }
 
 // A child that crashes or is killed reports no result, least of all that it took the lock.

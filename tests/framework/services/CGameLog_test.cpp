@@ -14,6 +14,7 @@
 #include <iterator>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -335,6 +336,44 @@ TEST_F(CGameLogTest, AnOldLogThatIsNoRegularFileIsNeverReadNorReplaced)
         EXPECT_EQ(fs::symlink_status(m_file).type(), c.after);
     }
     EXPECT_TRUE(fs::is_directory(m_file / "inside"));
+}
+
+// A log read by another program through a FIFO never holds the game: once the reader stops reading, rows are dropped
+// rather than waited for, and the first row that goes in after them says how many went nowhere.
+TEST_F(CGameLogTest, ALogIntoAFifoWhoseReaderStopsDropsRowsAndSaysHowManyOnceTheyFlow)
+{
+    ASSERT_EQ(::mkfifo(m_file.c_str(), 0600), 0);
+    const int reader = ::open(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const auto drain = [reader]
+    {
+        std::string text;
+        char buffer[65536];
+        for (ssize_t count = 0; (count = ::read(reader, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(count));
+        return text;
+    };
+    m_log->Start();
+    EXPECT_NE(drain().find("Computername: testhost"), std::string::npos);
+
+    const int rows = 300;
+    for (int row = 0; row < rows; ++row)
+        m_log->Info(std::string(1000, 'x'));
+    const std::size_t written = Count(drain(), "Info:");
+    ASSERT_LT(written, static_cast<std::size_t>(rows));
+    m_log->Info("flowing again");
+    m_log->Info("and on");
+    const std::string flowing = drain();
+    const std::string note = "Warning:</FONT>\n\t\t</STRONG></FONT>" + std::to_string(rows - written) +
+                             " rows of the log went nowhere: its reader did not take them in time, and the game does "
+                             "not wait for it";
+    EXPECT_NE(flowing.find(note), std::string::npos) << flowing;
+    EXPECT_LT(flowing.find(note), flowing.find("flowing again"));
+    EXPECT_EQ(Count(flowing, "went nowhere"), 1u);
+    EXPECT_NE(flowing.find("and on"), std::string::npos);
+    ::close(reader);
+    m_log->Info("nobody reads");
+    EXPECT_EQ(fs::symlink_status(m_file).type(), fs::file_type::fifo);
 }
 
 TEST(MachineDescriptionTest, MemoryAbove4GiBDoesNotWrap)

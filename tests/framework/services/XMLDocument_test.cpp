@@ -9,6 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace
 {
@@ -260,6 +266,41 @@ TEST_F(XMLDocumentTest, AFailedSaveLeavesTheOldFileWhole)
         ++entries;
     }
     EXPECT_EQ(entries, 2u);
+}
+
+// What the game saves must be there to read back: a FIFO (whose reader could also hold the game) or a device under
+// the file's name takes nothing, stays as it is, and the Error row names the file.
+TEST_F(XMLDocumentTest, ASaveIntoAFifoOrADeviceIsRefusedAndSaysSo)
+{
+    const fs::path fifo = m_folder / "users.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::vector<fs::path> refused = {fifo};
+    // A null device of the test's own needs root; the machine's own is no place a test may try to save into.
+    if (::geteuid() == 0)
+    {
+        refused.push_back(m_folder / "Ann_state.xml");
+        ASSERT_EQ(::mknod(refused.back().c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    }
+    XMLDocument document("Players");
+    for (const fs::path& path : refused)
+    {
+        SCOPED_TRACE(path.string());
+        EXPECT_FALSE(document.Save(path.string()));
+        EXPECT_NE(GameLog().find("Failed to save XML document: the file cannot be written: Operation not supported (" +
+                                 path.string() + ")"),
+                  std::string::npos)
+            << GameLog();
+    }
+    char buffer[16];
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 0) << "the FIFO's reader got nothing";
+    ::close(reader);
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    if (refused.size() > 1)
+    {
+        EXPECT_EQ(fs::symlink_status(refused.back()).type(), fs::file_type::character);
+    }
 }
 
 TEST_F(XMLDocumentTest, SaveReplacesTheOldFile)

@@ -363,27 +363,41 @@ TEST(SaveFolderInGameTest, APlayersOwnDataLinkSavesAsItLoads)
 }
 
 // Saves cut short by a kill leave temporary files in the save folder; the next start removes them once it holds
-// the lock (a second copy leaves them, see above: they may be the first copy's saves under way).
+// the lock (a second copy leaves them, see above: they may be the first copy's saves under way). Only the temporary
+// names of the files the game saves in that folder are its own: a player's files named alike stay.
 TEST(SaveFolderInGameTest, TheNextStartRemovesTheTemporaryFilesOfSavesCutShort)
 {
     GameDriver game;
     const std::string folder = game.SaveFolder();
     fs::create_directories(folder + "data");
-    for (const char* leftover : {kLeftover, "data/.Ann_state.xml.oak-0a1B2c", ".Log.html.oak-zzzzzz"})
+    const std::set<std::string> removed = {kLeftover,
+                                           "data/.Ann_state.xml.oak-0a1B2c",
+                                           ".Log.html.oak-zzzzzz",
+                                           ".app.log.oak-abc123",
+                                           ".app.ini.oak-ABCDEF",
+                                           ".CONSOLEHISTORY.TXT.oak-a1b2c3"};
+    const std::set<std::string> kept = {"notes.tmp-12345",
+                                        "data/Alice_state.xml.tmp-backup",
+                                        ".diary.oak-backup",
+                                        "data/.notes.oak-vacati",
+                                        ".users.xml.oak-abcdef",           // saved in data/, not here
+                                        "data/.Log.html.oak-abcdef",       // saved here, not in data/
+                                        "data/.a..b_state.xml.oak-abcdef", // no player's name
+                                        "data/._state.xml.oak-abcdef"};
+    for (const std::string& leftover : removed)
         test_support::WriteFile(folder + leftover, "cut short");
-    const std::set<std::string> theUsers = {"notes.tmp-12345", "data/Alice_state.xml.tmp-backup"};
-    for (const std::string& own : theUsers)
+    for (const std::string& own : kept)
         test_support::WriteFile(folder + own, "the player's");
 
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.Close(), 0);
 
     const std::set<std::string> entries = EntriesBelow(folder);
-    for (const std::string& entry : entries)
-        EXPECT_EQ(entry.find(".oak-"), std::string::npos) << entry;
-    for (const std::string& own : theUsers)
-        EXPECT_EQ(test_support::ReadFile(folder + own), "the player's");
-    EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "Removed 3 temporary files that interrupted saves left in"));
+    for (const std::string& leftover : removed)
+        EXPECT_EQ(entries.count(leftover), 0u) << leftover;
+    for (const std::string& own : kept)
+        EXPECT_EQ(test_support::ReadFile(folder + own), "the player's") << own;
+    EXPECT_TRUE(Contains(game.ReadSaveFile("Log.html"), "Removed 6 temporary files that interrupted saves left in"));
 }
 
 } // namespace
