@@ -5,12 +5,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,49 +73,11 @@ int OpenFlags(const std::string& mode)
     return -1;
 }
 
-// Temporary files are hidden and carry the game's own mark: "." + the target's name + ".oak-" + six random letters.
-// A save cut short leaves one behind, which the next start can tell from every file a user makes.
-const char* const kTemporaryMarker = ".oak-";
-constexpr std::size_t kRandomLength = 6;
-const char* const kRandomLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-bool IsTemporaryFileName(const std::string& name)
+//! The mode the old file (old, a regular file or anything else) has, for the new one to keep; the usual one for a
+//! new file.
+mode_t ModeToKeep(const struct stat& old)
 {
-    const std::size_t markerLength = std::strlen(kTemporaryMarker);
-    if (name.size() <= 1 + markerLength + kRandomLength || name[0] != '.')
-        return false;
-    const std::size_t marker = name.size() - markerLength - kRandomLength;
-    return name.compare(marker, markerLength, kTemporaryMarker) == 0 &&
-           name.find_first_not_of(kRandomLetters, marker + markerLength) == std::string::npos;
-}
-
-//! A new temporary file beside where's file, made exclusively (never through a link), readable by the owner only
-//! until its mode is set; its name goes to temp. -1 with errno when none can be made.
-int CreateTemporaryFile(const FileLocation& where, std::string& temp)
-{
-    constexpr int kAttempts = 100;
-    const std::size_t letterCount = std::strlen(kRandomLetters);
-    for (int attempt = 0; attempt < kAttempts; ++attempt)
-    {
-        unsigned char random[kRandomLength];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-            return -1;
-        temp = "." + where.Name() + kTemporaryMarker;
-        for (const unsigned char value : random)
-            temp += kRandomLetters[value % letterCount];
-        const int fd =
-            ::openat(where.Folder(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-//! The mode the old file has, for the new one to keep; the usual one for a new file.
-mode_t ModeToKeep(const FileLocation& where)
-{
-    struct stat old;
-    if (::fstatat(where.Folder(), where.Name().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+    if (S_ISREG(old.st_mode))
         return old.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -216,11 +176,8 @@ enum class Standing
     Special, //!< a block device or a socket: left alone
 };
 
-Standing WhatStands(const FileLocation& where)
+Standing Classify(const struct stat& info)
 {
-    struct stat info;
-    if (::fstatat(where.Folder(), where.Name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return Standing::Missing;
     if (S_ISLNK(info.st_mode))
         return Standing::Link;
     if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
@@ -230,20 +187,12 @@ Standing WhatStands(const FileLocation& where)
     return Standing::Replaceable;
 }
 
-//! The path the link at where names: its target, relative ones against the link's folder; empty with errno when
-//! it cannot be read.
-std::string LinkTarget(const FileLocation& where)
+Standing WhatStands(const FileLocation& where)
 {
-    std::vector<char> buffer(PATH_MAX);
-    const ssize_t length = ::readlinkat(where.Folder(), where.Name().c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-    {
-        errno = length < 0 ? errno : ENAMETOOLONG;
-        return std::string();
-    }
-    const std::string target(buffer.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = where.Path().rfind('/');
-    return target[0] == '/' || slash == std::string::npos ? target : where.Path().substr(0, slash + 1) + target;
+    struct stat info;
+    if (::fstatat(where.Folder(), where.Name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return Standing::Missing;
+    return Classify(info);
 }
 
 bool WriteAll(int fd, const std::string& data)
@@ -292,17 +241,19 @@ void SyncFolder(int folderFd)
     ::close(fd);
 }
 
-//! Writes data through a temporary file renamed over where's name.
-bool ReplaceWithNewFile(const FileLocation& where, const std::string& data)
+//! Writes data through a temporary file put in the place of what stands under where's name (old, as fstat gave it;
+//! a link there is one not followed, and only that very link is replaced).
+bool ReplaceWithNewFile(const FileLocation& where, const std::string& data, const struct stat& old)
 {
     std::string temp;
-    const int fd = CreateTemporaryFile(where, temp);
+    const int fd = where.CreateTemporaryFile(O_WRONLY, 0600, temp);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, ModeToKeep(where)) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, ModeToKeep(old)) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     // Only a regular file, a link (as a link) or nothing stands under the name: the caller made sure.
-    ok = ok && ::renameat(where.Folder(), temp.c_str(), where.Folder(), where.Name().c_str()) == 0;
+    ok = ok && (S_ISLNK(old.st_mode) ? where.ReplaceLink(temp, old)
+                                      : ::renameat(where.Folder(), temp.c_str(), where.Folder(), where.Name().c_str()) == 0);
     if (!ok)
     {
         const int failure = errno;
@@ -312,39 +263,6 @@ bool ReplaceWithNewFile(const FileLocation& where, const std::string& data)
     }
     SyncFolder(where.Folder());
     return true;
-}
-
-constexpr int kMostLinksFollowed = 8;
-
-bool WriteFollowingLinks(const std::string& path, const std::string& data, int linksLeft)
-{
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
-    if (where.Folder() < 0)
-        return false;
-    switch (WhatStands(where))
-    {
-    case Standing::Stream:
-        return WriteInPlace(where, data);
-    case Standing::Special:
-        errno = ENOTSUP;
-        return false;
-    case Standing::Link:
-        if (where.JudgeLink() != FileLocation::Link::Followed)
-            break; // replaced as a link
-        if (linksLeft == 0)
-        {
-            errno = ELOOP;
-            return false;
-        }
-        {
-            const std::string target = LinkTarget(where);
-            return !target.empty() && WriteFollowingLinks(target, data, linksLeft - 1);
-        }
-    case Standing::Missing:
-    case Standing::Replaceable:
-        break;
-    }
-    return ReplaceWithNewFile(where, data);
 }
 
 } // namespace
@@ -359,21 +277,11 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
         return nullptr;
     }
     const bool creating = (flags & O_CREAT) != 0;
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
+    FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     if (where.Folder() < 0)
         return nullptr;
-    const FileLocation::Link link = where.JudgeLink();
-    // A link that may not be followed counts as missing: a writer that creates puts a new file in its place.
-    if (link == FileLocation::Link::Refused && (!creating || ::unlinkat(where.Folder(), where.Name().c_str(), 0) != 0))
-    {
-        errno = ENOENT;
-        return nullptr;
-    }
     // Without O_NONBLOCK opening a FIFO waits for its other end; with it, writing to one without a reader fails.
-    const int fd = ::openat(where.Folder(), where.Name().c_str(),
-                            flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                                (link == FileLocation::Link::Followed ? 0 : O_NOFOLLOW),
-                            0666);
+    const int fd = where.Open(flags | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0)
         return nullptr;
     struct stat info;
@@ -414,7 +322,27 @@ FileState ReadRegularFile(const std::string& path, std::string& data)
 
 bool WriteFileAtomically(const std::string& path, const std::string& data)
 {
-    return WriteFollowingLinks(path, data, kMostLinksFollowed);
+    FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
+    const int fd = where.Open(O_PATH); // a link followed leads to its target, one not followed is opened itself
+    struct stat standing = {};
+    const bool known = fd >= 0 && ::fstat(fd, &standing) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!known && (fd >= 0 || errno != ENOENT || where.Folder() < 0))
+        return false;
+    switch (known ? Classify(standing) : Standing::Missing)
+    {
+    case Standing::Stream:
+        return WriteInPlace(where, data);
+    case Standing::Special:
+        errno = ENOTSUP;
+        return false;
+    case Standing::Link:
+    case Standing::Missing:
+    case Standing::Replaceable:
+        break;
+    }
+    return ReplaceWithNewFile(where, data, standing);
 }
 
 bool CreateFolderOf(const std::string& path)
@@ -507,7 +435,7 @@ int RemoveTemporaryFiles(const std::string& folder)
     for (const std::string& name : FileLocation::ListNames(fd))
     {
         struct stat info;
-        if (IsTemporaryFileName(name) && ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (FileLocation::IsTemporaryName(name) && ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && ::unlinkat(fd, name.c_str(), 0) == 0)
             ++removed;
     }
