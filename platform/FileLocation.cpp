@@ -219,41 +219,64 @@ bool ReadLink(int linkFd, std::string& text)
     return true;
 }
 
-//! Puts the entry under temp in the place of the link under name in folderFd (link being its status) and removes
-//! the link; whatever else stands under the name by then goes back there (false, EAGAIN).
-bool ReplaceLinkAt(int folderFd, const std::string& name, const std::string& temp, const struct stat& link)
+bool SameEntry(const struct stat& one, const struct stat& other)
 {
-    if (::renameat2(folderFd, temp.c_str(), folderFd, name.c_str(), RENAME_EXCHANGE) != 0)
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+//! Removes the entry under name in folderFd when it is still made, keeping errno.
+void RemoveIfStill(int folderFd, const std::string& name, const struct stat& made)
+{
+    const int why = errno;
+    struct stat now;
+    if (::fstatat(folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameEntry(now, made))
+        ::unlinkat(folderFd, name.c_str(), S_ISDIR(made.st_mode) ? AT_REMOVEDIR : 0);
+    errno = why;
+}
+
+//! Puts the new entry under temp in the place of the entry old (as fstat gave it; null for none) under name in
+//! folderFd, and removes old. Whatever else stands under the name by then stays there (false, EAGAIN). The new
+//! entry is removed again when it does not take the name.
+bool ReplaceEntryAt(int folderFd, const std::string& name, const std::string& temp, const struct stat* old)
+{
+    struct stat made;
+    if (::fstatat(folderFd, temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    // Two names are exchanged, so that the entry taken out is checked before it is removed (or put back).
+    if (::renameat2(folderFd, temp.c_str(), folderFd, name.c_str(), old ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0)
     {
-        // A file system that cannot exchange two names (NFS) has the name replaced as it stands, never a target.
-        return errno == EINVAL && ::renameat(folderFd, temp.c_str(), folderFd, name.c_str()) == 0;
+        // A file system that cannot do that (NFS) has the name replaced as it stands, never a target.
+        if (errno == EINVAL && ::renameat(folderFd, temp.c_str(), folderFd, name.c_str()) == 0)
+            return true;
+        errno = errno == EEXIST ? EAGAIN : errno;
+        RemoveIfStill(folderFd, temp, made);
+        return false;
     }
-    struct stat displaced;
-    if (::fstatat(folderFd, temp.c_str(), &displaced, AT_SYMLINK_NOFOLLOW) == 0 && displaced.st_dev == link.st_dev &&
-        displaced.st_ino == link.st_ino)
+    if (!old)
+        return true;
+    struct stat out;
+    if (::fstatat(folderFd, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && SameEntry(out, *old))
     {
-        ::unlinkat(folderFd, temp.c_str(), 0);
+        ::unlinkat(folderFd, temp.c_str(), S_ISDIR(out.st_mode) ? AT_REMOVEDIR : 0);
         return true;
     }
     ::renameat2(folderFd, temp.c_str(), folderFd, name.c_str(), RENAME_EXCHANGE);
     errno = EAGAIN;
+    RemoveIfStill(folderFd, temp, made);
     return false;
 }
 
 //! A new file put in the place of the link not followed under name in folderFd (link being its status), opened
-//! with flags and mode; -1 with errno.
+//! with flags and mode; -1 with errno (EAGAIN when something else took the link's place meanwhile).
 int OpenInPlaceOfLink(int folderFd, const std::string& name, const struct stat& link, int flags, mode_t mode)
 {
     std::string temp;
     const int fd = MakeUnderTemporaryName(
         name, temp, [&](const char* made)
         { return ::openat(folderFd, made, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode); });
-    if (fd < 0 || ReplaceLinkAt(folderFd, name, temp, link))
+    if (fd < 0 || ReplaceEntryAt(folderFd, name, temp, &link))
         return fd;
-    const int why = errno;
-    ::unlinkat(folderFd, temp.c_str(), 0);
-    ::close(fd);
-    errno = why;
+    CloseQuietly(fd);
     return -1;
 }
 
@@ -261,14 +284,9 @@ int OpenInPlaceOfLink(int folderFd, const std::string& name, const struct stat& 
 bool ReplaceLinkWithFolder(int folderFd, const std::string& name, const struct stat& link)
 {
     std::string temp;
-    if (MakeUnderTemporaryName(name, temp, [&](const char* made) { return ::mkdirat(folderFd, made, 0777); }) < 0)
-        return false;
-    if (ReplaceLinkAt(folderFd, name, temp, link))
-        return true;
-    const int why = errno;
-    ::unlinkat(folderFd, temp.c_str(), AT_REMOVEDIR);
-    errno = why;
-    return false;
+    return MakeUnderTemporaryName(name, temp, [&](const char* made) { return ::mkdirat(folderFd, made, 0777); }) ==
+               0 &&
+           ReplaceEntryAt(folderFd, name, temp, &link);
 }
 
 int OpenFolderAt(const std::string& absolute, FileLocation::Use use, int& linksLeft);
@@ -332,10 +350,15 @@ int OpenFollowing(int& folder, std::string& name, std::string& path, int& linksL
             if ((flags & (O_PATH | O_DIRECTORY)) == O_PATH)
                 return linkFd;
             ::close(linkFd);
-            if ((flags & O_CREAT) != 0)
-                return OpenInPlaceOfLink(folder, name, link, flags, mode);
-            errno = ENOENT;
-            return -1;
+            if ((flags & O_CREAT) == 0)
+            {
+                errno = ENOENT;
+                return -1;
+            }
+            const int created = OpenInPlaceOfLink(folder, name, link, flags, mode);
+            if (created >= 0 || errno != EAGAIN || linksLeft-- <= 0)
+                return created;
+            continue; // something else took the link's place meanwhile: that is opened
         }
         std::string text;
         errno = ELOOP;
@@ -451,9 +474,9 @@ bool FileLocation::IsTemporaryName(const std::string& name)
            name.find_first_not_of(kRandomLetters, marker + markerLength) == std::string::npos;
 }
 
-bool FileLocation::ReplaceLink(const std::string& temp, const struct stat& link) const
+bool FileLocation::Replace(const std::string& temp, const struct stat* old) const
 {
-    return ReplaceLinkAt(m_folder, m_name, temp, link);
+    return ReplaceEntryAt(m_folder, m_name, temp, old);
 }
 
 int FileLocation::OpenFolder(const std::string& path, Use use)

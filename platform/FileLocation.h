@@ -60,10 +60,10 @@ public:
     //! Whether name is such a temporary name.
     static bool IsTemporaryName(const std::string& name);
 
-    //! Puts the entry under temp (in the same folder) in the place of the link not followed that Open gave for the
-    //! name, link being its fstat, and removes that link: never whatever else took the name meanwhile (that stays,
-    //! and the result is false with EAGAIN). False with errno when nothing could be renamed.
-    bool ReplaceLink(const std::string& temp, const struct stat& link) const;
+    //! Puts the new entry under temp (in the same folder) in the place of what Open found under the name (old, as
+    //! fstat gave it, a link not followed included; null for nothing) and removes that: never whatever else took
+    //! the name meanwhile (that stays, the new entry goes, and the result is false with EAGAIN).
+    bool Replace(const std::string& temp, const struct stat* old) const;
 
     //! The folder at path opened for its path only (closed on exec); -1 with errno when it cannot be reached.
     //! The caller closes it.

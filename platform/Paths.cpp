@@ -73,12 +73,12 @@ int OpenFlags(const std::string& mode)
     return -1;
 }
 
-//! The mode the old file (old, a regular file or anything else) has, for the new one to keep; the usual one for a
-//! new file.
-mode_t ModeToKeep(const struct stat& old)
+//! The mode the old file (null for none) has, for the new one to keep when it is a regular file; else the usual one
+//! for a new file.
+mode_t ModeToKeep(const struct stat* old)
 {
-    if (S_ISREG(old.st_mode))
-        return old.st_mode & 07777;
+    if (old && S_ISREG(old->st_mode))
+        return old->st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -241,9 +241,9 @@ void SyncFolder(int folderFd)
     ::close(fd);
 }
 
-//! Writes data through a temporary file put in the place of what stands under where's name (old, as fstat gave it;
-//! a link there is one not followed, and only that very link is replaced).
-bool ReplaceWithNewFile(const FileLocation& where, const std::string& data, const struct stat& old)
+//! Writes data through a temporary file put in the place of what stands under where's name: old as fstat gave it (a
+//! regular file or a link not followed), null for nothing.
+bool ReplaceWithNewFile(const FileLocation& where, const std::string& data, const struct stat* old)
 {
     std::string temp;
     const int fd = where.CreateTemporaryFile(O_WRONLY, 0600, temp);
@@ -251,9 +251,6 @@ bool ReplaceWithNewFile(const FileLocation& where, const std::string& data, cons
         return false;
     bool ok = ::fchmod(fd, ModeToKeep(old)) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    // Only a regular file, a link (as a link) or nothing stands under the name: the caller made sure.
-    ok = ok && (S_ISLNK(old.st_mode) ? where.ReplaceLink(temp, old)
-                                      : ::renameat(where.Folder(), temp.c_str(), where.Folder(), where.Name().c_str()) == 0);
     if (!ok)
     {
         const int failure = errno;
@@ -261,8 +258,36 @@ bool ReplaceWithNewFile(const FileLocation& where, const std::string& data, cons
         errno = failure;
         return false;
     }
+    if (!where.Replace(temp, old))
+        return false;
     SyncFolder(where.Folder());
     return true;
+}
+
+//! WriteFileAtomically once; false with EAGAIN when what stood under the name changed meanwhile.
+bool WriteOnce(const std::string& path, const std::string& data)
+{
+    FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
+    const int fd = where.Open(O_PATH); // a link followed leads to its target, one not followed is opened itself
+    struct stat standing;
+    const bool known = fd >= 0 && ::fstat(fd, &standing) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!known && (fd >= 0 || errno != ENOENT || where.Folder() < 0))
+        return false;
+    switch (known ? Classify(standing) : Standing::Missing)
+    {
+    case Standing::Stream:
+        return WriteInPlace(where, data);
+    case Standing::Special:
+        errno = ENOTSUP;
+        return false;
+    case Standing::Link:
+    case Standing::Missing:
+    case Standing::Replaceable:
+        break;
+    }
+    return ReplaceWithNewFile(where, data, known ? &standing : nullptr);
 }
 
 } // namespace
@@ -322,27 +347,14 @@ FileState ReadRegularFile(const std::string& path, std::string& data)
 
 bool WriteFileAtomically(const std::string& path, const std::string& data)
 {
-    FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
-    const int fd = where.Open(O_PATH); // a link followed leads to its target, one not followed is opened itself
-    struct stat standing = {};
-    const bool known = fd >= 0 && ::fstat(fd, &standing) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (!known && (fd >= 0 || errno != ENOENT || where.Folder() < 0))
-        return false;
-    switch (known ? Classify(standing) : Standing::Missing)
+    constexpr int kAttempts = 3; // others may change what stands under the name meanwhile
+    for (int attempt = 1;; ++attempt)
     {
-    case Standing::Stream:
-        return WriteInPlace(where, data);
-    case Standing::Special:
-        errno = ENOTSUP;
-        return false;
-    case Standing::Link:
-    case Standing::Missing:
-    case Standing::Replaceable:
-        break;
+        if (WriteOnce(path, data))
+            return true;
+        if (errno != EAGAIN || attempt == kAttempts)
+            return false;
     }
-    return ReplaceWithNewFile(where, data, standing);
 }
 
 bool CreateFolderOf(const std::string& path)
