@@ -429,7 +429,7 @@ TEST_F(OwnedFolderTest, LinksSwappedMeanwhileNeverLeadToAnotherUsersFiles)
             struct stat entry;
             found += ::lstat(name.c_str(), &entry) == 0 && entry.st_ino == ownLinks[i] ? 1 : 0;
         }
-        EXPECT_EQ(found, 1) << "the player's own link is still there"
+        EXPECT_EQ(found, 1) << "the player's own link is still there";
     }
 }
 
