@@ -44,7 +44,7 @@ public:
     int Folder() const { return m_folder; }
     //! The file's name in the folder.
     const std::string& Name() const { return m_name; }
-    //! The path the location was made for.
+    //! The path the location was made for (once Open followed links, the last target's, for messages).
     const std::string& Path() const { return m_path; }
 
     //! Opens what the name stands for, as openat with flags and mode, following the links that may be followed (each

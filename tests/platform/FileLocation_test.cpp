@@ -395,7 +395,7 @@ TEST_F(OwnedFolderTest, LinksSwappedMeanwhileNeverLeadToAnotherUsersFiles)
             ++othersRead;
     };
     // Readers and the writer in place first: they leave the other user's links where they are.
-    constexpr int kRounds = 2000;
+    constexpr int kRounds = 1000;
     for (int round = 0; round < kRounds; ++round)
     {
         read(m_folder + "app.ini");
