@@ -333,10 +333,10 @@ int OpenFollowing(int& folder, std::string& name, std::string& path, int& linksL
         if (fd < 0)
         {
             const int why = errno;
-            if (why != ELOOP && !(why == ENOTDIR && (flags & O_DIRECTORY) != 0))
+            if (why != ELOOP)
                 return -1;
             linkFd = OpenLinkItself(folder, name, link);
-            if (linkFd < 0 && why == ELOOP && linksLeft-- > 0)
+            if (linkFd < 0 && linksLeft-- > 0)
                 continue; // the link made way for something else meanwhile: that is opened
             if (linkFd < 0)
             {
@@ -347,7 +347,7 @@ int OpenFollowing(int& folder, std::string& name, std::string& path, int& linksL
         if (!MayFollow(link))
         {
             ReportRefusedLink(path, link);
-            if ((flags & (O_PATH | O_DIRECTORY)) == O_PATH)
+            if ((flags & O_PATH) != 0)
                 return linkFd;
             ::close(linkFd);
             if ((flags & O_CREAT) == 0)
