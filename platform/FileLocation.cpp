@@ -234,14 +234,20 @@ void RemoveIfStill(int folderFd, const std::string& name, const struct stat& mad
     errno = why;
 }
 
-//! Puts the new entry under temp in the place of the entry old (as fstat gave it; null for none) under name in
-//! folderFd, and removes old. Whatever else stands under the name by then stays there (false, EAGAIN). The new
+//! Puts the new entry under temp in the place of the entry old (as fstat gave it; null for none; never a folder)
+//! under name in folderFd, and removes old. Whatever else stands under the name by then stays there (false, EAGAIN). The new
 //! entry is removed again when it does not take the name.
 bool ReplaceEntryAt(int folderFd, const std::string& name, const std::string& temp, const struct stat* old)
 {
     struct stat made;
     if (::fstatat(folderFd, temp.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
+    if (old && S_ISDIR(old->st_mode))
+    {
+        errno = EISDIR; // as a rename answers: an exchange would put the folder aside
+        RemoveIfStill(folderFd, temp, made);
+        return false;
+    }
     // Two names are exchanged, so that the entry taken out is checked before it is removed (or put back).
     if (::renameat2(folderFd, temp.c_str(), folderFd, name.c_str(), old ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0)
     {
@@ -257,7 +263,7 @@ bool ReplaceEntryAt(int folderFd, const std::string& name, const std::string& te
     struct stat out;
     if (::fstatat(folderFd, temp.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && SameEntry(out, *old))
     {
-        ::unlinkat(folderFd, temp.c_str(), S_ISDIR(out.st_mode) ? AT_REMOVEDIR : 0);
+        ::unlinkat(folderFd, temp.c_str(), 0);
         return true;
     }
     ::renameat2(folderFd, temp.c_str(), folderFd, name.c_str(), RENAME_EXCHANGE);
