@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace platform
 {
 
@@ -17,10 +19,11 @@ namespace platform
 // are opened for their path only (O_PATH), so a folder whose listing is forbidden still takes files whose names are
 // known. Elsewhere the folder is opened by its path, as it stands.
 //
-// Links go by their owner, as Linux's protected_symlinks rule goes in shared sticky folders: a link is followed only
-// when it belongs to the user running the game or to the owner of the folder that holds it. Below the owned folder
-// that holds for the folders on the way; for the file itself every reader and writer asks JudgeLink. Any other
-// link counts as missing, and the link reporter hears of it.
+// Links go by their owner: a link is followed only when it belongs to the user running the game or to root (when
+// root runs the game, only root's links). Any other link, the folder owner's included, counts as missing, and the
+// link reporter hears of it. The decision and the use are one step on one link: a name is opened without following
+// it, and only when it turns out to be a link is that very link opened, judged, read once and the text read opened
+// in turn, relative targets from the link's own folder. Below the owned folder the folders on the way go so too.
 class FileLocation
 {
 public:
@@ -41,17 +44,26 @@ public:
     int Folder() const { return m_folder; }
     //! The file's name in the folder.
     const std::string& Name() const { return m_name; }
-    //! The path the location was made for.
+    //! The path the location was made for (once Open followed links, the last target's, for messages).
     const std::string& Path() const { return m_path; }
 
-    enum class Link
-    {
-        None,     //!< the name is no link
-        Followed, //!< a link that may be followed
-        Refused,  //!< a link that may not be followed (the link reporter has heard of it)
-    };
-    //! What the name is as a link.
-    Link JudgeLink() const;
+    //! Opens what the name stands for, as openat with flags and mode, following the links that may be followed (each
+    //! one read once and judged on the link that was read); the location then names the last target (Folder, Name,
+    //! Path). A link that may not be followed counts as missing (-1, ENOENT), but with O_PATH the link itself is
+    //! opened (for a writer to replace it), and with O_CREAT a new file takes the link's place (never its
+    //! target's). -1 with errno otherwise.
+    int Open(int flags, unsigned mode = 0);
+
+    //! A new file beside the file, made exclusively (never through a link) with flags and mode under a hidden name
+    //! marked as the game's own ("." + name + ".oak-" + six random letters), which goes to temp; -1 with errno.
+    int CreateTemporaryFile(int flags, unsigned mode, std::string& temp) const;
+    //! The name of the file whose temporary file name is; empty when name is no such temporary name.
+    static std::string TargetOfTemporaryName(const std::string& name);
+
+    //! Puts the new entry under temp (in the same folder) in the place of what Open found under the name (old, as
+    //! fstat gave it, a link not followed included; null for nothing) and removes that: never whatever else took
+    //! the name meanwhile (that stays, the new entry goes, and the result is false with EAGAIN).
+    bool Replace(const std::string& temp, const struct stat* old) const;
 
     //! The folder at path opened for its path only (closed on exec); -1 with errno when it cannot be reached.
     //! The caller closes it.
@@ -85,6 +97,7 @@ private:
     int m_folder = -1;
     std::string m_name;
     std::string m_path;
+    int m_linksLeft; //!< how many more links Open may follow
 };
 
 } // namespace platform

@@ -5,12 +5,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,53 +73,12 @@ int OpenFlags(const std::string& mode)
     return -1;
 }
 
-// Temporary files are hidden and carry the game's own mark: "." + the target's name + ".oak-" + six random letters.
-// A save cut short leaves one behind, which the next start can tell from every file a user makes.
-const char* const kTemporaryMarker = ".oak-";
-constexpr std::size_t kRandomLength = 6;
-const char* const kRandomLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-//! The name of the file whose temporary file name is; empty when name is no temporary file's name.
-std::string TargetOfTemporaryFile(const std::string& name)
+//! The mode the old file (null for none) has, for the new one to keep when it is a regular file; else the usual one
+//! for a new file.
+mode_t ModeToKeep(const struct stat* old)
 {
-    const std::size_t markerLength = std::strlen(kTemporaryMarker);
-    if (name.size() <= 1 + markerLength + kRandomLength || name[0] != '.')
-        return std::string();
-    const std::size_t marker = name.size() - markerLength - kRandomLength;
-    if (name.compare(marker, markerLength, kTemporaryMarker) != 0 ||
-        name.find_first_not_of(kRandomLetters, marker + markerLength) != std::string::npos)
-        return std::string();
-    return name.substr(1, marker - 1);
-}
-
-//! A new temporary file beside where's file, made exclusively (never through a link), readable by the owner only
-//! until its mode is set; its name goes to temp. -1 with errno when none can be made.
-int CreateTemporaryFile(const FileLocation& where, std::string& temp)
-{
-    constexpr int kAttempts = 100;
-    const std::size_t letterCount = std::strlen(kRandomLetters);
-    for (int attempt = 0; attempt < kAttempts; ++attempt)
-    {
-        unsigned char random[kRandomLength];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-            return -1;
-        temp = "." + where.Name() + kTemporaryMarker;
-        for (const unsigned char value : random)
-            temp += kRandomLetters[value % letterCount];
-        const int fd =
-            ::openat(where.Folder(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-//! The mode the old file has, for the new one to keep; the usual one for a new file.
-mode_t ModeToKeep(const FileLocation& where)
-{
-    struct stat old;
-    if (::fstatat(where.Folder(), where.Name().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
-        return old.st_mode & 07777;
+    if (old && S_ISREG(old->st_mode))
+        return old->st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -218,11 +175,8 @@ enum class Standing
     Special, //!< a device, a FIFO or a socket: never replaced, never written
 };
 
-Standing WhatStands(const FileLocation& where)
+Standing Classify(const struct stat& info)
 {
-    struct stat info;
-    if (::fstatat(where.Folder(), where.Name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return Standing::Missing;
     if (S_ISLNK(info.st_mode))
         return Standing::Link;
     if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISBLK(info.st_mode) || S_ISSOCK(info.st_mode))
@@ -230,20 +184,12 @@ Standing WhatStands(const FileLocation& where)
     return Standing::Replaceable;
 }
 
-//! The path the link at where names: its target, relative ones against the link's folder; empty with errno when
-//! it cannot be read.
-std::string LinkTarget(const FileLocation& where)
+Standing WhatStands(const FileLocation& where)
 {
-    std::vector<char> buffer(PATH_MAX);
-    const ssize_t length = ::readlinkat(where.Folder(), where.Name().c_str(), buffer.data(), buffer.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
-    {
-        errno = length < 0 ? errno : ENAMETOOLONG;
-        return std::string();
-    }
-    const std::string target(buffer.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = where.Path().rfind('/');
-    return target[0] == '/' || slash == std::string::npos ? target : where.Path().substr(0, slash + 1) + target;
+    struct stat info;
+    if (::fstatat(where.Folder(), where.Name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return Standing::Missing;
+    return Classify(info);
 }
 
 bool WriteAll(int fd, const std::string& data)
@@ -274,17 +220,16 @@ void SyncFolder(int folderFd)
     ::close(fd);
 }
 
-//! Writes data through a temporary file renamed over where's name.
-bool ReplaceWithNewFile(const FileLocation& where, const std::string& data)
+//! Writes data through a temporary file put in the place of what stands under where's name: old as fstat gave it (a
+//! regular file or a link not followed), null for nothing.
+bool ReplaceWithNewFile(const FileLocation& where, const std::string& data, const struct stat* old)
 {
     std::string temp;
-    const int fd = CreateTemporaryFile(where, temp);
+    const int fd = where.CreateTemporaryFile(O_WRONLY, 0600, temp);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, ModeToKeep(where)) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, ModeToKeep(old)) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    // Only a regular file, a link (as a link) or nothing stands under the name: the caller made sure.
-    ok = ok && ::renameat(where.Folder(), temp.c_str(), where.Folder(), where.Name().c_str()) == 0;
     if (!ok)
     {
         const int failure = errno;
@@ -292,39 +237,34 @@ bool ReplaceWithNewFile(const FileLocation& where, const std::string& data)
         errno = failure;
         return false;
     }
+    if (!where.Replace(temp, old))
+        return false;
     SyncFolder(where.Folder());
     return true;
 }
 
-constexpr int kMostLinksFollowed = 8;
-
-bool WriteFollowingLinks(const std::string& path, const std::string& data, int linksLeft)
+//! WriteFileAtomically once; false with EAGAIN when what stood under the name changed meanwhile.
+bool WriteOnce(const std::string& path, const std::string& data)
 {
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
-    if (where.Folder() < 0)
+    FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
+    const int fd = where.Open(O_PATH); // a link followed leads to its target, one not followed is opened itself
+    struct stat standing;
+    const bool known = fd >= 0 && ::fstat(fd, &standing) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!known && (fd >= 0 || errno != ENOENT || where.Folder() < 0))
         return false;
-    switch (WhatStands(where))
+    switch (known ? Classify(standing) : Standing::Missing)
     {
     case Standing::Special:
         errno = ENOTSUP; // what the game saves never goes into a device or a FIFO, which may hold it or lose it
         return false;
     case Standing::Link:
-        if (where.JudgeLink() != FileLocation::Link::Followed)
-            break; // replaced as a link
-        if (linksLeft == 0)
-        {
-            errno = ELOOP;
-            return false;
-        }
-        {
-            const std::string target = LinkTarget(where);
-            return !target.empty() && WriteFollowingLinks(target, data, linksLeft - 1);
-        }
     case Standing::Missing:
     case Standing::Replaceable:
         break;
     }
-    return ReplaceWithNewFile(where, data);
+    return ReplaceWithNewFile(where, data, known ? &standing : nullptr);
 }
 
 } // namespace
@@ -339,21 +279,11 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
         return nullptr;
     }
     const bool creating = (flags & O_CREAT) != 0;
-    const FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
+    FileLocation where(ResolvePath(path), FileLocation::Use::Existing);
     if (where.Folder() < 0)
         return nullptr;
-    const FileLocation::Link link = where.JudgeLink();
-    // A link that may not be followed counts as missing: a writer that creates puts a new file in its place.
-    if (link == FileLocation::Link::Refused && (!creating || ::unlinkat(where.Folder(), where.Name().c_str(), 0) != 0))
-    {
-        errno = ENOENT;
-        return nullptr;
-    }
     // Without O_NONBLOCK opening a FIFO waits for its other end; with it, writing to one without a reader fails.
-    const int fd = ::openat(where.Folder(), where.Name().c_str(),
-                            flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                                (link == FileLocation::Link::Followed ? 0 : O_NOFOLLOW),
-                            0666);
+    const int fd = where.Open(flags | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0)
         return nullptr;
     struct stat info;
@@ -363,7 +293,8 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
     const bool stream = known && creating && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
     // Truncated only once known to be a regular file.
     const bool truncate = regular && creating && (flags & O_APPEND) == 0;
-    const bool ready = (regular || stream) && ::fcntl(fd, F_SETFL, (flags & O_APPEND) | (stream ? O_NONBLOCK : 0)) == 0 &&
+    const bool ready = (regular || stream) &&
+                       ::fcntl(fd, F_SETFL, (flags & O_APPEND) | (stream ? O_NONBLOCK : 0)) == 0 &&
                        (!truncate || ::ftruncate(fd, 0) == 0);
     std::FILE* file = ready ? ::fdopen(fd, how.c_str()) : nullptr;
     if (!file)
@@ -394,7 +325,14 @@ FileState ReadRegularFile(const std::string& path, std::string& data)
 
 bool WriteFileAtomically(const std::string& path, const std::string& data)
 {
-    return WriteFollowingLinks(path, data, kMostLinksFollowed);
+    constexpr int kAttempts = 3; // others may change what stands under the name meanwhile
+    for (int attempt = 1;; ++attempt)
+    {
+        if (WriteOnce(path, data))
+            return true;
+        if (errno != EAGAIN || attempt == kAttempts)
+            return false;
+    }
 }
 
 bool AppendToFile(const std::string& path, const std::string& data)
@@ -497,7 +435,7 @@ int RemoveTemporaryFiles(const std::string& folder, const std::function<bool(con
     int removed = 0;
     for (const std::string& name : FileLocation::ListNames(fd))
     {
-        const std::string target = TargetOfTemporaryFile(name);
+        const std::string target = FileLocation::TargetOfTemporaryName(name);
         struct stat info;
         if (!target.empty() && isSavedHere(target) && ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && ::unlinkat(fd, name.c_str(), 0) == 0)

@@ -10,11 +10,11 @@
 // checked (identity, access, a free name, a listing), created, renamed and removed through the functions below and
 // platform/FileIdentity.h, and so is every file the game writes anywhere. Below the save folder they reach every
 // file through the descriptor of the folder that was locked, letter-case lookups included (FileLocation).
-// Links go by their owner everywhere: one that belongs to the user running the game or to the owner of the folder
-// holding it is followed, for reading and writing alike; any other counts as missing (the link reporter hears of
-// it), and a write replaces it, never its target. Nothing replaces a character or block device, a FIFO or a socket,
-// and nothing the game saves goes into one: only a log is written into a character device or a FIFO as it stands
-// (a log to /dev/null), and never waits on it.
+// Links go by their owner everywhere: one that belongs to the user running the game or to root is followed, for
+// reading and writing alike (the link that was judged is the one read and followed); any other, the folder owner's
+// included, counts as missing (the link reporter hears of it), and a write replaces that link, never its target.
+// Nothing replaces a character or block device, a FIFO or a socket, and nothing the game saves goes into one: only
+// a log is written into a character device or a FIFO as it stands (a log to /dev/null), and never waits on it.
 
 namespace platform
 {
@@ -54,9 +54,10 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode);
 FileState ReadRegularFile(const std::string& path, std::string& data);
 
 //! Writes data to a temporary file beside path, flushes it and renames it over path, replacing the regular file or
-//! the link not followed that stood there, or nothing. A link followed has its target written so. A device, a FIFO
-//! or a socket is left alone and takes nothing (ENOTSUP): what is saved must be there to read back, and a FIFO's
-//! reader could hold the game. False on any failure, leaving the old file whole, errno telling why.
+//! the link not followed that stood there, or nothing (only that one: what another puts there meanwhile stays). A
+//! link followed has its target written so. A device, a FIFO or a socket is left alone and takes nothing (ENOTSUP):
+//! what is saved must be there to read back, and a FIFO's reader could hold the game. False on any failure, leaving
+//! the old file whole, errno telling why.
 //! The temporary file is hidden and marked as the game's own: "." + name + ".oak-" + six random letters.
 bool WriteFileAtomically(const std::string& path, const std::string& data);
 

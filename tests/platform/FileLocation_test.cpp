@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -45,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        platform::SetLinkReporter(nullptr); // a test's reporter goes with it, even when it stopped half-way
         FileLocation::ReleaseFolder(m_fd);
     }
 
@@ -197,10 +200,11 @@ TEST(UnlistedOwnedFolderTest, FilesWhoseNamesAreKnownAreStillReadAndWritten)
         }));
 }
 
-// Links go by their owner, as Linux's protected_symlinks rule goes in sticky folders. Someone else who can write
-// into a shared save folder plants links to files or folders of the player's: no reader and no writer goes through
-// them, the name counts as missing, and a write replaces the link, never its target.
-TEST_F(OwnedFolderTest, AStrangersLinkBelowTheOwnedFolderIsNeitherReadNorWrittenThrough)
+// Links go by their owner: only the player's own and root's are followed. Someone else who can write into a shared
+// save folder plants links to files or folders of the player's, or owns the save folder and its links (root runs
+// the game on another user's folder): no reader and no writer goes through them, the name counts as missing, and a
+// write replaces the link, never its target.
+TEST_F(OwnedFolderTest, AnotherUsersLinkBelowTheOwnedFolderIsNeitherReadNorWrittenThrough)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a link to another user";
@@ -238,57 +242,195 @@ TEST_F(OwnedFolderTest, AStrangersLinkBelowTheOwnedFolderIsNeitherReadNorWritten
         {"a file in a linked folder removed", "data", outsideFolder,
          [&] { return platform::RemoveFile(m_folder + "data/precious"); }, true},
     };
-    for (const Case& c : cases)
+    for (const bool linkOwnerOwnsTheFolder : {false, true})
     {
-        SCOPED_TRACE(c.what);
-        test_support::WriteFile(outsideFolder + "/precious", "precious");
-        fs::create_symlink(c.target, m_folder + c.link);
-        ASSERT_EQ(::lchown((m_folder + c.link).c_str(), 65534, 65534), 0);
-        reports.clear();
+        SCOPED_TRACE(linkOwnerOwnsTheFolder ? "in the link owner's folder" : "in the player's folder");
+        const uid_t folderOwner = linkOwnerOwnsTheFolder ? 65534 : 0;
+        ASSERT_EQ(::chown(m_folder.c_str(), folderOwner, folderOwner), 0);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            test_support::WriteFile(outsideFolder + "/precious", "precious");
+            fs::create_symlink(c.target, m_folder + c.link);
+            ASSERT_EQ(::lchown((m_folder + c.link).c_str(), 65534, 65534), 0);
+            reports.clear();
 
-        EXPECT_EQ(c.use(), !c.linkStays);
-        EXPECT_EQ(fs::is_symlink(m_folder + c.link), c.linkStays);
-        EXPECT_EQ(test_support::ReadFile(outside), "precious");
-        EXPECT_EQ(test_support::ReadFile(outsideFolder + "/precious"), "precious");
-        EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), fs::directory_iterator()), 1);
-        ASSERT_FALSE(reports.empty());
-        EXPECT_NE(reports[0].find("The link " + m_folder + c.link + " belongs to user 65534"), std::string::npos)
-            << reports[0];
-        fs::remove_all(m_folder + c.link);
+            EXPECT_EQ(c.use(), !c.linkStays);
+            EXPECT_EQ(fs::is_symlink(m_folder + c.link), c.linkStays);
+            EXPECT_EQ(test_support::ReadFile(outside), "precious");
+            EXPECT_EQ(test_support::ReadFile(outsideFolder + "/precious"), "precious");
+            EXPECT_EQ(std::distance(fs::directory_iterator(outsideFolder), fs::directory_iterator()), 1);
+            ASSERT_FALSE(reports.empty());
+            EXPECT_NE(reports[0].find("The link " + m_folder + c.link +
+                                      " belongs to user 65534, neither the user running the game nor root"),
+                      std::string::npos)
+                << reports[0];
+            fs::remove_all(m_folder + c.link);
+        }
     }
-    platform::SetLinkReporter(nullptr);
 }
 
-// The player's own links, and those of the folder's owner, lead where they point for reading and writing alike: a
-// save folder whose data lies on another disk saves as it loads.
-TEST_F(OwnedFolderTest, TheOwnLinksOfThePlayerAndOfTheFoldersOwnerAreFollowed)
+namespace
 {
-    const std::string outside = m_temp.Write("kept.ini", "old");
-    const std::string outsideFolder = m_temp.MakeFolder("other-disk");
-    fs::create_symlink(outside, m_folder + "app.ini");
-    fs::create_symlink(outsideFolder, m_folder + "data");
-    if (::geteuid() == 0)
-    {
-        // The folder's owner is another user, who made the links.
-        ASSERT_EQ(::chown(m_folder.c_str(), 65534, 65534), 0);
-        ASSERT_EQ(::lchown((m_folder + "app.ini").c_str(), 65534, 65534), 0);
-        ASSERT_EQ(::lchown((m_folder + "data").c_str(), 65534, 65534), 0);
-    }
 
+//! Reads, writes and makes folders through the links app.ini and data of the folder (owned or not), checking that
+//! they lead to the file kept.ini and the folder other-disk beside it; whether all of it held.
+bool UseLinksThatAreFollowed(const std::string& folder)
+{
+    const std::string outside = folder + "../kept.ini";
+    const std::string outsideFolder = folder + "../other-disk";
     std::string read;
-    EXPECT_EQ(platform::ReadRegularFile(m_folder + "app.ini", read), platform::FileState::Read);
-    EXPECT_EQ(read, "old");
-    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "app.ini", "new"));
-    EXPECT_TRUE(platform::CreateFolderOf(m_folder + "data/Ann_state.xml"));
-    EXPECT_TRUE(platform::WriteFileAtomically(m_folder + "data/Ann_state.xml", "Ann"));
-    EXPECT_TRUE(Append(m_folder + "data/app.log", "a", "line"));
-    EXPECT_TRUE(platform::GetFileIdentity(m_folder + "data/Ann_state.xml").has_value());
+    std::string written;
+    std::FILE* log = platform::OpenRegularFile(folder + "data/app.log", "a");
+    const bool held = platform::ReadRegularFile(folder + "app.ini", read) == platform::FileState::Read &&
+                      read == "old" && platform::WriteFileAtomically(folder + "app.ini", "new") &&
+                      platform::CreateFolderOf(folder + "data/Ann_state.xml") &&
+                      platform::WriteFileAtomically(folder + "data/Ann_state.xml", "Ann") && log &&
+                      std::fputs("line", log) >= 0 && std::fclose(log) == 0 &&
+                      platform::GetFileIdentity(folder + "data/Ann_state.xml").has_value();
+    return held && fs::is_symlink(folder + "app.ini") && fs::is_symlink(folder + "data") &&
+           test_support::ReadFile(outside) == "new" && test_support::ReadFile(outsideFolder + "/Ann_state.xml") == "Ann" &&
+           test_support::ReadFile(outsideFolder + "/app.log") == "line";
+}
 
-    EXPECT_TRUE(fs::is_symlink(m_folder + "app.ini"));
-    EXPECT_TRUE(fs::is_symlink(m_folder + "data"));
-    EXPECT_EQ(test_support::ReadFile(outside), "new");
-    EXPECT_EQ(test_support::ReadFile(outsideFolder + "/Ann_state.xml"), "Ann");
-    EXPECT_EQ(test_support::ReadFile(outsideFolder + "/app.log"), "line");
+} // namespace
+
+// The player's own links lead where they point for reading and writing alike: a save folder whose data lies on
+// another disk saves as it loads. Relative targets are taken from the link's folder.
+TEST_F(OwnedFolderTest, ThePlayersOwnLinksAreFollowed)
+{
+    m_temp.Write("kept.ini", "old");
+    m_temp.MakeFolder("other-disk");
+    fs::create_symlink("../kept.ini", m_folder + "app.ini");
+    fs::create_symlink(m_temp.File("other-disk"), m_folder + "data");
+
+    EXPECT_TRUE(UseLinksThatAreFollowed(m_folder));
+}
+
+// Root's links are followed for every player (root could write the player's files anyway): a normal player whose
+// save folder holds links that the administrator made saves through them.
+TEST(RootsLinkTest, RootsLinksAreFollowedForANormalPlayer)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of root's in a normal user's folder";
+    char pattern[] = "/tmp/oak_rootlinks_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string base = pattern;
+    const std::string folder = base + "/save/";
+    fs::create_directories(folder);
+    fs::create_directories(base + "/other-disk");
+    test_support::WriteFile(base + "/kept.ini", "old");
+    for (const char* path : {"", "/save", "/other-disk", "/kept.ini"})
+        ASSERT_EQ(::chown((base + path).c_str(), 65534, 65534), 0);
+    fs::create_symlink(base + "/kept.ini", folder + "app.ini");
+    fs::create_symlink("../other-disk", folder + "data");
+
+    EXPECT_TRUE(RunAsNormalUser(
+        [&]
+        {
+            platform::FolderLock lock;
+            const bool held =
+                lock.Acquire(folder) == platform::FolderLock::Result::Taken && UseLinksThatAreFollowed(folder);
+            lock.Release();
+            return held;
+        }));
+    fs::remove_all(base);
+}
+
+// Anyone who can rename entries in a shared save folder (0777 without the sticky bit) keeps swapping another user's
+// links with the player's own ones under the names the game uses, while the game reads and writes through them.
+// Each link is judged on the very link that is read and opened, so no other file is ever read or written, and the
+// player's own links are never removed (the other user's may be replaced by the game's files, which the swaps then
+// exchange with the player's links in turn).
+TEST_F(OwnedFolderTest, LinksSwappedMeanwhileNeverLeadToAnotherUsersFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0777), 0);
+    const std::string precious = m_temp.Write("precious", "precious");
+    const std::string preciousFolder = m_temp.MakeFolder("elsewhere");
+    test_support::WriteFile(preciousFolder + "/users.xml", "precious");
+    m_temp.Write("mine.ini", "mine");
+    m_temp.MakeFolder("mine");
+    struct Pair
+    {
+        const char* name;
+        std::string mine;
+        std::string others;
+    };
+    const Pair pairs[] = {{"app.ini", m_temp.File("mine.ini"), precious},
+                          {"data", m_temp.File("mine"), preciousFolder}};
+    std::vector<ino_t> ownLinks;
+    for (const Pair& pair : pairs)
+    {
+        const std::string name = m_folder + pair.name;
+        fs::create_symlink(pair.mine, name);
+        fs::create_symlink(pair.others, name + ".swap");
+        ASSERT_EQ(::lchown((name + ".swap").c_str(), 65534, 65534), 0);
+        struct stat link;
+        ASSERT_EQ(::lstat(name.c_str(), &link), 0);
+        ownLinks.push_back(link.st_ino);
+    }
+    struct stat preciousBefore;
+    ASSERT_EQ(::stat(precious.c_str(), &preciousBefore), 0);
+
+    std::atomic<bool> stop{false};
+    std::thread swapper(
+        [&]
+        {
+            while (!stop)
+            {
+                for (const Pair& pair : pairs)
+                {
+                    const std::string name = m_folder + pair.name;
+                    ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, (name + ".swap").c_str(), RENAME_EXCHANGE);
+                }
+            }
+        });
+    int othersRead = 0;
+    const auto read = [&](const std::string& path)
+    {
+        std::string text;
+        if (platform::ReadRegularFile(path, text) == platform::FileState::Read && text.find("precious") != std::string::npos)
+            ++othersRead;
+    };
+    // Readers and the writer in place first: they leave the other user's links where they are.
+    constexpr int kRounds = 1000;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        read(m_folder + "app.ini");
+        read(m_folder + "data/users.xml");
+        Append(m_folder + "app.ini", "rb+", "mine");
+    }
+    for (int round = 0; round < kRounds / 2; ++round)
+    {
+        platform::WriteFileAtomically(m_folder + "app.ini", "mine");
+        Append(m_folder + "app.ini", "a", "mine");
+        platform::CreateFolderOf(m_folder + "data/users.xml");
+        platform::WriteFileAtomically(m_folder + "data/users.xml", "mine");
+    }
+    stop = true;
+    swapper.join();
+
+    EXPECT_EQ(othersRead, 0);
+    struct stat preciousAfter;
+    ASSERT_EQ(::stat(precious.c_str(), &preciousAfter), 0);
+    EXPECT_EQ(preciousAfter.st_ino, preciousBefore.st_ino);
+    EXPECT_EQ(preciousAfter.st_mtim.tv_nsec, preciousBefore.st_mtim.tv_nsec);
+    EXPECT_EQ(test_support::ReadFile(precious), "precious");
+    EXPECT_EQ(test_support::ReadFile(preciousFolder + "/users.xml"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(preciousFolder), fs::directory_iterator()), 1);
+    for (std::size_t i = 0; i < ownLinks.size(); ++i)
+    {
+        SCOPED_TRACE(pairs[i].name);
+        int found = 0;
+        for (const std::string& name : {m_folder + pairs[i].name, m_folder + pairs[i].name + ".swap"})
+        {
+            struct stat entry;
+            found += ::lstat(name.c_str(), &entry) == 0 && entry.st_ino == ownLinks[i] ? 1 : 0;
+        }
+        EXPECT_EQ(found, 1) << "the player's own link is still there";
+    }
 }
 
 // A save cut short (the game killed between writing the temporary file and renaming it) leaves the temporary file

@@ -284,8 +284,10 @@ TEST(SaveFolderInGameTest, AGameWhoseFolderWasRemovedWritesNothingSaysSoAndKeeps
 }
 
 // Someone else who can write into a shared save folder (/var/games) puts links there to files or folders of the
-// player's: no file is read or written through them, the game takes the names as missing and says so.
-TEST(SaveFolderInGameTest, AStrangersLinkInTheSaveFolderIsNeitherReadNorWrittenThrough)
+// player's, or root runs the game on another user's save folder (sudo keeping HOME) that holds that user's links to
+// files only root may read: no file is read or written through them, the game takes the names as missing and says
+// so.
+TEST(SaveFolderInGameTest, AnotherUsersLinkInTheSaveFolderIsNeitherReadNorWrittenThrough)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a link to another user";
@@ -295,18 +297,19 @@ TEST(SaveFolderInGameTest, AStrangersLinkInTheSaveFolderIsNeitherReadNorWrittenT
     {
         const char* name;
         const std::string& target;
-        bool whileRunning; //!< put there after the start, else before it
+        bool whileRunning;       //!< put there after the start, else before it
+        bool linkOwnersFolder;   //!< the save folder belongs to the link's owner
     };
     const Case cases[] = {
-        {"app.log", outside, false},
-        {"Log.html", outside, true},
-        {"app.ini", outside, false},
-        {"data", outsideFolder, false},
+        {"app.log", outside, false, false},  {"Log.html", outside, true, false}, {"app.ini", outside, false, false},
+        {"data", outsideFolder, false, false}, {"app.log", outside, false, true},  {"Log.html", outside, false, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.linkOwnersFolder ? "in the link owner's save folder" : "in root's save folder");
         test_support::WriteFile(outside, "[precious]\nsecret=1\n");
+        fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write);
         fs::create_directories(outsideFolder);
         test_support::WriteFile(outsideFolder + "/users.xml", "precious");
         GameDriver game;
@@ -318,6 +321,10 @@ TEST(SaveFolderInGameTest, AStrangersLinkInTheSaveFolderIsNeitherReadNorWrittenT
             ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
         };
         fs::create_directories(game.SaveFolder());
+        if (c.linkOwnersFolder)
+        {
+            ASSERT_EQ(::chown(game.SaveFolder().c_str(), 65534, 65534), 0);
+        }
         if (!c.whileRunning)
             plant();
 
