@@ -4,6 +4,7 @@
 #include "src/Base/GameManager/SPlayer.h"
 #include "src/Base/Timer/Timer.h"
 #include "tests/support/Colours.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/InjectingPlatform.h"
 #include "tests/support/TestFiles.h"
@@ -310,6 +311,28 @@ TEST(GameAppTest, ALostDisplaySavesEveryPlayerBeforeTheProcessEnds)
     EXPECT_TRUE(Contains(game.ReadSaveFile("data/Player 999_state.xml"), "Hall"));
     EXPECT_EQ(g_displayLossExitCode, 1);
     EXPECT_EQ(game.Close(), 0);
+}
+
+// The way out's own save moves it on, file by file. A save a script asks for and an exit asked for again do not:
+// a script may repeat them where no hook reaches it (an error handler), and the exit watchdog must still end it.
+TEST(GameAppTest, OnlyTheWayOutsOwnSaveIsItsProgress)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    game.OnGameThread(
+        []
+        {
+            Manager()->AddPlayer("Ada");
+            EXPECT_TRUE(testing_support::StepsKeepTheWayOutMoving([] { Manager()->SavePlayersOnTheWayOut(); }))
+                << "the way out's save";
+            EXPECT_FALSE(testing_support::StepsKeepTheWayOutMoving([] { Manager()->SavePlayers(); }))
+                << "a script's save";
+            EXPECT_FALSE(testing_support::StepsKeepTheWayOutMoving([] { GetGameApp()->PerformExit(); }))
+                << "the exit asked for again and again";
+        });
+    EXPECT_FALSE(game.Step(2));
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"), "<Player Name=\"Ada\"/>"));
 }
 
 std::atomic<int> g_exitWatchdogEnds{0};
