@@ -56,9 +56,8 @@ CEngine::CEngine()
 CEngine::~CEngine()
 {
     // Each part released is a step of the program's way out, which the exit watchdog waits for.
-    for (void (CEngine::*release)() :
-         {&CEngine::DestroyEntityManager, &CEngine::DestroyAudioManager, &CEngine::DestroyResourceManager,
-          &CEngine::ReleaseEngine})
+    for (void (CEngine::*release)() : {&CEngine::DestroyEntityManager, &CEngine::DestroyAudioManager,
+                                       &CEngine::DestroyResourceManager, &CEngine::ReleaseEngine})
     {
         (this->*release)();
         platform::ExitWatchdog::ReportProgress();

@@ -279,8 +279,11 @@ void GameApp::PerformExit()
         platform::ExitWatchdog::ReportProgress();
     if (m_oak)
         m_oak->Ini_SetInt("SYSTEM", "Windowed", m_oak->System_GetState(OAK_WINDOWED) ? 1 : 0);
-    if (CGameManager* manager = FindGameManager())
-        firstExit ? manager->SavePlayersOnTheWayOut() : manager->SavePlayers();
+    CGameManager* manager = FindGameManager();
+    if (manager && firstExit)
+        manager->SavePlayersOnTheWayOut();
+    else if (manager)
+        manager->SavePlayers();
 }
 
 // ---- Focus, messages and window mode ----
