@@ -362,6 +362,33 @@ TEST(GameAppTest, ACloseRequestDuringALongWaitForTheDiskStillSavesTheNewPlayer)
     EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"), "<Player Name=\"Newcomer\"/>"));
 }
 
+// Hundreds of new players: the exit's save takes longer than the watch's grace in all, but each file written moves
+// the way out on, so the save finishes. The watchdog's end would be recorded instead of taken.
+TEST(GameAppTest, TheExitsSaveOfManyPlayersMovesTheWayOutOnFileByFile)
+{
+    constexpr int kPlayers = 500;
+    constexpr int kGraceMs = 100;
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    g_exitWatchdogEnds = 0;
+    game.OnGameThread(
+        []
+        {
+            for (int i = 0; i < kPlayers; ++i)
+                Manager()->AddPlayer("Player " + std::to_string(i));
+            platform::ExitWatchdog::SetEnder(&RecordExitWatchdogEnd);
+            platform::ExitWatchdog::Watch(kGraceMs, 0, "a test's request");
+            GetGameApp()->PerformExit();
+            platform::ExitWatchdog::StopForTests();
+            platform::ExitWatchdog::SetEnder(nullptr);
+        });
+    EXPECT_EQ(g_exitWatchdogEnds, 0);
+    EXPECT_FALSE(game.Step(2));
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"),
+                         "<Player Name=\"Player " + std::to_string(kPlayers - 1) + "\"/>"));
+}
+
 platform::Message Activate(bool active)
 {
     platform::Message message = testing_support::MakeMessage(platform::MessageType::Activate, 0, 0, 0);
