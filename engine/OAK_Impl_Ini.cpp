@@ -1,6 +1,5 @@
 #include "engine/OAK_Impl.h"
 
-#include "platform/ExitWatchdog.h"
 #include "platform/IniFile.h"
 
 #include <charconv>
@@ -91,8 +90,6 @@ void OAK_Impl::Ini_SetString(const char* section, const char* name, const char* 
         return;
     if (!platform::IniWrite(m_iniFile, section, name, value ? value : ""))
         System_Log("Failed to write ini file: %s ([%s] %s)", m_iniFile.c_str(), section, name);
-    // The settings written are the first step of the game's way out.
-    platform::ExitWatchdog::ReportProgress();
 }
 
 char* OAK_Impl::Ini_GetString(const char* section, const char* name, const char* def_val)

@@ -1,6 +1,5 @@
 #include "engine/OAK_Impl.h"
 
-#include "platform/ExitWatchdog.h"
 #include "platform/Paths.h"
 #include "platform/TextHelpers.h"
 
@@ -137,8 +136,6 @@ void* OAK_Impl::Resource_Load(const char* filename, DWORD* size)
 {
     if (!filename)
         return nullptr;
-    // Each resource read moves a long frame on (a level that loads while the game is asked to close).
-    platform::ExitWatchdog::ReportProgress();
     if (!IsRootedName(filename))
     {
         bool found = false;

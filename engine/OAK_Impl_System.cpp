@@ -1,7 +1,6 @@
 #include "engine/OAK_Impl.h"
 
 #include "engine/FramePacer.h"
-#include "platform/ExitWatchdog.h"
 #include "platform/LogWriter.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
@@ -186,8 +185,6 @@ bool OAK_Impl::System_Start()
     UpdateCursor();
     for (;;)
     {
-        // The loop going round is what the exit watchdog waits for after a close request.
-        platform::ExitWatchdog::ReportProgress();
         if (m_quitRequested || (!m_hwndParent && !PumpMessages()))
             break;
         UpdateMouseOver();

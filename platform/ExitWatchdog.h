@@ -5,13 +5,16 @@
 // The one watchdog of the program's end. Once a close request came (the window's close, SIGINT, SIGTERM, SIGHUP,
 // Alt+F4, the game's own Exit) or the display was lost, the game has to end; code that no script hook reaches (a
 // script's error handler, a finaliser the collector runs, a long search inside C) could keep it from ever getting
-// there. The watchdog ends the process when the thread that runs the way out keeps busy too long without
-// reporting progress. That time is the thread's own CPU time, not wall time: a thread that waits in the kernel (a
-// slow disk, a message box it waits for), a stopped process and one the system leaves unscheduled never run out
-// of it, while a loop in C still ends a few seconds after the request. The engine reports each round of its loop
-// and each resource it reads, saving each file it writes, so a long exit that keeps moving finishes. The process
-// ends with _exit: what was saved before stays as it was (every save replaces its file whole), and standard error
-// says why. The game's log is not written then: the thread that writes it is the one that hangs.
+// there. The watchdog ends the process when the thread that runs the way out keeps busy too long without reporting
+// progress. That time is the thread's own CPU time, not wall time: a thread that waits in the kernel (a slow disk, a
+// message box it waits for), a stopped process and one the system leaves unscheduled never run out of it, while a loop
+// in C still ends a few seconds after the request. Progress is what the way out does for itself: the game's exit
+// reports as it begins and as its save writes each file, the engine owner as it releases each part, so a long exit that
+// keeps moving finishes. Nothing a script can ask for counts (a row logged, a save, a resource read, a setting written,
+// a loop started, the exit asked for again): a script could repeat it forever where no hook reaches it, and is ended as
+// any other loop. The process ends with _exit: what was saved before stays as it was (every save replaces its file
+// whole), and standard error says why. The game's log is not written then: the thread that writes it is the one that
+// hangs.
 
 namespace platform
 {
@@ -35,8 +38,8 @@ public:
     //! text that lives as long as the program. When the watchdog's thread cannot start, standard error says why
     //! and nothing is watched.
     static void Watch(int graceMs, int mostMs, const char* why);
-    //! The way out moved on (a frame, a file written). Cheap, safe from a signal handler, harmless while nothing
-    //! is watched.
+    //! The way out moved on by a step of its own (a file of its save written, a part of the engine released); never
+    //! for work that a script can ask for. Cheap, safe from a signal handler, harmless while nothing is watched.
     static void ReportProgress();
     //! Ends the process now, with kExitCode.
     static void EndNow();

@@ -2,7 +2,6 @@
 
 #include "framework/services/MachineDescription.h"
 
-#include "platform/ExitWatchdog.h"
 #include "platform/LogWriter.h"
 #include "platform/Paths.h"
 
@@ -297,8 +296,6 @@ bool CGameLog::WriteEntry(const char* label, const std::string& message)
     bool written = std::fseek(file, endsWithTrailer ? -trailerSize : 0, SEEK_END) == 0 &&
                    std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = std::fclose(file) == 0 && written;
-    // A row written is a step of the game's way out, slow as the disk may be.
-    platform::ExitWatchdog::ReportProgress();
     return written;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/services/MachineDescription.h"
 #include "engine/oakResourceManager.h"
 #include "engine/oakSprite.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
@@ -54,10 +55,13 @@ CEngine::CEngine()
 
 CEngine::~CEngine()
 {
-    DestroyEntityManager();
-    DestroyAudioManager();
-    DestroyResourceManager();
-    ReleaseEngine();
+    // Each part released is a step of the program's way out, which the exit watchdog waits for.
+    for (void (CEngine::*release)() : {&CEngine::DestroyEntityManager, &CEngine::DestroyAudioManager,
+                                       &CEngine::DestroyResourceManager, &CEngine::ReleaseEngine})
+    {
+        (this->*release)();
+        platform::ExitWatchdog::ReportProgress();
+    }
     if (s_instance == this)
         s_instance = nullptr;
 }

@@ -180,7 +180,7 @@ void GameApp::CreateGameManager()
         []
         {
             if (CGameManager* loaded = FindGameManager())
-                loaded->SavePlayers();
+                loaded->SavePlayersOnTheWayOut();
         });
 }
 
@@ -271,10 +271,18 @@ void GameApp::PerformExit()
     // Every way out passes here (the window's close, a close signal and Alt+F4 through the engine, which started
     // the exit watch already, and the game's own Exit, which did not), so each one is watched from its first save.
     platform::ExitWatchdog::NoteCloseRequest();
+    // The first exit's steps are the way out's progress. Later ones save again but move nothing on: a script may
+    // call Exit in a loop where no hook reaches it (an error handler), and that must not keep the game from ending.
+    const bool firstExit = !m_quit;
     m_quit = true;
+    if (firstExit)
+        platform::ExitWatchdog::ReportProgress();
     if (m_oak)
         m_oak->Ini_SetInt("SYSTEM", "Windowed", m_oak->System_GetState(OAK_WINDOWED) ? 1 : 0);
-    if (CGameManager* manager = FindGameManager())
+    CGameManager* manager = FindGameManager();
+    if (manager && firstExit)
+        manager->SavePlayersOnTheWayOut();
+    else if (manager)
         manager->SavePlayers();
 }
 

@@ -49,7 +49,8 @@ public:
     void OnFullScreenChanged() override;
 
     //! Ends the run loop on the next frame, writes the window mode to the ini ("SYSTEM"/"Windowed") and saves the
-    //! players. May run more than once; each run saves again.
+    //! players. May run more than once; each run saves again, and only the first one's steps are progress of the way
+    //! out for the exit watchdog.
     void PerformExit();
 
     //! Makes the named cursor current, building it on its first use: the resource script's animation of that

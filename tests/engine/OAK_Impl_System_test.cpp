@@ -440,23 +440,32 @@ TEST_F(EngineTest, EveryCloseTheEngineTakesIsWatchedFromTheExitCallbackOn)
     platform::ExitWatchdog::SetEnder(nullptr);
 }
 
-// A long way out (thousands of settings, a level that loads during the frame the request came in) keeps moving:
-// each setting written and each resource read counts as its progress.
-TEST_F(EngineTest, EachSettingWrittenAndEachResourceReadIsProgressOfTheWayOut)
+// What a script can ask for again and again is never progress of the way out: a setting written, a resource read,
+// and a loop started (as the console's block starts one) that the close taken ends at once.
+TEST_F(EngineTest, NoSettingResourceOrLoopRoundIsProgressOfTheWayOut)
 {
     Initiate();
     oak->System_SetState(OAK_INIFILE, Path("app.ini").c_str());
     WriteFile(Path("resource.txt"), "text");
     const std::string resource = Path("resource.txt");
-    EXPECT_TRUE(testing_support::StepsKeepTheWayOutMoving([this] { oak->Ini_SetInt("SYSTEM", "Windowed", 1); }))
-        << "a setting written";
-    EXPECT_TRUE(testing_support::StepsKeepTheWayOutMoving(
-        [&]
-        {
-            DWORD size = 0;
-            oak->Resource_Free(oak->Resource_Load(resource.c_str(), &size));
-        }))
-        << "a resource read";
+    CurrentHooks().frame = [this]
+    {
+        fake.PushClose();
+        return false;
+    };
+    ASSERT_TRUE(oak->System_Start());
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"a setting written", [this] { oak->Ini_SetInt("SYSTEM", "Windowed", 1); }},
+        {"a resource read",
+         [&]
+         {
+             DWORD size = 0;
+             oak->Resource_Free(oak->Resource_Load(resource.c_str(), &size));
+         }},
+        {"a loop started", [this] { EXPECT_TRUE(oak->System_Start()); }},
+    };
+    for (const auto& [name, step] : steps)
+        EXPECT_FALSE(testing_support::StepsKeepTheWayOutMoving(step)) << name;
 }
 
 TEST_F(EngineTest, NestedLoopQuitEndsEveryLoop)

@@ -193,6 +193,9 @@ TEST_F(ExitWatchdogTest, AProcessStoppedDuringItsWayOutFinishesOnceItGoesOn)
     {
         platform::ExitWatchdog::SetEnder(nullptr);
         platform::ExitWatchdog::Watch(static_cast<int>(kGrace.count()), 0, "a test's request");
+        // Busy before it says ready, so the watch counts already when the stop lands: counted in wall time, the
+        // stop would use up the grace.
+        RunBusy(kGrace / 5);
         static_cast<void>(::write(ready[1], "x", 1));
         // Work of half the grace that reports no progress: the wall time the stop takes comes on top of it.
         RunBusy(kGrace / 2);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -61,6 +62,9 @@ class MessageBoxChildTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The close signals are caught only where nobody set them aside, as a shell does for a job it starts in
+        // the background.
+        std::signal(SIGTERM, SIG_DFL);
         platform::CatchCloseSignals();
         platform::TakeCloseSignal();
     }

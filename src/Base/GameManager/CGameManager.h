@@ -73,6 +73,9 @@ public:
     bool LoadPlayers();
     //! Writes every player's state file, then the players list. False when a file could not be written.
     bool SavePlayers();
+    //! SavePlayers as the game's way out does it: each file done tells the exit watchdog that the way out moves on.
+    //! Never for a save a script asks for, which could then keep the game from ending by saving in a loop.
+    bool SavePlayersOnTheWayOut();
     //! What the last LoadPlayers found wrong: empty, "profiles list corrupted" or "profile corrupted:" and a name.
     const std::string& GetLastPlayersLoadResult() const { return last_players_load_result_; }
     void SetLastPlayersLoadResult(const std::string& result) { last_players_load_result_ = result; }
@@ -102,6 +105,8 @@ private:
     // ---- Player files (CGameManager_Players.cpp) ----
     //! The state file of the player name: the save folder followed by "data\\", name and "_state.xml".
     std::string GetStatePath(const std::string& name) const;
+    //! SavePlayers; with reportEachFile, each file done is reported to the exit watchdog as progress.
+    bool SaveEveryPlayer(bool reportEachFile);
 
     std::vector<SPlayer*> players_;     //!< the profiles in file order, later additions at the end; not owned
     SPlayer* current_player_ = nullptr; //!< one of players_, or null

@@ -440,9 +440,19 @@ bool CGameManager::LoadPlayers()
     return loaded.complete;
 }
 
-// A failed file is logged with its reason and the save goes on with the others; the profiles stay in memory, so a
-// later save may still write it. Each file done tells the exit watchdog that the save moves on.
 bool CGameManager::SavePlayers()
+{
+    return SaveEveryPlayer(false);
+}
+
+bool CGameManager::SavePlayersOnTheWayOut()
+{
+    return SaveEveryPlayer(true);
+}
+
+// A failed file is logged with its reason and the save goes on with the others; the profiles stay in memory, so a
+// later save may still write it.
+bool CGameManager::SaveEveryPlayer(bool reportEachFile)
 {
     auto profiles = std::make_shared<Element>(kProfilesName);
     if (current_player_)
@@ -454,7 +464,8 @@ bool CGameManager::SavePlayers()
         entry->AddAttribute(kNameAttribute, player->name);
         profiles->AddElement(entry);
         saved = SaveStateFile(*player, m_keptFiles) && saved;
-        platform::ExitWatchdog::ReportProgress();
+        if (reportEachFile)
+            platform::ExitWatchdog::ReportProgress();
     }
 
     XMLDocument list(kPlayersRootName);

@@ -110,11 +110,12 @@ protected:
     CGameLog* m_log = nullptr;
 };
 
-// The rows the game logs on its way out are steps of it: a long way out that logs keeps moving.
-TEST_F(CGameLogTest, EachRowWrittenIsProgressOfTheWayOut)
+// A script logs as the game does, so a row is never progress of the way out: a script that logs in a loop out of
+// the hook's reach after a close request is ended by the exit watchdog all the same.
+TEST_F(CGameLogTest, NoRowWrittenIsProgressOfTheWayOut)
 {
     m_log->Start();
-    EXPECT_TRUE(testing_support::StepsKeepTheWayOutMoving([this] { m_log->Info("Saved a player"); }));
+    EXPECT_FALSE(testing_support::StepsKeepTheWayOutMoving([this] { m_log->Info("spin"); }));
 }
 
 TEST_F(CGameLogTest, FirstRunWritesHeadOneStartBlockAndTrailer)

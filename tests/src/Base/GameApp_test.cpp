@@ -4,6 +4,7 @@
 #include "src/Base/GameManager/SPlayer.h"
 #include "src/Base/Timer/Timer.h"
 #include "tests/support/Colours.h"
+#include "tests/support/CpuTime.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/InjectingPlatform.h"
 #include "tests/support/TestFiles.h"
@@ -312,6 +313,28 @@ TEST(GameAppTest, ALostDisplaySavesEveryPlayerBeforeTheProcessEnds)
     EXPECT_EQ(game.Close(), 0);
 }
 
+// The way out's own save moves it on, file by file. A save a script asks for and an exit asked for again do not:
+// a script may repeat them where no hook reaches it (an error handler), and the exit watchdog must still end it.
+TEST(GameAppTest, OnlyTheWayOutsOwnSaveIsItsProgress)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    game.OnGameThread(
+        []
+        {
+            Manager()->AddPlayer("Ada");
+            EXPECT_TRUE(testing_support::StepsKeepTheWayOutMoving([] { Manager()->SavePlayersOnTheWayOut(); }))
+                << "the way out's save";
+            EXPECT_FALSE(testing_support::StepsKeepTheWayOutMoving([] { Manager()->SavePlayers(); }))
+                << "a script's save";
+            EXPECT_FALSE(testing_support::StepsKeepTheWayOutMoving([] { GetGameApp()->PerformExit(); }))
+                << "the exit asked for again and again";
+        });
+    EXPECT_FALSE(game.Step(2));
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"), "<Player Name=\"Ada\"/>"));
+}
+
 std::atomic<int> g_exitWatchdogEnds{0};
 
 void RecordExitWatchdogEnd(int)
@@ -337,6 +360,33 @@ TEST(GameAppTest, ACloseRequestDuringALongWaitForTheDiskStillSavesTheNewPlayer)
     EXPECT_EQ(g_exitWatchdogEnds, 0);
     EXPECT_EQ(game.ExitCode(), 0);
     EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"), "<Player Name=\"Newcomer\"/>"));
+}
+
+// Hundreds of new players: the exit's save takes longer than the watch's grace in all, but each file written moves
+// the way out on, so the save finishes. The watchdog's end would be recorded instead of taken.
+TEST(GameAppTest, TheExitsSaveOfManyPlayersMovesTheWayOutOnFileByFile)
+{
+    constexpr int kPlayers = 500;
+    constexpr int kGraceMs = 100;
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    g_exitWatchdogEnds = 0;
+    game.OnGameThread(
+        []
+        {
+            for (int i = 0; i < kPlayers; ++i)
+                Manager()->AddPlayer("Player " + std::to_string(i));
+            platform::ExitWatchdog::SetEnder(&RecordExitWatchdogEnd);
+            platform::ExitWatchdog::Watch(kGraceMs, 0, "a test's request");
+            GetGameApp()->PerformExit();
+            platform::ExitWatchdog::StopForTests();
+            platform::ExitWatchdog::SetEnder(nullptr);
+        });
+    EXPECT_EQ(g_exitWatchdogEnds, 0);
+    EXPECT_FALSE(game.Step(2));
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_TRUE(Contains(game.ReadSaveFile("data/users.xml"),
+                         "<Player Name=\"Player " + std::to_string(kPlayers - 1) + "\"/>"));
 }
 
 platform::Message Activate(bool active)

@@ -219,6 +219,13 @@ const SHang kHangs[] = {
     // Lua runs a script's own hook function with hooks off.
     {"OwnHookLoops", "debug.sethook(function() Mark() while true do end end, 'l')\nlocal next = 1", false},
     kPatternSearch,
+    // Loops out of the hook's reach on what the game's way out does itself (a row logged, the players saved): what a
+    // script does is never the way out's progress.
+    {"XpcallHandlerLogs",
+     "xpcall(function() Mark() while true do end end, function() while true do Log('spin') end end)", false},
+    {"XpcallHandlerSaves",
+     "xpcall(function() Mark() while true do end end, function() while true do GM:SavePlayers() end end)", false},
+    {"OwnHookLogs", "debug.sethook(function() Mark() while true do Log('spin') end end, 'l')\nlocal next = 1", false},
     // Each new coroutine counts its instructions anew.
     {"NewCoroutineEachRound",
      "Mark()\nwhile true do coroutine.resume(coroutine.create(function() while true do end end)) end", true},
