@@ -305,6 +305,9 @@ protected:
             [this]
             {
                 WaitFor([this] { return std::filesystem::exists(File("hanging")); });
+                // A close signal stops a script at its next instruction: the request goes once the hang that
+                // follows Mark() has begun (a pattern search must be inside C by then).
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 SendRequest(game, std::get<1>(GetParam()));
                 test_support::WriteFile(File("requested"), "");
             })
