@@ -240,6 +240,29 @@ const SHang kHangs[] = {
 constexpr int kChildSetUpFailed = 90;
 constexpr int kChildGameGoesOn = 91;
 
+//! In the child: starts the game, plays into the attic, runs script and sends standard error to errorsFile; ends the
+//! child with kChildSetUpFailed when any of that fails.
+void StartChildInAttic(testing_support::GameDriver& game, const std::string& script, const std::string& errorsFile)
+{
+    LetInterruptsIn();
+    if (!game.Start())
+        std::_Exit(kChildSetUpFailed);
+    level_test::OpenAttic(game);
+    if (::testing::Test::HasFailure() || game.RunLua(script) != "")
+        std::_Exit(kChildSetUpFailed);
+    const int log = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(log, STDERR_FILENO);
+}
+
+//! In the child: runs the game into the script's loop and ends the child with the game's exit code, unless
+//! something else ends the process first.
+[[noreturn]] void RunChildToItsEnd(testing_support::GameDriver& game)
+{
+    game.Step();
+    game.Step(5);
+    std::_Exit(game.HasEnded() ? game.ExitCode() : kChildGameGoesOn);
+}
+
 //! The child's wait status; fails the test (killing the child) when the child does not end in time: two minutes
 //! for the start, afterRequest once the file requested exists.
 int AwaitChild(pid_t child, const std::string& requested, std::chrono::seconds afterRequest)
@@ -282,22 +305,17 @@ protected:
     //! began. Ends with the game's exit code, unless something else ends the process first.
     [[noreturn]] void RunChild()
     {
-        LetInterruptsIn();
-        if (!game.Start())
-            std::_Exit(kChildSetUpFailed);
-        level_test::OpenAttic(game);
         const SHang& hang = std::get<0>(GetParam());
         const std::string exitFirst = std::get<1>(GetParam()) == ERequest::InGameExit ? "APP:Exit()\n" : "";
-        if (::testing::Test::HasFailure() || game.RunLua("GM:AddPlayer('Ada')\n"
-                                                         "GM:SavePlayers()\n"
-                                                         "function Mark() io.open('" +
-                                                         File("hanging") +
-                                                         "', 'w'):close() end\n"
-                                                         "function CurrentLevel:OnUpdate()\n" +
-                                                         exitFirst + hang.onUpdate + "\nend\n") != "")
-            std::_Exit(kChildSetUpFailed);
-        const int log = ::open(File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(log, STDERR_FILENO);
+        StartChildInAttic(game,
+                          "GM:AddPlayer('Ada')\n"
+                          "GM:SavePlayers()\n"
+                          "function Mark() io.open('" +
+                              File("hanging") +
+                              "', 'w'):close() end\n"
+                              "function CurrentLevel:OnUpdate()\n" +
+                              exitFirst + hang.onUpdate + "\nend\n",
+                          File("stderr.txt"));
         std::filesystem::copy_file(File("data/users.xml"), File("users-before.xml"));
         if (hang.hookEndsIt)
             std::filesystem::remove(File("data/users.xml"));
@@ -312,9 +330,7 @@ protected:
                 test_support::WriteFile(File("requested"), "");
             })
             .detach();
-        game.Step();
-        game.Step(5);
-        std::_Exit(game.HasEnded() ? game.ExitCode() : kChildGameGoesOn);
+        RunChildToItsEnd(game);
     }
 
     testing_support::GameDriver game; // never started here: the child runs it
@@ -395,22 +411,14 @@ protected:
     //! the game's exit code, unless something else ends the process first.
     [[noreturn]] void RunChild()
     {
-        LetInterruptsIn();
-        if (!game.Start())
-            std::_Exit(kChildSetUpFailed);
-        level_test::OpenAttic(game);
-        if (::testing::Test::HasFailure() || game.RunLua("GM:AddPlayer('Ada')\n"
-                                                         "function CurrentLevel:OnUpdate()\n"
-                                                         "    io.open('" +
-                                                         File("waiting") + "', 'w'):close()\n" + GetParam().loop +
-                                                         "\nend\n") != "")
-            std::_Exit(kChildSetUpFailed);
+        StartChildInAttic(game,
+                          "GM:AddPlayer('Ada')\n"
+                          "function CurrentLevel:OnUpdate()\n"
+                          "    io.open('" +
+                              File("waiting") + "', 'w'):close()\n" + GetParam().loop + "\nend\n",
+                          File("stderr.txt"));
         std::filesystem::remove(File("data/users.xml"));
-        const int log = ::open(File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(log, STDERR_FILENO);
-        game.Step();
-        game.Step(5);
-        std::_Exit(game.HasEnded() ? game.ExitCode() : kChildGameGoesOn);
+        RunChildToItsEnd(game);
     }
 
     testing_support::GameDriver game; // never started here: the child runs it
