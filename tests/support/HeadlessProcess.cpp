@@ -18,9 +18,12 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libglapi\n";
 }
 
+// The sanitizer's record of dynamic TLS blocks (kept by intercepting __tls_get_addr) goes wrong on this C library:
+// at exit, with Mesa's threads just gone, the leak check's tracer scans a bogus block and dies ("Tracer caught
+// signal 11"). Dynamic TLS belongs to the libraries loaded at run time, whose leaks are suppressed anyway.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=1";
+    return "detect_leaks=1:intercept_tls_get_addr=0";
 }
 
 namespace testing_support
